@@ -1,0 +1,236 @@
+#include "BroxFann.h"
+
+#include "CNumericLocale.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// File names reach the library as NUL-terminated narrow strings in the platform's file name
+// encoding (UTF-8 on Linux, unchanged); an empty name is an empty string, never null.
+QByteArray NativeName(const QString& name)
+{
+    return QFile::encodeName(name);
+}
+
+std::string Utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+// The library divides by layer sizes and counts connections in 32 bits: a layer of 0 neurons
+// kills the process and a count past 2^32 silently wraps into a wrong network.
+void CheckLayerSizes(std::span<const std::uint32_t> sizes)
+{
+    if (sizes.size() > std::numeric_limits<std::uint32_t>::max())
+        throw Exception("レイヤーが多すぎます");
+    if (std::find(sizes.begin(), sizes.end(), 0u) != sizes.end())
+        throw Exception("ニューロン数が0のレイヤーは作れません");
+    std::uint64_t connections = 0;
+    for (std::size_t l = 1; l < sizes.size(); ++l) {
+        // Each neuron of a layer is fed by every neuron of the layer before and its bias.
+        const std::uint64_t layer = (std::uint64_t{sizes[l - 1]} + 1) * sizes[l];
+        connections += layer;
+        if (connections > std::numeric_limits<std::uint32_t>::max())
+            throw Exception("結合数が多すぎます");
+    }
+}
+
+struct TrainDataDeleter {
+    void operator()(fann_train_data* data) const { fann_destroy_train(data); }
+};
+
+// True when every connection of the network joins two neurons that exist. The library
+// accepts files whose connections name neurons it does not have, and running such a network
+// reads out of bounds.
+bool ConnectionsValid(PFann ann)
+{
+    const std::uint32_t layers = fann_get_num_layers(ann);
+    std::vector<std::uint32_t> neurons(layers), bias(layers);
+    fann_get_layer_array(ann, neurons.data());
+    fann_get_bias_array(ann, bias.data());
+    std::uint64_t total = 0;
+    for (std::uint32_t l = 0; l < layers; ++l) total += std::uint64_t{neurons[l]} + bias[l];
+
+    std::vector<TFann_Connection> connections(fann_get_total_connections(ann));
+    fann_get_connection_array(ann, connections.data());
+    return std::all_of(connections.begin(), connections.end(), [total](const TFann_Connection& c) {
+        return c.from_neuron < total && c.to_neuron < total;
+    });
+}
+
+} // namespace
+
+TBroxFann::TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float ConnectionRate,
+                     std::optional<unsigned> seed)
+{
+    if (NeuronNumInLayer.size() < 2) throw Exception("２レイヤー以上が必要です");
+    CheckLayerSizes(NeuronNumInLayer);
+    // The library turns a negative rate into an unsigned count: some rates kill the process,
+    // others give no network.
+    if (ConnectionRate < 0.0f) throw Exception("結合率が負です");
+
+    FConnectionRate = ConnectionRate;
+    FLearningRate = 0.7f;
+    FLearningMomentum = 0.0f;
+    FActivationFunctionHidden = TFann_activationfunc_enum::FANN_SIGMOID;
+    FActivationFunctionOutput = TFann_activationfunc_enum::FANN_SIGMOID;
+    FTrainingAlgorithm = TFann_train_enum::FANN_TRAIN_RPROP;
+
+    const auto LayerNum = static_cast<unsigned>(NeuronNumInLayer.size());
+    // NaN compares false, so it makes a fully connected network too.
+    FFann.reset(FConnectionRate < 1.0f
+                    ? fann_create_sparse_array(FConnectionRate, LayerNum, NeuronNumInLayer.data())
+                    : fann_create_standard_array(LayerNum, NeuronNumInLayer.data()));
+    if (!FFann) throw Exception("ネットワークを作成できません");
+    FInputsNeeded = NeuronNumInLayer.front();
+    FNumOutput = NeuronNumInLayer.back();
+    FOutputsNeeded = FNumOutput;
+
+    // The library reseeds the C generator inside every creation, so a seed must come here.
+    if (seed) std::srand(*seed);
+    PFann ann = FFann.get();
+    fann_randomize_weights(ann, -0.5f, 0.5f);
+    fann_set_learning_rate(ann, FLearningRate);
+    fann_set_learning_momentum(ann, FLearningMomentum);
+    fann_set_activation_steepness_hidden(ann, 0.5f);
+    fann_set_activation_steepness_output(ann, 0.5f);
+    fann_set_activation_function_hidden(ann, static_cast<fann_activationfunc_enum>(FActivationFunctionHidden));
+    fann_set_activation_function_output(ann, static_cast<fann_activationfunc_enum>(FActivationFunctionOutput));
+    fann_set_training_algorithm(ann, static_cast<fann_train_enum>(FTrainingAlgorithm));
+    ResetMse();
+}
+
+TBroxFann::TBroxFann(const QString& LoadFromFileName)
+{
+    LoadFromFile(LoadFromFileName);
+}
+
+TBroxFann::~TBroxFann() = default;
+
+float TBroxFann::GetMSE() const
+{
+    return fann_get_MSE(FFann.get());
+}
+
+void TBroxFann::ResetMse()
+{
+    fann_reset_MSE(FFann.get());
+}
+
+void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError)
+{
+    std::unique_ptr<fann_train_data, TrainDataDeleter> data;
+    {
+        const CNumericLocale c;
+        data.reset(fann_read_train_from_file(NativeName(FileName).constData()));
+    }
+    if (!data) throw Exception("学習データを読み込めません: " + Utf8(FileName));
+    PFann ann = FFann.get();
+    if (fann_num_input_train_data(data.get()) != fann_get_num_input(ann) ||
+        fann_num_output_train_data(data.get()) != fann_get_num_output(ann))
+        throw Exception("学習データの入出力数がネットワークと合いません: " + Utf8(FileName));
+    fann_train_on_data(ann, data.get(), MaxEpochs, 1000, DesiredError);
+}
+
+void TBroxFann::Run(std::span<const float> Inputs, std::span<float> Outputs)
+{
+    if (Inputs.size() < FInputsNeeded) throw ERangeError();
+    const float* out_array = fann_run(FFann.get(), const_cast<float*>(Inputs.data()));
+    // Never past the library's output values, nor past the view's bound.
+    const std::size_t available = std::min<std::size_t>(FNumOutput, Fann_Type_Array_Length);
+    std::copy_n(out_array, std::min(Outputs.size(), available), Outputs.begin());
+    if (Outputs.size() > available) throw ERangeError();
+}
+
+void TBroxFann::SaveToFile(const QString& FileName)
+{
+    const CNumericLocale c;
+    if (fann_save(FFann.get(), NativeName(FileName).constData()) != 0)
+        throw Exception("ネットワークファイルを保存できません: " + Utf8(FileName));
+}
+
+void TBroxFann::LoadFromFile(const QString& Filename)
+{
+    // The new network is read first, so that a failed load keeps the one there was.
+    FannPtr ann;
+    {
+        const CNumericLocale c;
+        ann.reset(fann_create_from_file(NativeName(Filename).constData()));
+    }
+    if (!ann || !ConnectionsValid(ann.get()))
+        throw Exception("ネットワークファイルを読み込めません: " + Utf8(Filename));
+    const std::uint32_t inputs = fann_get_num_input(ann.get());
+    FNumOutput = fann_get_num_output(ann.get());
+    FInputsNeeded = std::max(inputs, 1u);
+    FOutputsNeeded = std::max(FNumOutput, 1u);
+    FFann = std::move(ann);
+}
+
+std::uint32_t TBroxFann::GetTotalConnections() const
+{
+    return fann_get_total_connections(FFann.get());
+}
+
+void TBroxFann::GetConnectionArray(PFann_Connection pcns) const
+{
+    fann_get_connection_array(FFann.get(), pcns);
+}
+
+std::uint32_t TBroxFann::GetNumLayers() const
+{
+    return fann_get_num_layers(FFann.get());
+}
+
+void TBroxFann::GetLayerArray(std::uint32_t* pc) const
+{
+    fann_get_layer_array(FFann.get(), pc);
+}
+
+void TBroxFann::GetBiasArray(std::uint32_t* pc) const
+{
+    fann_get_bias_array(FFann.get(), pc);
+}
+
+std::uint32_t TBroxFann::GetTrainingAlgorithm() const
+{
+    return fann_get_training_algorithm(FFann.get());
+}
+
+void TBroxFann::SetLearningMomentum(float Value)
+{
+    FLearningMomentum = Value;
+    fann_set_learning_momentum(FFann.get(), FLearningMomentum);
+}
+
+void TBroxFann::SetLearningRate(float Value)
+{
+    FLearningRate = Value;
+    fann_set_learning_rate(FFann.get(), FLearningRate);
+}
+
+void TBroxFann::SetTrainingAlgorithm(TFann_train_enum Value)
+{
+    FTrainingAlgorithm = Value;
+    fann_set_training_algorithm(FFann.get(), static_cast<fann_train_enum>(FTrainingAlgorithm));
+}
+
+void TBroxFann::SetActivationFunctionHidden(TFann_activationfunc_enum Value)
+{
+    FActivationFunctionHidden = Value;
+    fann_set_activation_function_hidden(FFann.get(),
+                                        static_cast<fann_activationfunc_enum>(FActivationFunctionHidden));
+}
+
+void TBroxFann::SetActivationFunctionOutput(TFann_activationfunc_enum Value)
+{
+    FActivationFunctionOutput = Value;
+    fann_set_activation_function_output(FFann.get(),
+                                        static_cast<fann_activationfunc_enum>(FActivationFunctionOutput));
+}

@@ -1,0 +1,93 @@
+#pragma once
+// TBroxFann: the program's one handle on a neural network of the FANN library.
+//
+// Data flows one way: callers give layer sizes (or a saved file) and samples; the object hands
+// them to the library unchanged, with the system's defaults at creation, and reads back only
+// the error measure, output values and the structure (for the diagram). The settings that it
+// gives the library are cached in the object and never read back.
+
+#include "Errors.h"
+#include "FannTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <type_traits>
+
+class QImage;
+
+static_assert(std::is_same_v<std::uint32_t, unsigned int>, "layer sizes reach the library as they are");
+
+class TBroxFann {
+public:
+    // A new network of the given layer sizes (input layer first, at least two) with the
+    // defaults: random weights in -0.5..0.5, learning rate 0.7, no momentum, steepness 0.5,
+    // sigmoid everywhere, RPROP, a reset error. A rate below 1.0 makes a sparse network.
+    // With a seed, the random start is reproducible; without one the library's own applies.
+    TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float ConnectionRate,
+              std::optional<unsigned> seed = std::nullopt);
+    // A network read from a saved file; the cached settings keep their zero start.
+    explicit TBroxFann(const QString& LoadFromFileName);
+    ~TBroxFann();
+
+    TBroxFann(const TBroxFann&) = delete;
+    TBroxFann& operator=(const TBroxFann&) = delete;
+
+    float GetMSE() const;
+    void ResetMse();
+    // One incremental training step on one sample.
+    void Train(std::span<const float> Inputs, std::span<const float> Outputs)
+    {
+        // The hot path: one size test per sequence, then the library call.
+        if (Inputs.size() < FInputsNeeded || Outputs.size() < FOutputsNeeded) throw ERangeError();
+        fann_train(FFann.get(), const_cast<float*>(Inputs.data()),
+                   const_cast<float*>(Outputs.data()));
+    }
+    void TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError);
+    // Fills Outputs from index 0 with the network's output values.
+    void Run(std::span<const float> Inputs, std::span<float> Outputs);
+    void SaveToFile(const QString& FileName);
+    void LoadFromFile(const QString& Filename);
+    std::uint32_t GetTotalConnections() const;
+    void GetConnectionArray(PFann_Connection pcns) const;
+    std::uint32_t GetNumLayers() const;
+    void GetLayerArray(std::uint32_t* pc) const;
+    void GetBiasArray(std::uint32_t* pc) const;
+    // Draws the network into bmp: a grid of 100-pixel cells, a row per layer, connections as
+    // lines coloured and widened by their weights, neurons as circles on top.
+    void CreateNeuronBmp(QImage& bmp) const;
+    std::uint32_t GetTrainingAlgorithm() const;
+
+    float LearningMomentum() const { return FLearningMomentum; }
+    void SetLearningMomentum(float Value);
+    float LearningRate() const { return FLearningRate; }
+    void SetLearningRate(float Value);
+    TFann_train_enum TrainingAlgorithm() const { return FTrainingAlgorithm; }
+    void SetTrainingAlgorithm(TFann_train_enum Value);
+    TFann_activationfunc_enum ActivationFunctionHidden() const { return FActivationFunctionHidden; }
+    void SetActivationFunctionHidden(TFann_activationfunc_enum Value);
+    TFann_activationfunc_enum ActivationFunctionOutput() const { return FActivationFunctionOutput; }
+    void SetActivationFunctionOutput(TFann_activationfunc_enum Value);
+
+private:
+    struct FannDeleter {
+        void operator()(PFann ann) const { fann_destroy(ann); }
+    };
+    using FannPtr = std::unique_ptr<struct fann, FannDeleter>;
+
+    FannPtr FFann;
+    float FConnectionRate = 0.0f;
+    float FLearningRate = 0.0f;
+    float FLearningMomentum = 0.0f;
+    TFann_activationfunc_enum FActivationFunctionHidden{};
+    TFann_activationfunc_enum FActivationFunctionOutput{};
+    TFann_train_enum FTrainingAlgorithm{};
+    // Sizes of the network's input and output layers (at least 1), cached so that Train and
+    // Run can refuse short sequences without asking the library.
+    std::uint32_t FInputsNeeded = 1;
+    std::uint32_t FOutputsNeeded = 1;
+    std::uint32_t FNumOutput = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The program's errors. Every failure is one of these, carrying the system's own message in
+// UTF-8 (what()); the class tells what kind of failure it was.
+
+#include <stdexcept>
+#include <string>
+
+// The general exception: the network wrapper's refusals and failures.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+};
+
+// An index outside its sequence, or a value outside the range of its integer type.
+class ERangeError : public Exception {
+public:
+    ERangeError() : Exception("範囲チェックエラー") {}
+};
+
+// An integer addition, subtraction, multiplication or absolute value that overflowed.
+class EIntOverflow : public Exception {
+public:
+    EIntOverflow() : Exception("整数のオーバーフロー") {}
+};
+
+// A text that is not a number.
+class EConvertError : public Exception {
+public:
+    explicit EConvertError(const std::string& message) : Exception(message) {}
+};

@@ -1,0 +1,119 @@
+// The network diagram: neurons on a grid of square cells, one row per layer, connections as
+// straight lines between cell centres, drawn before the circles so that these cover the ends.
+
+#include "BroxFann.h"
+#include "Checked.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <vector>
+
+namespace {
+
+// The side of one grid cell in pixels.
+constexpr std::int32_t span = 100;
+
+// Colours as the diagram defines them (red, green, blue).
+const QColor Background(255, 255, 255);
+const QColor StrongLine(0, 0, 0);      // truncated weight above 0
+const QColor OtherLine(255, 0, 0);     // every other connection
+const QColor RegularNeuron(0, 0, 255);
+const QColor BiasNeuron(255, 153, 0);
+
+struct TNeuron {
+    std::int32_t x;  // column, 0 at the left
+    std::int32_t y;  // row: the layer, input layer at the top
+    bool isBias;
+};
+
+// The pixel of a cell's centre along one axis.
+std::int32_t Centre(std::int32_t cell)
+{
+    return checked::Add(checked::Mul(cell, span), span / 2);
+}
+
+} // namespace
+
+void TBroxFann::CreateNeuronBmp(QImage& bmp) const
+{
+    using checked::At;
+
+    // 1. The connections. None leaves no first element to fill: a range error before the
+    //    bitmap is touched.
+    const std::uint32_t ConnectionNum = GetTotalConnections();
+    std::vector<TFann_Connection> Connections(ConnectionNum);
+    GetConnectionArray(&At(std::span(Connections), 0));
+
+    // 2. The layers. Counts are read into signed integers as the grid uses them.
+    const std::uint32_t layers = GetNumLayers();
+    if (layers > static_cast<std::uint32_t>(INT32_MAX)) throw ERangeError();
+    const auto LayerNum = static_cast<std::int32_t>(layers);
+    std::vector<std::int32_t> NeuronNums(layers), BiasNums(layers);
+    GetLayerArray(reinterpret_cast<std::uint32_t*>(&At(std::span(NeuronNums), 0)));
+    GetBiasArray(reinterpret_cast<std::uint32_t*>(&At(std::span(BiasNums), 0)));
+
+    // 3. The neurons in the library's numbering: per layer its regular neurons, then its bias.
+    std::vector<TNeuron> Neurons;
+    std::int32_t NeuronCount = 0;
+    const std::int32_t lastLayer = checked::Sub(LayerNum, 1);
+    for (std::int32_t i = 0; i <= lastLayer; ++i) {
+        const std::int32_t regular = At(std::span(NeuronNums), i);
+        const std::int32_t lastRegular = checked::Sub(regular, 1);
+        for (std::int32_t j = 0; j <= lastRegular; ++j) {
+            NeuronCount = checked::Add(NeuronCount, 1);
+            Neurons.push_back({j, i, false});
+        }
+        const std::int32_t lastBias = checked::Sub(At(std::span(BiasNums), i), 1);
+        for (std::int32_t j = 0; j <= lastBias; ++j) {
+            NeuronCount = checked::Add(NeuronCount, 1);
+            Neurons.push_back({checked::Add(regular, j), i, true});
+        }
+    }
+
+    // 4. The grid: as many columns as the widest layer, bias neurons included.
+    const std::int32_t max_y = LayerNum;
+    std::int32_t max_x = 0;
+    for (const TNeuron& n : Neurons)
+        if (n.x > max_x) max_x = n.x;
+    max_x = checked::Add(max_x, 1);
+
+    // 6. and 7. Size the bitmap and clear it.
+    bmp = QImage(checked::Mul(max_x, span), checked::Mul(max_y, span), QImage::Format_RGB32);
+    QPainter canvas(&bmp);
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.fillRect(QRect(0, 0, bmp.width(), bmp.height()), Background);
+
+    // 8. The connections, in the library's order. Wide pens end round, as the original canvas
+    //    draws them.
+    QPen pen(StrongLine, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const std::span<const TNeuron> grid(Neurons);
+    for (const TFann_Connection& c : Connections) {
+        const TNeuron& FromPoint = At(grid, c.from_neuron);
+        const TNeuron& ToPoint = At(grid, c.to_neuron);
+        std::int32_t ConWeight = checked::Trunc(c.weight);
+        const QColor ConColor = ConWeight > 0 ? StrongLine : OtherLine;
+        ConWeight = checked::Abs(ConWeight);
+        if (ConWeight == 0) ConWeight = 1;
+        pen.setColor(ConColor);
+        pen.setWidth(ConWeight);
+        canvas.setPen(pen);
+        canvas.drawLine(Centre(FromPoint.x), Centre(FromPoint.y), Centre(ToPoint.x),
+                        Centre(ToPoint.y));
+    }
+
+    // 9. The neurons. The pen keeps the last connection's width for every outline.
+    constexpr std::int32_t r = span / 8;
+    for (const TNeuron& n : Neurons) {
+        const QColor ConColor = n.isBias ? BiasNeuron : RegularNeuron;
+        pen.setColor(ConColor);
+        canvas.setPen(pen);
+        canvas.setBrush(ConColor);
+        const std::int32_t cx = Centre(n.x);
+        const std::int32_t cy = Centre(n.y);
+        canvas.drawEllipse(QRect(QPoint(checked::Sub(cx, r), checked::Sub(cy, r)),
+                                 QPoint(checked::Add(cx, r), checked::Add(cy, r))));
+    }
+}

@@ -1,0 +1,156 @@
+// Network files and tuning: saving, loading, training from a data file, the settings.
+
+#include "BroxFann.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+const std::vector<std::uint32_t> Demo{2, 5, 2, 1};
+
+std::vector<TFann_Connection> Connections(const TBroxFann& net)
+{
+    std::vector<TFann_Connection> c(net.GetTotalConnections());
+    net.GetConnectionArray(c.data());
+    return c;
+}
+
+std::vector<float> Weights(const TBroxFann& net)
+{
+    std::vector<float> w;
+    for (const TFann_Connection& c : Connections(net)) w.push_back(c.weight);
+    return w;
+}
+
+float Output(TBroxFann& net, float a, float b)
+{
+    const float in[] = {a, b};
+    float out[1];
+    net.Run(in, out);
+    return out[0];
+}
+
+TEST(NetworkFiles, LoadTakesTheFilesNetworkButKeepsTheCachedSettings)
+{
+    const testfiles::Folder folder;
+    const QString path = folder.Path("a.net");
+    TBroxFann a(Demo, 1.0f, 11);
+    a.SetLearningRate(0.3f);
+    a.SetTrainingAlgorithm(TFann_train_enum::FANN_TRAIN_QUICKPROP);
+    EXPECT_EQ(a.GetTrainingAlgorithm(), 3u);
+    a.SaveToFile(path);
+
+    TBroxFann b(Demo, 1.0f, 12);
+    b.LoadFromFile(path);
+    EXPECT_EQ(b.LearningRate(), 0.7f);
+    EXPECT_EQ(b.TrainingAlgorithm(), TFann_train_enum::FANN_TRAIN_RPROP);
+    EXPECT_EQ(b.GetTrainingAlgorithm(), 3u);
+    EXPECT_EQ(Weights(b), Weights(a));
+    EXPECT_EQ(Output(b, 0.3f, 0.4f), Output(a, 0.3f, 0.4f));
+}
+
+TEST(NetworkFiles, CreateFromFileLeavesTheCachesAtZero)
+{
+    const testfiles::Folder folder;
+    const QString path = folder.Write("q.net", testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f}, 3));
+    TBroxFann net(path);
+    EXPECT_EQ(net.LearningRate(), 0.0f);
+    EXPECT_EQ(net.LearningMomentum(), 0.0f);
+    EXPECT_EQ(net.ActivationFunctionHidden(), TFann_activationfunc_enum::FANN_LINEAR);
+    EXPECT_EQ(net.ActivationFunctionOutput(), TFann_activationfunc_enum::FANN_LINEAR);
+    EXPECT_EQ(net.TrainingAlgorithm(), TFann_train_enum::FANN_TRAIN_INCREMENTAL);
+    EXPECT_EQ(net.GetTrainingAlgorithm(), 3u);
+    // The file's weights run: sigmoid(2 * 0.5 * (0.1*1 + 0.2*0 + 0.3)) = sigmoid(0.4).
+    EXPECT_NEAR(Output(net, 1.0f, 0.0f), 1 / (1 + std::exp(-0.4f)), 1e-6);
+
+    net.SetTrainingAlgorithm(TFann_train_enum::FANN_TRAIN_BATCH);
+    EXPECT_EQ(net.TrainingAlgorithm(), TFann_train_enum::FANN_TRAIN_BATCH);
+    EXPECT_EQ(net.GetTrainingAlgorithm(), 1u);
+    net.SetLearningMomentum(0.25f);
+    EXPECT_EQ(net.LearningMomentum(), 0.25f);
+    net.SetActivationFunctionHidden(TFann_activationfunc_enum::FANN_ELLIOT);
+    net.SetActivationFunctionOutput(TFann_activationfunc_enum::FANN_LINEAR);
+    EXPECT_EQ(net.ActivationFunctionOutput(), TFann_activationfunc_enum::FANN_LINEAR);
+    // A linear output: steepness 0.5 times the sum 0.4.
+    EXPECT_NEAR(Output(net, 1.0f, 0.0f), 0.2f, 1e-6);
+}
+
+// A failed load raises, names the file, and keeps the network there was.
+TEST(NetworkFiles, UnreadableFilesAreRefusedAndTheOldNetworkStays)
+{
+    const testfiles::Folder folder;
+    std::string crafted = testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f});
+    crafted.replace(crafted.find("connections (connected_to_neuron, weight)=(0,"), 45,
+                    "connections (connected_to_neuron, weight)=(99999,");
+    const QString names[] = {folder.Path("missing.net"), folder.Write("garbage.net", "not a network\n"),
+                             folder.Write("crafted.net", crafted), QString()};
+    TBroxFann net(Demo, 1.0f, 4);
+    const auto weights = Weights(net);
+    for (const QString& name : names) {
+        try {
+            net.LoadFromFile(name);
+            ADD_FAILURE() << name.toStdString();
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(name.toStdString()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Weights(net), weights);
+        EXPECT_THROW(TBroxFann{name}, Exception);
+    }
+}
+
+TEST(NetworkFiles, FailedSaveRaises)
+{
+    const testfiles::Folder folder;
+    TBroxFann net(Demo, 1.0f, 4);
+    EXPECT_THROW(net.SaveToFile(folder.Path("no/such/folder/x.net")), Exception);
+    EXPECT_THROW(net.SaveToFile(QString()), Exception);
+}
+
+// A network saved where the decimal separator is "," reads back with the same weights, and a
+// file name in Japanese reaches the file system unchanged.
+TEST(NetworkFiles, FilesDoNotDependOnLocaleOrScript)
+{
+    const testfiles::Folder folder;
+    const QString path = folder.Path("ネットワーク.net");
+    TBroxFann net(Demo, 1.0f, 8);
+    {
+        const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+        net.SaveToFile(path);
+        const TBroxFann back(path);
+        std::setlocale(LC_NUMERIC, previous.c_str());
+        EXPECT_EQ(Weights(back), Weights(net));
+    }
+    EXPECT_TRUE(std::ifstream(path.toStdString()).good());
+    EXPECT_EQ(Weights(TBroxFann(path)), Weights(net));
+}
+
+TEST(NetworkFiles, TrainOnFileTrainsFromTheDataOrRaises)
+{
+    const testfiles::Folder folder;
+    std::string sums = "121 2 1\n";
+    for (int a = 0; a <= 10; ++a)
+        for (int b = 0; b <= 10; ++b)
+            sums += testfiles::Num(a / 10.0f) + " " + testfiles::Num(b / 10.0f) + "\n" +
+                    testfiles::Num((a + b) / 20.0f) + "\n";
+    const QString data = folder.Write("sums.data", sums);
+
+    TBroxFann net(Demo, 1.0f, 9);
+    net.TrainOnFile(data, 300, 0.0001f);
+    EXPECT_LT(net.GetMSE(), 0.002f);
+    EXPECT_NEAR(Output(net, 0.3f, 0.4f) * 20, 7.0f, 0.5f);
+
+    const auto weights = Weights(net);
+    const QString bad[] = {folder.Path("missing.data"), folder.Write("garbage.data", "1 2 1\nx y\nz\n"),
+                           folder.Write("wide.data", "1 3 1\n0 0 0\n0\n")};
+    for (const QString& name : bad) EXPECT_THROW(net.TrainOnFile(name, 10, 0.0f), Exception);
+    EXPECT_EQ(Weights(net), weights);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// The network diagram, from networks whose weights the test fixes.
+
+#include "BroxFann.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+namespace {
+
+const QColor White(255, 255, 255), Black(0, 0, 0), Red(255, 0, 0), Blue(0, 0, 255),
+    Orange(255, 153, 0);
+
+QColor At(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+
+// A 1-1 network: input 0 at (50, 50), its bias 1 at (150, 50), output 2 at (50, 150).
+// The input's line runs straight down x = 50; the bias line is drawn last.
+TBroxFann OneToOne(const testfiles::Folder& folder, float weight, float biasWeight = 0.5f)
+{
+    return TBroxFann(folder.Write("net", testfiles::NetworkText({1, 1}, {weight, biasWeight})));
+}
+
+TEST(NeuronBmp, DemoNetworkLaysOutAsTheWorkedExample)
+{
+    const std::uint32_t sizes[] = {2, 5, 2, 1};
+    const TBroxFann net(sizes, 1.0f, 5);
+    QImage bmp(17, 3, QImage::Format_ARGB32);
+    bmp.fill(Qt::green);
+    net.CreateNeuronBmp(bmp);
+
+    ASSERT_EQ(bmp.size(), QSize(600, 400));
+    EXPECT_EQ(At(bmp, 599, 0), White);
+    EXPECT_EQ(At(bmp, 599, 399), White);
+    EXPECT_EQ(At(bmp, 5, 395), White);
+    struct Circle {
+        int x, y;
+        QColor colour;
+    };
+    const Circle circles[] = {{50, 50, Blue},   {150, 50, Blue},   {250, 50, Orange},  {50, 150, Blue},
+                              {150, 150, Blue}, {250, 150, Blue},  {350, 150, Blue},   {450, 150, Blue},
+                              {550, 150, Orange}, {50, 250, Blue}, {150, 250, Blue},   {250, 250, Orange},
+                              {50, 350, Blue}};
+    for (const Circle& c : circles) {
+        EXPECT_EQ(At(bmp, c.x, c.y), c.colour) << c.x << "," << c.y;
+        EXPECT_EQ(At(bmp, c.x + 10, c.y), c.colour) << c.x << "," << c.y;
+    }
+    // Untrained weights lie in -0.5..0.5: every line is red, e.g. neuron 2 to neuron 7.
+    EXPECT_EQ(At(bmp, 350, 100), Red);
+
+    // Nothing changed in between: the same picture again.
+    QImage again;
+    net.CreateNeuronBmp(again);
+    EXPECT_EQ(again, bmp);
+}
+
+// Colour and width of a line follow the weight's integer part.
+TEST(NeuronBmp, WeightGivesColourAndWidth)
+{
+    struct Case {
+        float weight;
+        QColor colour;
+        int width;
+    };
+    const Case cases[] = {{3.999f, Black, 3}, {2.7f, Black, 2},   {1.0f, Black, 1},  {0.99f, Red, 1},
+                          {0.0f, Red, 1},     {-0.5f, Red, 1},    {-1.0f, Red, 1},   {-2.5f, Red, 2}};
+    const testfiles::Folder folder;
+    for (const Case& c : cases) {
+        QImage bmp;
+        OneToOne(folder, c.weight).CreateNeuronBmp(bmp);
+        ASSERT_EQ(bmp.size(), QSize(200, 200));
+        int width = 0;
+        for (int x = 30; x < 70; ++x) {
+            const QColor pixel = At(bmp, x, 100);
+            if (pixel != White) {
+                EXPECT_EQ(pixel, c.colour) << c.weight;
+                ++width;
+            }
+        }
+        EXPECT_EQ(width, c.width) << c.weight;
+    }
+}
+
+// The pen keeps the last line's width for the circles' outlines.
+TEST(NeuronBmp, CirclesTakeTheLastLinesWidth)
+{
+    const testfiles::Folder folder;
+    QImage thin, thick;
+    OneToOne(folder, 0.1f, 0.5f).CreateNeuronBmp(thin);
+    OneToOne(folder, 0.1f, 4.2f).CreateNeuronBmp(thick);
+    // Just above the input's circle: only a wide outline reaches it.
+    EXPECT_EQ(At(thin, 50, 36), White);
+    EXPECT_EQ(At(thick, 50, 36), Blue);
+    EXPECT_EQ(At(thick, 150, 36), Orange);
+}
+
+TEST(NeuronBmp, UndrawableNetworksRaise)
+{
+    const testfiles::Folder folder;
+    struct Case {
+        float weight;
+        bool overflow;
+    };
+    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), false},
+                          {std::numeric_limits<float>::infinity(), false},
+                          {3e9f, false},
+                          {-2147483648.0f, true}};
+    for (const Case& c : cases) {
+        QImage bmp;
+        if (c.overflow)
+            EXPECT_THROW(OneToOne(folder, c.weight).CreateNeuronBmp(bmp), EIntOverflow);
+        else
+            EXPECT_THROW(OneToOne(folder, c.weight).CreateNeuronBmp(bmp), ERangeError) << c.weight;
+    }
+
+    // A network without connections fails before the bitmap is touched.
+    std::string text = testfiles::NetworkText({1, 1}, {0.5f, 0.5f});
+    text.replace(text.find("(2, 3, 0.5)"), 11, "(0, 3, 0.5)");
+    text.erase(text.find("connections (") + 42);
+    text += "\n";
+    const TBroxFann empty(folder.Write("empty", text));
+    ASSERT_EQ(empty.GetTotalConnections(), 0u);
+    QImage bmp(7, 7, QImage::Format_RGB32);
+    bmp.fill(Qt::green);
+    const QImage before = bmp;
+    EXPECT_THROW(empty.CreateNeuronBmp(bmp), ERangeError);
+    EXPECT_EQ(bmp, before);
+}
+
+} // namespace
