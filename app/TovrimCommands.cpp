@@ -1,0 +1,88 @@
+#include "TovrimCommands.h"
+
+#include "NumberTexts.h"
+
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// The samples' values, each quotient formed in extended precision and stored as a float:
+// k / 10 for the inputs, k / 20 for the desired output. Computed once, not per step.
+template <int Count, int Divisor>
+constexpr std::array<float, Count> Quotients()
+{
+    std::array<float, Count> q{};
+    for (int k = 0; k < Count; ++k) q[k] = static_cast<float>(static_cast<long double>(k) / Divisor);
+    return q;
+}
+constexpr auto Tenths = Quotients<11, 10>();
+constexpr auto Twentieths = Quotients<21, 20>();
+
+// Converts an addend text and divides it by 10 in extended precision.
+float Addend(const QString& text)
+{
+    return static_cast<float>(StrToFloat(text) / 10);
+}
+
+} // namespace
+
+QString ErrorText(float mse)
+{
+    return FormatFixed(static_cast<long double>(mse), 9, 7);
+}
+
+QString AnswerText(float output)
+{
+    const long double scaled = static_cast<long double>(output) * 20;
+    const std::optional<std::int64_t> answer = Round(scaled);
+    // No whole number to show (an output that is not a number): the value as it is.
+    return answer ? FloatToStr(static_cast<long double>(*answer)) : FloatToStr(scaled);
+}
+
+TTovrimCommands::TTovrimCommands(std::optional<unsigned> seed) : FSeed(seed) {}
+
+QString TTovrimCommands::Train(int epochs)
+{
+    if (!BroxFann) {
+        const std::uint32_t NeuronNumInLayer[] = {2, 5, 2, 1};
+        BroxFann = std::make_unique<TBroxFann>(NeuronNumInLayer, 1.0f, FSeed);
+    }
+    TBroxFann& net = *BroxFann;
+    float inputs[2];
+    float outputs[1];
+    for (int epoch = 1; epoch <= epochs; ++epoch)
+        for (int i = 0; i <= 10; ++i)
+            for (int j = 0; j <= 10; ++j) {
+                inputs[0] = Tenths[i];
+                inputs[1] = Tenths[j];
+                outputs[0] = Twentieths[i + j];
+                net.Train(inputs, outputs);
+            }
+    return ErrorText(net.GetMSE());
+}
+
+void TTovrimCommands::Draw(QImage& bitmap) const
+{
+    if (!BroxFann) throw Exception("ネットワークがありません");
+    BroxFann->CreateNeuronBmp(bitmap);
+}
+
+std::optional<QString> TTovrimCommands::Add(const QString& text1, const QString& text2)
+{
+    if (!BroxFann) return std::nullopt;
+    float inputs[2];
+    inputs[0] = Addend(text1);
+    inputs[1] = Addend(text2);
+    float outputs[1];
+    BroxFann->Run(inputs, outputs);
+    return AnswerText(outputs[0]);
+}
+
+void TTovrimCommands::Destroy()
+{
+    // Taken out of the field first, then freed.
+    std::unique_ptr<TBroxFann> network = std::move(BroxFann);
+}

@@ -1,0 +1,117 @@
+// The train and add commands without a window.
+
+#include "NumberTexts.h"
+#include "TestFiles.h"
+#include "TovrimCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace {
+
+class Separator {
+public:
+    explicit Separator(char16_t c) : FOld(FormatSettings) { FormatSettings.DecimalSeparator = QChar(c); }
+    ~Separator() { FormatSettings = FOld; }
+
+private:
+    TFormatSettings FOld;
+};
+
+TEST(TovrimCommands, AddDoesNothingBeforeTraining)
+{
+    TTovrimCommands commands;
+    // Not even the texts are read: a text that is not a number raises nothing.
+    EXPECT_EQ(commands.Add("", "abc"), std::nullopt);
+    EXPECT_FALSE(commands.HasNetwork());
+}
+
+// One whole press from a fixed start: the network learns to add.
+TEST(TovrimCommands, PressThenAddAnswersTheSum)
+{
+    const Separator dot(u'.');
+    TTovrimCommands commands(1);
+    const QString error = commands.Train();
+    EXPECT_EQ(error.size(), 9);
+    EXPECT_TRUE(error.startsWith("0.00")) << error.toStdString();
+    EXPECT_EQ(commands.Add("3", "4"), "7");
+    EXPECT_EQ(commands.Add(" 10 ", "10"), "20");
+    EXPECT_EQ(commands.Add("0", "0"), "0");
+    // Every answer lies in 0..20, whatever the addends.
+    EXPECT_EQ(commands.Add("100", "100"), "20");
+
+    QImage bitmap;
+    commands.Draw(bitmap);
+    EXPECT_EQ(bitmap.size(), QSize(600, 400));
+}
+
+// The error covers every step since creation: a second press of one epoch, after a first,
+// shows the same error as one network trained two epochs in one press.
+TEST(TovrimCommands, SecondPressTrainsTheSameNetworkFurther)
+{
+    TTovrimCommands twice(5), once(5);
+    twice.Train(1);
+    EXPECT_EQ(twice.Train(1), once.Train(2));
+    TBroxFann* first = twice.Network();
+    twice.Train(1);
+    EXPECT_EQ(twice.Network(), first);
+}
+
+TEST(TovrimCommands, AnswerTextRoundsHalvesToEven)
+{
+    const std::pair<float, const char*> cases[] = {
+        {0.125f, "2"}, {0.375f, "8"}, {0.625f, "12"}, {0.875f, "18"}, {0.0f, "0"}, {1.0f, "20"},
+        {0.35f, "7"},  {0.3474f, "7"}, {0.324f, "6"}};
+    for (const auto& [output, text] : cases) EXPECT_EQ(AnswerText(output), text) << output;
+    EXPECT_EQ(AnswerText(std::numeric_limits<float>::quiet_NaN()), "NAN");
+}
+
+// A network file whose weights make the output sigmoid(x + y) for the inputs x and y (the
+// library's sigmoid with steepness 0.5 is 1 / (1 + e^(-x))), so the answer is known exactly.
+TEST(TovrimCommands, AddReadsTheTextsAsTenths)
+{
+    const Separator dot(u'.');
+    const testfiles::Folder folder;
+    TTovrimCommands commands;
+    commands.SetNetwork(std::make_unique<TBroxFann>(
+        folder.Write("sum.net", testfiles::NetworkText({2, 1}, {1.0f, 1.0f, 0.0f}))));
+    const auto answer = [&](const char* a, const char* b) {
+        return commands.Add(QString::fromUtf8(a), QString::fromUtf8(b)).value().toStdString();
+    };
+    // 20 * sigmoid(0.25) = 11.24; sigmoid(0) = 0.5 gives 10; sigmoid(1.5) gives 16.35.
+    EXPECT_EQ(answer("2.5", "0"), "11");
+    EXPECT_EQ(answer("-3", "3"), "10");
+    EXPECT_EQ(answer("15", "0"), "16");
+    // Beyond the range of a float the input is infinite: the answer is still a text.
+    EXPECT_EQ(answer("1e4000", "0"), "20");
+
+    // The first box is read first: its text is the one named.
+    try {
+        commands.Add("", "x");
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'' は浮動小数点数ではありません");
+    }
+}
+
+TEST(TovrimCommands, ErrorTextUsesTheSeparator)
+{
+    const Separator comma(u',');
+    EXPECT_EQ(ErrorText(0.000123456f), "0,0001235");
+    EXPECT_EQ(ErrorText(0.0f), "0,0000000");
+}
+
+TEST(TovrimCommands, DestroyFreesTheNetworkIfThereIsOne)
+{
+    TTovrimCommands commands(2);
+    commands.Destroy();
+    EXPECT_FALSE(commands.HasNetwork());
+    commands.Train(1);
+    EXPECT_TRUE(commands.HasNetwork());
+    commands.Destroy();
+    EXPECT_FALSE(commands.HasNetwork());
+    EXPECT_EQ(commands.Add("1", "2"), std::nullopt);
+}
+
+} // namespace
