@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Measures the train command against the bare library: times (median of interleaved
+# repetitions) and, where valgrind is installed, instruction counts of the training loops.
+#   ./bench.sh [REPETITIONS]     (default 7)
+set -euo pipefail
+cd "$(dirname "$0")"
+if [ "${1:-}" = --no-build ]; then
+  shift
+else
+  . scripts/deps.sh
+  tovrim_install_packages valgrind
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build -j "$(nproc)" --target TovrimBench press
+fi
+repetitions=${1:-7}
+
+./build/bench/TovrimBench --benchmark_repetitions="$repetitions" \
+  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+
+if command -v valgrind >/dev/null; then
+  epochs=200
+  count() {  # instructions spent inside the loop function $2 of variant $1
+    local out
+    out=$(mktemp)
+    valgrind --tool=callgrind --toggle-collect="$2" --callgrind-out-file="$out" \
+      ./build/bench/press "$1" "$epochs" >/dev/null 2>&1
+    awk '/^(summary|totals):/ {print $2; exit}' "$out"
+    rm -f "$out"
+  }
+  bare=$(count bare 'BarePress*')
+  wrapper=$(count wrapper 'WrapperPress*')
+  awk -v b="$bare" -v w="$wrapper" -v e="$epochs" 'BEGIN {
+    printf "instructions (%d epochs): bare loop %d, TBroxFann::Train loop %d\n", e, b, w
+    printf "ratio 2/1 instructions: %.4f\n", w / b }'
+fi

@@ -1,0 +1,50 @@
+#include "Presses.h"
+
+#include <cstdlib>
+
+PFann MakeBareNetwork(unsigned seed)
+{
+    const unsigned layers[] = {2, 5, 2, 1};
+    PFann ann = fann_create_standard_array(4, layers);
+    std::srand(seed);
+    fann_randomize_weights(ann, -0.5f, 0.5f);
+    fann_set_learning_rate(ann, 0.7f);
+    fann_set_learning_momentum(ann, 0.0f);
+    fann_set_activation_steepness_hidden(ann, 0.5f);
+    fann_set_activation_steepness_output(ann, 0.5f);
+    fann_set_activation_function_hidden(ann, FANN_SIGMOID);
+    fann_set_activation_function_output(ann, FANN_SIGMOID);
+    fann_set_training_algorithm(ann, FANN_TRAIN_RPROP);
+    fann_reset_MSE(ann);
+    return ann;
+}
+
+namespace {
+
+// The train command's steps in its order, each handed to step.
+template <typename Step>
+inline void Steps(int epochs, Step&& step)
+{
+    float inputs[2];
+    float outputs[1];
+    for (int epoch = 1; epoch <= epochs; ++epoch)
+        for (int i = 0; i <= 10; ++i)
+            for (int j = 0; j <= 10; ++j) {
+                inputs[0] = static_cast<float>(i / 10.0L);
+                inputs[1] = static_cast<float>(j / 10.0L);
+                outputs[0] = static_cast<float>((i + j) / 20.0L);
+                step(inputs, outputs);
+            }
+}
+
+} // namespace
+
+void BarePress(PFann ann, int epochs)
+{
+    Steps(epochs, [ann](float* inputs, float* outputs) { fann_train(ann, inputs, outputs); });
+}
+
+void WrapperPress(TBroxFann& net, int epochs)
+{
+    Steps(epochs, [&net](float (&inputs)[2], float (&outputs)[1]) { net.Train(inputs, outputs); });
+}

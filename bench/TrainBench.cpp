@@ -1,0 +1,119 @@
+// The train command against the bare library. Run interleaved and repeated (see bench.sh);
+// after the run, the medians give the ratios of the wrapper's loop and of a whole press to
+// the bare loop.
+
+#include "Presses.h"
+#include "TovrimCommands.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr unsigned Seed = 1;
+
+void BM_1_BareLoop(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PFann ann = MakeBareNetwork(Seed);
+        BarePress(ann, TTovrimCommands::Epochs);
+        benchmark::DoNotOptimize(fann_get_MSE(ann));
+        fann_destroy(ann);
+    }
+}
+
+void BM_2_WrapperTrain(benchmark::State& state)
+{
+    const std::uint32_t layers[] = {2, 5, 2, 1};
+    for (auto _ : state) {
+        TBroxFann net(layers, 1.0f, Seed);
+        WrapperPress(net, TTovrimCommands::Epochs);
+        benchmark::DoNotOptimize(net.GetMSE());
+    }
+}
+
+void BM_3_TrainCommand(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TTovrimCommands commands(Seed);
+        QImage bitmap;
+        benchmark::DoNotOptimize(commands.Train());
+        commands.Draw(bitmap);
+        benchmark::DoNotOptimize(bitmap.constBits());
+    }
+}
+
+// The network that the small operations work on: one trained press.
+TTovrimCommands& Trained()
+{
+    static TTovrimCommands commands = [] {
+        TTovrimCommands c(Seed);
+        c.Train();
+        return c;
+    }();
+    return commands;
+}
+
+void BM_4_AddCommand(benchmark::State& state)
+{
+    TTovrimCommands& commands = Trained();
+    const QString a = QStringLiteral("3"), b = QStringLiteral("4");
+    for (auto _ : state) benchmark::DoNotOptimize(commands.Add(a, b));
+}
+
+void BM_4_CreateNeuronBmp(benchmark::State& state)
+{
+    const TTovrimCommands& commands = Trained();
+    QImage bitmap;
+    for (auto _ : state) {
+        commands.Draw(bitmap);
+        benchmark::DoNotOptimize(bitmap.constBits());
+    }
+}
+
+constexpr int Presses = 1;
+BENCHMARK(BM_1_BareLoop)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
+BENCHMARK(BM_2_WrapperTrain)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
+BENCHMARK(BM_3_TrainCommand)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
+BENCHMARK(BM_4_AddCommand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_4_CreateNeuronBmp)->Unit(benchmark::kMicrosecond);
+
+// Keeps the median of each benchmark for the ratios.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medians;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto& m = reporter.medians;
+    const auto bare = m.find("BM_1_BareLoop");
+    if (bare == m.end()) return 0;  // not run with repetitions, or filtered out
+    for (const auto& [name, label] : {std::pair{"BM_2_WrapperTrain", "2/1 TBroxFann::Train loop / bare loop"},
+                                      std::pair{"BM_3_TrainCommand", "3/1 whole press / bare loop"}})
+        if (const auto it = m.find(name); it != m.end())
+            std::printf("ratio %s: %.4f\n", label, it->second / bare->second);
+    return 0;
+}

@@ -1,0 +1,29 @@
+// Runs one variant of a press for instruction counting under callgrind:
+//   press bare|wrapper EPOCHS
+
+#include "Presses.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: press bare|wrapper EPOCHS\n");
+        return 2;
+    }
+    const int epochs = std::atoi(argv[2]);
+    if (std::strcmp(argv[1], "bare") == 0) {
+        PFann ann = MakeBareNetwork(1);
+        BarePress(ann, epochs);
+        std::printf("%.7f\n", static_cast<double>(fann_get_MSE(ann)));
+        fann_destroy(ann);
+    } else {
+        const std::uint32_t layers[] = {2, 5, 2, 1};
+        TBroxFann net(layers, 1.0f, 1);
+        WrapperPress(net, epochs);
+        std::printf("%.7f\n", static_cast<double>(net.GetMSE()));
+    }
+    return 0;
+}
