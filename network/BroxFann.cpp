@@ -65,6 +65,13 @@ bool ConnectionsValid(PFann ann)
     });
 }
 
+int FANN_API ReportEpochs(struct fann* ann, struct fann_train_data*, unsigned, unsigned, float,
+                         unsigned epochs)
+{
+    (*static_cast<const TBroxFann::TReport*>(fann_get_user_data(ann)))(epochs, fann_get_MSE(ann));
+    return 0;
+}
+
 } // namespace
 
 TBroxFann::TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float ConnectionRate,
@@ -124,7 +131,8 @@ void TBroxFann::ResetMse()
     fann_reset_MSE(FFann.get());
 }
 
-void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError)
+void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError,
+                            const TReport& report)
 {
     std::unique_ptr<fann_train_data, TrainDataDeleter> data;
     {
@@ -136,7 +144,17 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
     if (fann_num_input_train_data(data.get()) != fann_get_num_input(ann) ||
         fann_num_output_train_data(data.get()) != fann_get_num_output(ann))
         throw Exception("学習データの入出力数がネットワークと合いません: " + Utf8(FileName));
+    if (!report) {
+        fann_train_on_data(ann, data.get(), MaxEpochs, 1000, DesiredError);
+        return;
+    }
+    // The library hands its callback nothing but the network: the report rides in its user data
+    // for the length of this call.
+    fann_set_user_data(ann, const_cast<TReport*>(&report));
+    fann_set_callback(ann, &ReportEpochs);
     fann_train_on_data(ann, data.get(), MaxEpochs, 1000, DesiredError);
+    fann_set_callback(ann, nullptr);
+    fann_set_user_data(ann, nullptr);
 }
 
 void TBroxFann::Run(std::span<const float> Inputs, std::span<float> Outputs)

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -46,7 +47,11 @@ public:
         fann_train(FFann.get(), const_cast<float*>(Inputs.data()),
                    const_cast<float*>(Outputs.data()));
     }
-    void TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError);
+    // Called every 1000 epochs of TrainOnFile with the epochs done and the error; it must not
+    // throw. Without it the library reports on standard output itself.
+    using TReport = std::function<void(std::uint32_t epochs, float mse)>;
+    void TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError,
+                     const TReport& report = {});
     // Fills Outputs from index 0 with the network's output values.
     void Run(std::span<const float> Inputs, std::span<float> Outputs);
     void SaveToFile(const QString& FileName);

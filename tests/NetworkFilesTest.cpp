@@ -146,6 +146,16 @@ TEST(NetworkFiles, TrainOnFileTrainsFromTheDataOrRaises)
     EXPECT_LT(net.GetMSE(), 0.002f);
     EXPECT_NEAR(Output(net, 0.3f, 0.4f) * 20, 7.0f, 0.5f);
 
+    // With a report, the library prints nothing and the report sees every 1000th epoch.
+    std::vector<std::uint32_t> reported;
+    testing::internal::CaptureStdout();
+    net.TrainOnFile(data, 2500, 0.0f, [&](std::uint32_t epochs, float mse) {
+        reported.push_back(epochs);
+        EXPECT_EQ(mse, net.GetMSE());
+    });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(reported, (std::vector<std::uint32_t>{1, 1000, 2000, 2500}));
+
     const auto weights = Weights(net);
     const QString bad[] = {folder.Path("missing.data"), folder.Write("garbage.data", "1 2 1\nx y\nz\n"),
                            folder.Write("wide.data", "1 3 1\n0 0 0\n0\n")};
