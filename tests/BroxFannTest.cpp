@@ -1,6 +1,7 @@
 // The network object: creation with the defaults, refusals, training and running.
 
 #include "BroxFann.h"
+#include "NetworkWeights.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -28,20 +29,6 @@ void TrainAdditions(TBroxFann& net, int epochs)
                 outputs[0] = static_cast<float>((i + j) / 20.0L);
                 net.Train(inputs, outputs);
             }
-}
-
-std::vector<TFann_Connection> Connections(const TBroxFann& net)
-{
-    std::vector<TFann_Connection> c(net.GetTotalConnections());
-    net.GetConnectionArray(c.data());
-    return c;
-}
-
-std::vector<float> Weights(const TBroxFann& net)
-{
-    std::vector<float> w;
-    for (const TFann_Connection& c : Connections(net)) w.push_back(c.weight);
-    return w;
 }
 
 void ExpectMessage(const std::function<void()>& f, const char* message)

@@ -1,6 +1,7 @@
 // Network files and tuning: saving, loading, training from a data file, the settings.
 
 #include "BroxFann.h"
+#include "NetworkWeights.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,6 @@
 namespace {
 
 const std::vector<std::uint32_t> Demo{2, 5, 2, 1};
-
-std::vector<TFann_Connection> Connections(const TBroxFann& net)
-{
-    std::vector<TFann_Connection> c(net.GetTotalConnections());
-    net.GetConnectionArray(c.data());
-    return c;
-}
-
-std::vector<float> Weights(const TBroxFann& net)
-{
-    std::vector<float> w;
-    for (const TFann_Connection& c : Connections(net)) w.push_back(c.weight);
-    return w;
-}
 
 float Output(TBroxFann& net, float a, float b)
 {

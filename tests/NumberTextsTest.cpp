@@ -1,6 +1,7 @@
 // Number texts under the program-wide number format.
 
 #include "Errors.h"
+#include "DecimalSeparator.h"
 #include "NumberTexts.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,6 @@
 #include <limits>
 
 namespace {
-
-// Sets the decimal separator for one test and puts the old one back.
-class Separator {
-public:
-    explicit Separator(char16_t c) : FOld(FormatSettings) { FormatSettings.DecimalSeparator = QChar(c); }
-    ~Separator() { FormatSettings = FOld; }
-
-private:
-    TFormatSettings FOld;
-};
 
 std::string Message(const QString& text)
 {
@@ -32,7 +23,7 @@ std::string Message(const QString& text)
 
 TEST(StrToFloat, ReadsDecimalNumbers)
 {
-    const Separator dot(u'.');
+    const DecimalSeparator dot(u'.');
     struct Case {
         const char* text;
         long double value;
@@ -49,7 +40,7 @@ TEST(StrToFloat, ReadsDecimalNumbers)
 
 TEST(StrToFloat, RefusesWhatIsNotANumberWithTheTextInTheMessage)
 {
-    const Separator dot(u'.');
+    const DecimalSeparator dot(u'.');
     for (const char* text : {"", "+", "-", ".", "abc", "1,5", "1e", "1e+", "--1", "1 2", "٣", "inf", "nan", "0x10"})
         EXPECT_EQ(Message(QString::fromUtf8(text)), std::string("'") + text + "' は浮動小数点数ではありません")
             << text;
@@ -57,7 +48,7 @@ TEST(StrToFloat, RefusesWhatIsNotANumberWithTheTextInTheMessage)
 
 TEST(StrToFloat, FollowsTheDecimalSeparator)
 {
-    const Separator comma(u',');
+    const DecimalSeparator comma(u',');
     EXPECT_EQ(StrToFloat("2,5"), 2.5L);
     EXPECT_EQ(Message("2.5"), "'2.5' は浮動小数点数ではありません");
 }
@@ -74,7 +65,7 @@ TEST(Round, GoesToTheNearestHalvesToEven)
 
 TEST(FloatToStr, WritesGeneralFormat)
 {
-    const Separator comma(u',');
+    const DecimalSeparator comma(u',');
     EXPECT_EQ(FloatToStr(7.0L), "7");
     EXPECT_EQ(FloatToStr(-20.0L), "-20");
     EXPECT_EQ(FloatToStr(123456789012345.0L), "123456789012345");
@@ -85,12 +76,12 @@ TEST(FloatToStr, WritesGeneralFormat)
 
 TEST(FormatFixed, WritesSevenDecimalsRightAligned)
 {
-    const Separator dot(u'.');
+    const DecimalSeparator dot(u'.');
     EXPECT_EQ(FormatFixed(0.000123456L, 9, 7), "0.0001235");
     EXPECT_EQ(FormatFixed(0.0L, 9, 7), "0.0000000");
     EXPECT_EQ(FormatFixed(1.0L, 12, 7), "   1.0000000");
     EXPECT_EQ(FormatFixed(1e30L, 9, 7).size(), 39);
-    const Separator comma(u',');
+    const DecimalSeparator comma(u',');
     EXPECT_EQ(FormatFixed(0.000123456L, 9, 7), "0,0001235");
 }
 

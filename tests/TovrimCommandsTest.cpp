@@ -1,5 +1,6 @@
 // The train and add commands without a window.
 
+#include "DecimalSeparator.h"
 #include "NumberTexts.h"
 #include "TestFiles.h"
 #include "TovrimCommands.h"
@@ -9,15 +10,6 @@
 #include <QImage>
 
 namespace {
-
-class Separator {
-public:
-    explicit Separator(char16_t c) : FOld(FormatSettings) { FormatSettings.DecimalSeparator = QChar(c); }
-    ~Separator() { FormatSettings = FOld; }
-
-private:
-    TFormatSettings FOld;
-};
 
 TEST(TovrimCommands, AddDoesNothingBeforeTraining)
 {
@@ -30,7 +22,7 @@ TEST(TovrimCommands, AddDoesNothingBeforeTraining)
 // One whole press from a fixed start: the network learns to add.
 TEST(TovrimCommands, PressThenAddAnswersTheSum)
 {
-    const Separator dot(u'.');
+    const DecimalSeparator dot(u'.');
     TTovrimCommands commands(1);
     const QString error = commands.Train();
     EXPECT_EQ(error.size(), 9);
@@ -71,7 +63,7 @@ TEST(TovrimCommands, AnswerTextRoundsHalvesToEven)
 // library's sigmoid with steepness 0.5 is 1 / (1 + e^(-x))), so the answer is known exactly.
 TEST(TovrimCommands, AddReadsTheTextsAsTenths)
 {
-    const Separator dot(u'.');
+    const DecimalSeparator dot(u'.');
     const testfiles::Folder folder;
     TTovrimCommands commands;
     commands.SetNetwork(std::make_unique<TBroxFann>(
@@ -97,7 +89,7 @@ TEST(TovrimCommands, AddReadsTheTextsAsTenths)
 
 TEST(TovrimCommands, ErrorTextUsesTheSeparator)
 {
-    const Separator comma(u',');
+    const DecimalSeparator comma(u',');
     EXPECT_EQ(ErrorText(0.000123456f), "0,0001235");
     EXPECT_EQ(ErrorText(0.0f), "0,0000000");
 }
