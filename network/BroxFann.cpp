@@ -68,8 +68,13 @@ bool ConnectionsValid(PFann ann)
 int FANN_API ReportEpochs(struct fann* ann, struct fann_train_data*, unsigned, unsigned, float,
                          unsigned epochs)
 {
-    (*static_cast<const TBroxFann::TReport*>(fann_get_user_data(ann)))(epochs, fann_get_MSE(ann));
-    return 0;
+    // Nothing may unwind through the library: a report that fails stops the training instead.
+    try {
+        (*static_cast<const TBroxFann::TReport*>(fann_get_user_data(ann)))(epochs, fann_get_MSE(ann));
+        return 0;
+    } catch (...) {
+        return -1;
+    }
 }
 
 } // namespace
