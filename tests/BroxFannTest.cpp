@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -15,21 +14,6 @@
 namespace {
 
 const std::vector<std::uint32_t> Demo{2, 5, 2, 1};
-
-// One press of the demo: 30000 epochs over the 121 sums, in the demo's order.
-void TrainAdditions(TBroxFann& net, int epochs)
-{
-    float inputs[2];
-    float outputs[1];
-    for (int epoch = 1; epoch <= epochs; ++epoch)
-        for (int i = 0; i <= 10; ++i)
-            for (int j = 0; j <= 10; ++j) {
-                inputs[0] = static_cast<float>(i / 10.0L);
-                inputs[1] = static_cast<float>(j / 10.0L);
-                outputs[0] = static_cast<float>((i + j) / 20.0L);
-                net.Train(inputs, outputs);
-            }
-}
 
 void ExpectMessage(const std::function<void()>& f, const char* message)
 {
@@ -156,22 +140,6 @@ TEST(BroxFannTrain, ErrorCoversEveryStepSinceCreation)
 
     net.ResetMse();
     EXPECT_EQ(net.GetMSE(), 0.0f);
-}
-
-TEST(BroxFannTrain, SeededPressLearnsEverySum)
-{
-    TBroxFann net(Demo, 1.0f, 1);
-    TrainAdditions(net, 30000);
-    EXPECT_LT(net.GetMSE(), 0.01f);
-    int correct = 0;
-    for (int a = 0; a <= 10; ++a)
-        for (int b = 0; b <= 10; ++b) {
-            const float in[] = {a / 10.0f, b / 10.0f};
-            float out[1];
-            net.Run(in, out);
-            correct += std::lround(out[0] * 20) == a + b;
-        }
-    EXPECT_EQ(correct, 121);
 }
 
 TEST(BroxFannRun, CopiesNoMoreThanTheNetworkHas)

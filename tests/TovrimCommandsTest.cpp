@@ -19,7 +19,8 @@ TEST(TovrimCommands, AddDoesNothingBeforeTraining)
     EXPECT_FALSE(commands.HasNetwork());
 }
 
-// One whole press from a fixed start: the network learns to add.
+// One whole press from a fixed start: the network learns to add. (About 5% of random starts
+// miss a sum or two after one press, so only a seeded start is asserted on.)
 TEST(TovrimCommands, PressThenAddAnswersTheSum)
 {
     const DecimalSeparator dot(u'.');
@@ -27,9 +28,11 @@ TEST(TovrimCommands, PressThenAddAnswersTheSum)
     const QString error = commands.Train();
     EXPECT_EQ(error.size(), 9);
     EXPECT_TRUE(error.startsWith("0.00")) << error.toStdString();
-    EXPECT_EQ(commands.Add("3", "4"), "7");
+    // All 121 sums are right.
+    for (int a = 0; a <= 10; ++a)
+        for (int b = 0; b <= 10; ++b)
+            EXPECT_EQ(commands.Add(QString::number(a), QString::number(b)), QString::number(a + b)) << a << "+" << b;
     EXPECT_EQ(commands.Add(" 10 ", "10"), "20");
-    EXPECT_EQ(commands.Add("0", "0"), "0");
     // Every answer lies in 0..20, whatever the addends.
     EXPECT_EQ(commands.Add("100", "100"), "20");
 
