@@ -4,22 +4,9 @@
 
 #include <QImage>
 
-#include <array>
 #include <cstdint>
 
 namespace {
-
-// The samples' values, each quotient formed in extended precision and stored as a float:
-// k / 10 for the inputs, k / 20 for the desired output. Computed once, not per step.
-template <int Count, int Divisor>
-constexpr std::array<float, Count> Quotients()
-{
-    std::array<float, Count> q{};
-    for (int k = 0; k < Count; ++k) q[k] = static_cast<float>(static_cast<long double>(k) / Divisor);
-    return q;
-}
-constexpr auto Tenths = Quotients<11, 10>();
-constexpr auto Twentieths = Quotients<21, 20>();
 
 // Converts an addend text and divides it by 10 in extended precision.
 float Addend(const QString& text)

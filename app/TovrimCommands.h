@@ -12,10 +12,23 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 
 class QImage;
+
+// The samples' values, each quotient formed in extended precision and stored as a float:
+// k / 10 for the inputs, k / 20 for the desired output. Computed at compile time, not per step.
+template <int Count, int Divisor>
+constexpr std::array<float, Count> Quotients()
+{
+    std::array<float, Count> q{};
+    for (int k = 0; k < Count; ++k) q[k] = static_cast<float>(static_cast<long double>(k) / Divisor);
+    return q;
+}
+inline constexpr auto Tenths = Quotients<11, 10>();
+inline constexpr auto Twentieths = Quotients<21, 20>();
 
 class TTovrimCommands {
 public:

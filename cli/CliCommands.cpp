@@ -11,8 +11,8 @@
 #include <QJsonObject>
 
 #include <charconv>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -168,8 +168,7 @@ void MakeData(const QString& output)
     std::string text = "121 2 1\n";
     for (int a = 0; a <= 10; ++a)
         for (int b = 0; b <= 10; ++b)
-            text += Number(static_cast<float>(a / 10.0L)) + " " + Number(static_cast<float>(b / 10.0L)) + "\n" +
-                    Number(static_cast<float>((a + b) / 20.0L)) + "\n";
+            text += Number(Tenths[a]) + " " + Number(Tenths[b]) + "\n" + Number(Twentieths[a + b]) + "\n";
     TStagedFiles files;
     files.Stage(output, [&](const QString& path) {
         std::ofstream file(std::filesystem::path(path.toStdU16String()), std::ios::binary);

@@ -30,12 +30,12 @@ class TovrimFTest : public QObject {
 
 private:
     // Runs action, which opens a modal box, and closes the box with OK from a timer;
-    // returns the box's title, text and whether it had the error icon and one OK button.
+    // returns the box's title, text and whether it was modal, with the error icon and one OK button.
     struct Box {
         QString title, text;
-        bool errorIcon = false, onlyOk = false, windowBlocked = false;
+        bool errorIcon = false, onlyOk = false, modal = false;
     };
-    Box CloseModalBox(QWidget& window, const std::function<void()>& action)
+    Box CloseModalBox(const std::function<void()>& action)
     {
         Box seen;
         QTimer::singleShot(0, [&] {
@@ -43,7 +43,7 @@ private:
             if (!box) return;
             seen = {box->windowTitle(), box->text(), box->icon() == QMessageBox::Critical,
                     box->buttons().size() == 1 && box->standardButtons() == QMessageBox::Ok,
-                    QApplication::activeModalWidget() != &window};
+                    box->isModal()};
             box->button(QMessageBox::Ok)->click();
         });
         action();
@@ -151,10 +151,10 @@ private slots:
 
             // An empty box: the error box, and the window goes on as before.
             c.SpinEdit1->SetText("");
-            const Box box = CloseModalBox(window, [&] { QTest::mouseClick(c.Button2, Qt::LeftButton); });
+            const Box box = CloseModalBox([&] { QTest::mouseClick(c.Button2, Qt::LeftButton); });
             QCOMPARE(box.text, QString("'' は浮動小数点数ではありません."));
             QCOMPARE(box.title, QApplication::applicationName());
-            QVERIFY(box.errorIcon && box.onlyOk && box.windowBlocked);
+            QVERIFY(box.errorIcon && box.onlyOk && box.modal);
             QCOMPARE(c.Label4->text(), QString::number(answer));
             c.SpinEdit1->SetText("3");
             QTest::mouseClick(c.Button2, Qt::LeftButton);
