@@ -119,9 +119,9 @@ TBroxFann::TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float Conn
     ResetMse();
 }
 
-TBroxFann::TBroxFann(const QString& LoadFromFileName)
+TBroxFann::TBroxFann(const QString& FileName)
 {
-    LoadFromFile(LoadFromFileName);
+    LoadFromFile(FileName);
 }
 
 TBroxFann::~TBroxFann() = default;
@@ -166,7 +166,7 @@ void TBroxFann::Run(std::span<const float> Inputs, std::span<float> Outputs)
 {
     if (Inputs.size() < FInputsNeeded) throw ERangeError();
     const float* out_array = fann_run(FFann.get(), const_cast<float*>(Inputs.data()));
-    // Never past the library's output values, nor past the view's bound.
+    // Never past the network's output values, nor past the copy's bound.
     const std::size_t available = std::min<std::size_t>(FNumOutput, Fann_Type_Array_Length);
     std::copy_n(out_array, std::min(Outputs.size(), available), Outputs.begin());
     if (Outputs.size() > available) throw ERangeError();
@@ -179,16 +179,16 @@ void TBroxFann::SaveToFile(const QString& FileName)
         throw Exception("ネットワークファイルを保存できません: " + Utf8(FileName));
 }
 
-void TBroxFann::LoadFromFile(const QString& Filename)
+void TBroxFann::LoadFromFile(const QString& FileName)
 {
     // The new network is read first, so that a failed load keeps the one there was.
     FannPtr ann;
     {
         const CNumericLocale c;
-        ann.reset(fann_create_from_file(NativeName(Filename).constData()));
+        ann.reset(fann_create_from_file(NativeName(FileName).constData()));
     }
     if (!ann || !ConnectionsValid(ann.get()))
-        throw Exception("ネットワークファイルを読み込めません: " + Utf8(Filename));
+        throw Exception("ネットワークファイルを読み込めません: " + Utf8(FileName));
     const std::uint32_t inputs = fann_get_num_input(ann.get());
     FNumOutput = fann_get_num_output(ann.get());
     FInputsNeeded = std::max(inputs, 1u);

@@ -2,9 +2,10 @@
 // TBroxFann: the program's one handle on a neural network of the FANN library.
 //
 // Data flows one way: callers give layer sizes (or a saved file) and samples; the object hands
-// them to the library unchanged, with the system's defaults at creation, and reads back only
-// the error measure, output values and the structure (for the diagram). The settings that it
-// gives the library are cached in the object and never read back.
+// them to the library, with the program's defaults at creation, and reads back the error
+// measure, the output values and the structure (for the diagram). The settings that it gives
+// the library are cached in the object and the properties read the cache; only
+// GetTrainingAlgorithm asks the library, so after a load it can differ from TrainingAlgorithm().
 
 #include "Errors.h"
 #include "FannTypes.h"
@@ -31,7 +32,7 @@ public:
     TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float ConnectionRate,
               std::optional<unsigned> seed = std::nullopt);
     // A network read from a saved file; the cached settings keep their zero start.
-    explicit TBroxFann(const QString& LoadFromFileName);
+    explicit TBroxFann(const QString& FileName);
     ~TBroxFann();
 
     TBroxFann(const TBroxFann&) = delete;
@@ -55,7 +56,7 @@ public:
     // Fills Outputs from index 0 with the network's output values.
     void Run(std::span<const float> Inputs, std::span<float> Outputs);
     void SaveToFile(const QString& FileName);
-    void LoadFromFile(const QString& Filename);
+    void LoadFromFile(const QString& FileName);
     std::uint32_t GetTotalConnections() const;
     void GetConnectionArray(PFann_Connection pcns) const;
     std::uint32_t GetNumLayers() const;

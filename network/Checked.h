@@ -1,6 +1,7 @@
 #pragma once
 // Checked integer arithmetic and indexing for the drawing code: a result outside its type
-// raises EIntOverflow, an index outside its sequence raises ERangeError.
+// raises EIntOverflow, an index outside its sequence raises ERangeError. Sums, differences and
+// products of two 32-bit values are exact in 64 bits, so plain C++ checks them on any compiler.
 
 #include "Errors.h"
 
@@ -10,25 +11,25 @@
 
 namespace checked {
 
+inline std::int32_t Narrow(std::int64_t exact)
+{
+    if (exact < INT32_MIN || exact > INT32_MAX) throw EIntOverflow();
+    return static_cast<std::int32_t>(exact);
+}
+
 inline std::int32_t Add(std::int32_t a, std::int32_t b)
 {
-    std::int32_t r;
-    if (__builtin_add_overflow(a, b, &r)) throw EIntOverflow();
-    return r;
+    return Narrow(std::int64_t{a} + b);
 }
 
 inline std::int32_t Sub(std::int32_t a, std::int32_t b)
 {
-    std::int32_t r;
-    if (__builtin_sub_overflow(a, b, &r)) throw EIntOverflow();
-    return r;
+    return Narrow(std::int64_t{a} - b);
 }
 
 inline std::int32_t Mul(std::int32_t a, std::int32_t b)
 {
-    std::int32_t r;
-    if (__builtin_mul_overflow(a, b, &r)) throw EIntOverflow();
-    return r;
+    return Narrow(std::int64_t{a} * b);
 }
 
 inline std::int32_t Abs(std::int32_t a)

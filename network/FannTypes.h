@@ -26,7 +26,7 @@ static_assert(offsetof(TFann_Connection, from_neuron) == 0 &&
                   offsetof(TFann_Connection, weight) == 8 && sizeof(TFann_Connection) == 12,
               "a connection's fields follow each other in this order, without gaps");
 
-// Run reads the library's output values through a view of this many floats.
+// Run copies at most this many output values.
 inline constexpr std::size_t Fann_Type_Array_Length = 65536;
 
 // Activation functions, one byte each in the network object; the library takes them as 32-bit codes.

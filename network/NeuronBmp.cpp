@@ -13,8 +13,8 @@
 
 namespace {
 
-// The side of one grid cell in pixels.
-constexpr std::int32_t span = 100;
+// The side of one grid cell in pixels; a cell's centre lies half of it from the cell's corner.
+constexpr std::int32_t CellSide = 100;
 
 // Colours as the diagram defines them (red, green, blue).
 const QColor Background(255, 255, 255);
@@ -32,7 +32,7 @@ struct TNeuron {
 // The pixel of a cell's centre along one axis.
 std::int32_t Centre(std::int32_t cell)
 {
-    return checked::Add(checked::Mul(cell, span), span / 2);
+    return checked::Add(checked::Mul(cell, CellSide), CellSide / 2);
 }
 
 } // namespace
@@ -41,13 +41,13 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
 {
     using checked::At;
 
-    // 1. The connections. None leaves no first element to fill: a range error before the
-    //    bitmap is touched.
+    // A network without connections leaves no first element to fill: the range error comes
+    // before the bitmap is touched.
     const std::uint32_t ConnectionNum = GetTotalConnections();
     std::vector<TFann_Connection> Connections(ConnectionNum);
     GetConnectionArray(&At(std::span(Connections), 0));
 
-    // 2. The layers. Counts are read into signed integers as the grid uses them.
+    // Counts are read into signed integers, as the grid uses them.
     const std::uint32_t layers = GetNumLayers();
     if (layers > static_cast<std::uint32_t>(INT32_MAX)) throw ERangeError();
     const auto LayerNum = static_cast<std::int32_t>(layers);
@@ -55,7 +55,8 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
     GetLayerArray(reinterpret_cast<std::uint32_t*>(&At(std::span(NeuronNums), 0)));
     GetBiasArray(reinterpret_cast<std::uint32_t*>(&At(std::span(BiasNums), 0)));
 
-    // 3. The neurons in the library's numbering: per layer its regular neurons, then its bias.
+    // The neurons in the library's numbering, so that a connection's neuron indices index this
+    // list: per layer its regular neurons, then its bias neurons after them on the same row.
     std::vector<TNeuron> Neurons;
     std::int32_t NeuronCount = 0;
     const std::int32_t lastLayer = checked::Sub(LayerNum, 1);
@@ -73,21 +74,21 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
         }
     }
 
-    // 4. The grid: as many columns as the widest layer, bias neurons included.
+    // As many columns as the widest layer, bias neurons included.
     const std::int32_t max_y = LayerNum;
     std::int32_t max_x = 0;
     for (const TNeuron& n : Neurons)
         if (n.x > max_x) max_x = n.x;
     max_x = checked::Add(max_x, 1);
 
-    // 6. and 7. Size the bitmap and clear it.
-    bmp = QImage(checked::Mul(max_x, span), checked::Mul(max_y, span), QImage::Format_RGB32);
+    // The whole bitmap is redrawn, whatever it held before.
+    bmp = QImage(checked::Mul(max_x, CellSide), checked::Mul(max_y, CellSide), QImage::Format_RGB32);
     QPainter canvas(&bmp);
     canvas.setRenderHint(QPainter::Antialiasing, false);
     canvas.fillRect(QRect(0, 0, bmp.width(), bmp.height()), Background);
 
-    // 8. The connections, in the library's order. Wide pens end round, as the original canvas
-    //    draws them.
+    // Connections first, so that the circles cover their ends. Aliased, so that a line is
+    // exactly as many pixels wide as its pen; wide pens end and join round.
     QPen pen(StrongLine, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     const std::span<const TNeuron> grid(Neurons);
     for (const TFann_Connection& c : Connections) {
@@ -104,8 +105,8 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
                         Centre(ToPoint.y));
     }
 
-    // 9. The neurons. The pen keeps the last connection's width for every outline.
-    constexpr std::int32_t r = span / 8;
+    // The pen keeps the last connection's width for every outline.
+    constexpr std::int32_t r = CellSide / 8;  // a circle's half-size
     for (const TNeuron& n : Neurons) {
         const QColor ConColor = n.isBias ? BiasNeuron : RegularNeuron;
         pen.setColor(ConColor);

@@ -25,7 +25,7 @@ TBroxFann OneToOne(const testfiles::Folder& folder, float weight, float biasWeig
     return TBroxFann(folder.Write("net", testfiles::NetworkText({1, 1}, {weight, biasWeight})));
 }
 
-TEST(NeuronBmp, DemoNetworkLaysOutAsTheWorkedExample)
+TEST(NeuronBmp, DemoNetworkLaysOutOnASixByFourGrid)
 {
     const std::uint32_t sizes[] = {2, 5, 2, 1};
     const TBroxFann net(sizes, 1.0f, 5);
@@ -70,18 +70,20 @@ TEST(NeuronBmp, WeightGivesColourAndWidth)
                           {0.0f, Red, 1},     {-0.5f, Red, 1},    {-1.0f, Red, 1},   {-2.5f, Red, 2}};
     const testfiles::Folder folder;
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "weight " << c.weight);
         QImage bmp;
         OneToOne(folder, c.weight).CreateNeuronBmp(bmp);
-        ASSERT_EQ(bmp.size(), QSize(200, 200));
+        EXPECT_EQ(bmp.size(), QSize(200, 200));
+        if (bmp.size() != QSize(200, 200)) continue;
         int width = 0;
         for (int x = 30; x < 70; ++x) {
             const QColor pixel = At(bmp, x, 100);
             if (pixel != White) {
-                EXPECT_EQ(pixel, c.colour) << c.weight;
+                EXPECT_EQ(pixel, c.colour);
                 ++width;
             }
         }
-        EXPECT_EQ(width, c.width) << c.weight;
+        EXPECT_EQ(width, c.width);
     }
 }
 
