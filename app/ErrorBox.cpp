@@ -1,9 +1,9 @@
-#include "Application.h"
+#include "ErrorBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-namespace Application {
+namespace ErrorBox {
 
 QString BoxText(const QString& message)
 {
@@ -11,7 +11,7 @@ QString BoxText(const QString& message)
     return message;
 }
 
-void ShowException(QWidget* window, const std::exception& error)
+void Show(QWidget* window, const std::exception& error)
 {
     // The title is the application's name, which Qt derives from the program file's name.
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
@@ -19,4 +19,4 @@ void ShowException(QWidget* window, const std::exception& error)
     box.exec();
 }
 
-} // namespace Application
+} // namespace ErrorBox

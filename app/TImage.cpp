@@ -2,6 +2,12 @@
 
 #include <QPainter>
 
+void TImage::SetPicture(const QImage& picture)
+{
+    FPicture = picture;
+    update();
+}
+
 void TImage::SetProportional(bool on)
 {
     FProportional = on;

@@ -11,14 +11,9 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent = nullptr) : QWidget(parent) {}
 
-    // The picture, to draw into; handing it out schedules a repaint for when the running
-    // command has returned.
-    QImage& Picture()
-    {
-        update();
-        return FPicture;
-    }
     const QImage& Picture() const { return FPicture; }
+    // Shows picture from the next repaint on, once the running command has returned.
+    void SetPicture(const QImage& picture);
     bool Proportional() const { return FProportional; }
     void SetProportional(bool on);
     bool Stretch() const { return FStretch; }

@@ -1,6 +1,6 @@
 #include "TovrimU.h"
 
-#include "Application.h"
+#include "ErrorBox.h"
 #include "ui_TovrimU.h"
 
 #include <QApplication>
@@ -43,8 +43,13 @@ TTovrimF::TTovrimF(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     setAutoFillBackground(true);
     move(190, 120);
 
-    connect(ui->Button1, &QPushButton::clicked, this, [this] { Application::Dispatch(this, [this] { Button1Click(); }); });
-    connect(ui->Button2, &QPushButton::clicked, this, [this] { Application::Dispatch(this, [this] { Button2Click(); }); });
+    Wire(ui->Button1, &TTovrimF::Button1Click);
+    Wire(ui->Button2, &TTovrimF::Button2Click);
+}
+
+void TTovrimF::Wire(QPushButton* button, void (TTovrimF::*handler)())
+{
+    connect(button, &QPushButton::clicked, this, [this, handler] { ErrorBox::Dispatch(this, handler); });
 }
 
 TTovrimF::~TTovrimF()
@@ -56,10 +61,13 @@ TTovrimF::~TTovrimF()
 void TTovrimF::Button1Click()
 {
     const TBusyCursor busy;
-    ui->Label1->setText(FCommands.Train());
+    FCommands.Train();
+    ui->Label1->setText(FCommands.ErrorText());
     ui->Image1->SetProportional(true);
     ui->Image1->SetStretch(true);
-    FCommands.Draw(ui->Image1->Picture());
+    QImage bitmap = ui->Image1->Picture();
+    FCommands.Draw(bitmap);
+    ui->Image1->SetPicture(bitmap);
 }
 
 void TTovrimF::Button2Click()

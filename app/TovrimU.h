@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QPushButton;
+
 namespace Ui {
 class TTovrimF;
 }
@@ -18,14 +20,15 @@ public:
     explicit TTovrimF(QWidget* parent = nullptr);
     ~TTovrimF() override;
 
-    // The controls, bound by name from the form.
-    Ui::TTovrimF& Controls() const { return *ui; }
-
+private slots:
     void Button1Click();
     void Button2Click();
-    void FormDestroy();
 
 private:
+    void FormDestroy();
+    // Runs handler on button's clicks, with its errors shown in the error box.
+    void Wire(QPushButton* button, void (TTovrimF::*handler)());
+
     std::unique_ptr<Ui::TTovrimF> ui;
     TTovrimCommands FCommands;
 };

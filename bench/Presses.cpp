@@ -1,5 +1,7 @@
 #include "Presses.h"
 
+#include "TovrimCommands.h"
+
 #include <cstdlib>
 
 PFann MakeBareNetwork(unsigned seed)
@@ -19,12 +21,9 @@ PFann MakeBareNetwork(unsigned seed)
     return ann;
 }
 
-namespace {
-
-// The train command's steps in its order, each handed to step.
-template <typename Step>
-inline void Steps(int epochs, Step&& step)
+void BarePress(PFann ann, int epochs)
 {
+    // Bare on purpose: the quotients are formed inside the loop, as a hand-written loop would.
     float inputs[2];
     float outputs[1];
     for (int epoch = 1; epoch <= epochs; ++epoch)
@@ -33,18 +32,11 @@ inline void Steps(int epochs, Step&& step)
                 inputs[0] = static_cast<float>(i / 10.0L);
                 inputs[1] = static_cast<float>(j / 10.0L);
                 outputs[0] = static_cast<float>((i + j) / 20.0L);
-                step(inputs, outputs);
+                fann_train(ann, inputs, outputs);
             }
-}
-
-} // namespace
-
-void BarePress(PFann ann, int epochs)
-{
-    Steps(epochs, [ann](float* inputs, float* outputs) { fann_train(ann, inputs, outputs); });
 }
 
 void WrapperPress(TBroxFann& net, int epochs)
 {
-    Steps(epochs, [&net](float (&inputs)[2], float (&outputs)[1]) { net.Train(inputs, outputs); });
+    TrainEpochs(net, epochs);
 }

@@ -11,5 +11,5 @@ PFann MakeBareNetwork(unsigned seed);
 // epochs x 121 steps in the train command's order, calling fann_train directly.
 void BarePress(PFann ann, int epochs);
 
-// The same steps through TBroxFann::Train.
+// The same steps through the train command's own loop.
 void WrapperPress(TBroxFann& net, int epochs);

@@ -22,7 +22,7 @@ void BM_1_BareLoop(benchmark::State& state)
 {
     for (auto _ : state) {
         PFann ann = MakeBareNetwork(Seed);
-        BarePress(ann, TTovrimCommands::Epochs);
+        BarePress(ann, DemoEpochs);
         benchmark::DoNotOptimize(fann_get_MSE(ann));
         fann_destroy(ann);
     }
@@ -30,10 +30,9 @@ void BM_1_BareLoop(benchmark::State& state)
 
 void BM_2_WrapperTrain(benchmark::State& state)
 {
-    const std::uint32_t layers[] = {2, 5, 2, 1};
     for (auto _ : state) {
-        TBroxFann net(layers, 1.0f, Seed);
-        WrapperPress(net, TTovrimCommands::Epochs);
+        TBroxFann net(DemoLayers, DemoConnectionRate, Seed);
+        WrapperPress(net, DemoEpochs);
         benchmark::DoNotOptimize(net.GetMSE());
     }
 }
@@ -43,7 +42,8 @@ void BM_3_TrainCommand(benchmark::State& state)
     for (auto _ : state) {
         TTovrimCommands commands(Seed);
         QImage bitmap;
-        benchmark::DoNotOptimize(commands.Train());
+        commands.Train();
+        benchmark::DoNotOptimize(commands.ErrorText());
         commands.Draw(bitmap);
         benchmark::DoNotOptimize(bitmap.constBits());
     }

@@ -2,6 +2,7 @@
 //   press bare|wrapper EPOCHS
 
 #include "Presses.h"
+#include "TovrimCommands.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +21,7 @@ int main(int argc, char** argv)
         std::printf("%.7f\n", static_cast<double>(fann_get_MSE(ann)));
         fann_destroy(ann);
     } else {
-        const std::uint32_t layers[] = {2, 5, 2, 1};
-        TBroxFann net(layers, 1.0f, 1);
+        TBroxFann net(DemoLayers, DemoConnectionRate, 1);
         WrapperPress(net, epochs);
         std::printf("%.7f\n", static_cast<double>(net.GetMSE()));
     }

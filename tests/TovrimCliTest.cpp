@@ -1,4 +1,5 @@
-// tovrim-cli end to end: the real program, run on files in a temporary folder.
+// tovrim-cli end to end: the real program, run on files in a temporary folder. The trained
+// network TOVRIM_CLI_NETWORK is one seeded press (seed 1), made once by CTest before these tests.
 
 #include "TestFiles.h"
 
@@ -34,50 +35,66 @@ QByteArray Contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// One seeded press, shared by the tests that need a trained network.
+const QRegularExpression ErrorLine("^0\\.\\d{7}$");
+
 class TovrimCli : public testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        folder = new testfiles::Folder;
-        trained = new Result(Cli({"train", "--seed", "1", "-o", folder->Path("a.net")}));
+        ASSERT_TRUE(QFile::exists(trained)) << "the trained network is made by CTest's fixture TovrimCliTrainedNetwork";
     }
-    static void TearDownTestSuite()
-    {
-        delete trained;
-        delete folder;
-    }
-    static inline testfiles::Folder* folder = nullptr;
-    static inline Result* trained = nullptr;
+    const QString trained = QStringLiteral(TOVRIM_CLI_NETWORK);
+    const testfiles::Folder folder;
 };
 
 TEST_F(TovrimCli, SeededTrainingIsReproducibleAndLearnsToAdd)
 {
-    ASSERT_EQ(trained->code, 0) << trained->err.toStdString();
-    EXPECT_TRUE(QRegularExpression("^0\\.\\d{7}\n$").match(trained->out).hasMatch()) << trained->out.toStdString();
-    const Result again = Cli({"train", "--seed", "1", "-o", folder->Path("b.net")});
-    EXPECT_EQ(again.out, trained->out);
-    EXPECT_EQ(Contents(folder->Path("b.net")), Contents(folder->Path("a.net")));
+    const Result again = Cli({"train", "--seed", "1", "-o", folder.Path("b.net")});
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(ErrorLine.match(again.out.chopped(1)).hasMatch()) << again.out.toStdString();
+    EXPECT_EQ(Contents(folder.Path("b.net")), Contents(trained));
 
-    const Result add = Cli({"add", folder->Path("a.net"), "3", "4"});
+    const Result add = Cli({"add", trained, "3", "4"});
     EXPECT_EQ(add.code, 0);
     EXPECT_EQ(add.out, "7\n");
-    const Result table = Cli({"table", folder->Path("a.net")});
+    const Result table = Cli({"table", trained});
     EXPECT_TRUE(table.out.endsWith("121/121 correct\n")) << table.out.toStdString();
-    const Result json = Cli({"table", "--json", folder->Path("a.net")});
+    const Result json = Cli({"table", "--json", trained});
     EXPECT_EQ(QJsonDocument::fromJson(json.out.toUtf8()).object().value("correct").toInt(), 121);
 }
 
-TEST_F(TovrimCli, DrawWritesTheWindowsDiagram)
+// Presses continue one network: each prints its line, and two presses of one epoch from a
+// saved network end where one press of two epochs from it ends.
+TEST_F(TovrimCli, PressesContinueTheSameNetwork)
 {
-    const QString png = folder->Path("a.png");
-    ASSERT_EQ(Cli({"draw", folder->Path("a.net"), png}).code, 0);
-    EXPECT_EQ(QImage(png).size(), QSize(600, 400));
+    const QString start = folder.Path("start.net"), twice = folder.Path("twice.net"), once = folder.Path("once.net");
+    ASSERT_EQ(Cli({"train", "--seed", "4", "--epochs", "0", "-o", start}).code, 0);
+    const Result two = Cli({"train", "--from", start, "--presses", "2", "--epochs", "1", "-o", twice});
+    ASSERT_EQ(two.code, 0) << two.err.toStdString();
+    const QStringList lines = two.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << two.out.toStdString();
+    for (const QString& line : lines) EXPECT_TRUE(ErrorLine.match(line).hasMatch()) << line.toStdString();
+    EXPECT_NE(lines[0], lines[1]);
+
+    const Result one = Cli({"train", "--from", start, "--epochs", "2", "-o", once});
+    ASSERT_EQ(one.code, 0) << one.err.toStdString();
+    EXPECT_EQ(one.out.trimmed(), lines[1]);
+    EXPECT_EQ(Contents(once), Contents(twice));
+}
+
+TEST_F(TovrimCli, DiagramsAreTheWindowsDrawing)
+{
+    const QString drawn = folder.Path("drawn.png"), trainedDiagram = folder.Path("trained.png");
+    ASSERT_EQ(Cli({"draw", trained, drawn}).code, 0);
+    EXPECT_EQ(QImage(drawn).size(), QSize(600, 400));
+    // train --diagram draws the network it trained: the same picture as drawing its file.
+    ASSERT_EQ(Cli({"train", "--seed", "1", "--diagram", trainedDiagram}).code, 0);
+    EXPECT_EQ(QImage(trainedDiagram), QImage(drawn));
 }
 
 TEST_F(TovrimCli, InfoDescribesTheNetwork)
 {
-    const Result info = Cli({"info", "--json", folder->Path("a.net")});
+    const Result info = Cli({"info", "--json", trained});
     const QJsonObject o = QJsonDocument::fromJson(info.out.toUtf8()).object();
     EXPECT_EQ(o.value("connections").toInt(), 30);
     EXPECT_EQ(o.value("training_algorithm").toString(), "FANN_TRAIN_RPROP");
@@ -87,7 +104,7 @@ TEST_F(TovrimCli, InfoDescribesTheNetwork)
 
 TEST_F(TovrimCli, TrainFileLearnsFromMadeData)
 {
-    const QString data = folder->Path("sums.data"), fresh = folder->Path("fresh.net"), out = folder->Path("t.net");
+    const QString data = folder.Path("sums.data"), fresh = folder.Path("fresh.net"), out = folder.Path("t.net");
     ASSERT_EQ(Cli({"make-data", data}).code, 0);
     ASSERT_EQ(Cli({"train", "--seed", "3", "--epochs", "0", "-o", fresh}).code, 0);
     const Result result = Cli({"train-file", fresh, data, "-o", out, "--max-epochs", "2000", "--algorithm", "rprop"});
@@ -100,16 +117,11 @@ TEST_F(TovrimCli, TrainFileLearnsFromMadeData)
 // Failures name the file, exit with 1 (2 for wrong usage) and leave existing files as they were.
 TEST_F(TovrimCli, BadInputFailsCleanly)
 {
-    const QString kept = folder->Path("kept.net");
-    QFile file(kept);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("keep me");
-    file.close();
-    const QString net = folder->Path("a.net");
-    const QString garbage = folder->Write("garbage.net", "garbage\n");
-    const QString wide = folder->Write("wide.data", "1 3 1\n0 0 0\n0\n");
-    const QString missing = folder->Path("missing.net");
-    const QString unwritable = folder->Path("no/such/folder/x.net");
+    const QString kept = folder.Write("kept.net", "keep me");
+    const QString garbage = folder.Write("garbage.net", "garbage\n");
+    const QString wide = folder.Write("wide.data", "1 3 1\n0 0 0\n0\n");
+    const QString missing = folder.Path("missing.net");
+    const QString unwritable = folder.Path("no/such/folder/x.net");
     struct Case {
         QStringList arguments;
         int code;
@@ -119,17 +131,18 @@ TEST_F(TovrimCli, BadInputFailsCleanly)
         {{"add", missing, "1", "2"}, 1, missing},
         {{"table", garbage}, 1, garbage},
         {{"train", "--from", garbage, "-o", kept}, 1, garbage},
-        {{"train-file", net, wide, "-o", kept}, 1, wide},
-        {{"train-file", net, missing, "-o", kept}, 1, missing},
+        {{"train-file", trained, wide, "-o", kept}, 1, wide},
+        {{"train-file", trained, missing, "-o", kept}, 1, missing},
         {{"train", "--epochs", "10", "-o", unwritable}, 1, unwritable},
-        {{"add", net, "abc", "2"}, 1, "'abc' は浮動小数点数ではありません"},
-        {{"add", net, "1"}, 2, "B is required"},
-        {{"fly"}, 2, ""},
-        {{"train", "--presses", "-1"}, 2, ""},
+        {{"add", trained, "abc", "2"}, 1, "'abc' は浮動小数点数ではありません"},
+        {{"add", trained, "1"}, 2, "B is required"},
+        {{"fly"}, 2, "A subcommand is required"},
+        {{"train", "--presses", "-1"}, 2, "--presses"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const Result r = Cli(c.arguments);
-        EXPECT_EQ(r.code, c.code) << c.arguments.join(' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         EXPECT_EQ(Contents(kept), "keep me");
     }

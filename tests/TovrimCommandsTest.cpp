@@ -25,13 +25,14 @@ TEST(TovrimCommands, PressThenAddAnswersTheSum)
 {
     const DecimalSeparator dot(u'.');
     TTovrimCommands commands(1);
-    const QString error = commands.Train();
+    commands.Train();
+    const QString error = commands.ErrorText();
     EXPECT_EQ(error.size(), 9);
     EXPECT_TRUE(error.startsWith("0.00")) << error.toStdString();
     // All 121 sums are right.
-    for (int a = 0; a <= 10; ++a)
-        for (int b = 0; b <= 10; ++b)
-            EXPECT_EQ(commands.Add(QString::number(a), QString::number(b)), QString::number(a + b)) << a << "+" << b;
+    for (const TSample& s : Samples)
+        EXPECT_EQ(commands.Add(QString::number(s.a), QString::number(s.b)), QString::number(s.a + s.b))
+            << s.a << "+" << s.b;
     EXPECT_EQ(commands.Add(" 10 ", "10"), "20");
     // Every answer lies in 0..20, whatever the addends.
     EXPECT_EQ(commands.Add("100", "100"), "20");
@@ -47,10 +48,12 @@ TEST(TovrimCommands, SecondPressTrainsTheSameNetworkFurther)
 {
     TTovrimCommands twice(5), once(5);
     twice.Train(1);
-    EXPECT_EQ(twice.Train(1), once.Train(2));
-    TBroxFann* first = twice.Network();
     twice.Train(1);
-    EXPECT_EQ(twice.Network(), first);
+    once.Train(2);
+    EXPECT_EQ(twice.ErrorText(), once.ErrorText());
+    const TBroxFann* first = &twice.Network();
+    twice.Train(1);
+    EXPECT_EQ(&twice.Network(), first);
 }
 
 TEST(TovrimCommands, AnswerTextRoundsHalvesToEven)
@@ -93,8 +96,21 @@ TEST(TovrimCommands, AddReadsTheTextsAsTenths)
 TEST(TovrimCommands, ErrorTextUsesTheSeparator)
 {
     const DecimalSeparator comma(u',');
-    EXPECT_EQ(ErrorText(0.000123456f), "0,0001235");
-    EXPECT_EQ(ErrorText(0.0f), "0,0000000");
+    EXPECT_EQ(MseText(0.000123456f), "0,0001235");
+    EXPECT_EQ(MseText(0.0f), "0,0000000");
+}
+
+// The samples are the 121 sums in training order, each quotient the float nearest to it.
+TEST(TovrimCommands, SamplesAreTheSumsInOrder)
+{
+    ASSERT_EQ(Samples.size(), 121u);
+    EXPECT_EQ(Samples[0].inputs, (std::array<float, 2>{0.0f, 0.0f}));
+    EXPECT_EQ(Samples[1].b, 1);
+    EXPECT_EQ(Samples[11].a, 1);
+    const TSample& s = Samples[3 * 11 + 4];
+    EXPECT_EQ(s.inputs, (std::array<float, 2>{0.3f, 0.4f}));
+    EXPECT_EQ(s.outputs[0], 0.35f);
+    EXPECT_EQ(Samples.back().outputs[0], 1.0f);
 }
 
 TEST(TovrimCommands, DestroyFreesTheNetworkIfThereIsOne)

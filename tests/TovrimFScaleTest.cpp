@@ -2,7 +2,7 @@
 // the font's included, is 1.5 times the listed one.
 
 #include "TovrimU.h"
-#include "ui_TovrimU.h"
+#include "WindowControls.h"
 
 #include <QFontInfo>
 #include <QtTest>
@@ -22,7 +22,7 @@ private slots:
         QCOMPARE(QFontInfo(window.font()).pixelSize() * ratio, 34.5);
         const QImage shot = window.grab().toImage();
         QVERIFY(qAbs(shot.width() - 1356) <= 1 && qAbs(shot.height() - 962) <= 1);
-        const QRect button = window.Controls().Button1->geometry();
+        const QRect button = WindowControls(window).Button1->geometry();
         QCOMPARE(QRectF(button.x() * ratio, button.y() * ratio, button.width() * ratio, button.height() * ratio),
                  QRectF(48, 60, 180, 37.5));
     }

@@ -2,7 +2,7 @@
 
 #include "NumberTexts.h"
 #include "TovrimU.h"
-#include "ui_TovrimU.h"
+#include "WindowControls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,7 +64,8 @@ private slots:
     {
         TTovrimF window;
         Show(window);
-        Ui::TTovrimF& c = window.Controls();
+        const WindowControls c(window);
+        QVERIFY(c.AllFound());
         QCOMPARE(window.windowTitle(), QString("TovrimF"));
         QCOMPARE(window.size(), QSize(904, 641));
         QCOMPARE(window.pos(), QPoint(190, 120));
@@ -112,9 +113,10 @@ private slots:
         {
             TTovrimF window;
             Show(window);
-            window.Controls().SpinEdit1->SetText("");
-            QTest::mouseClick(window.Controls().Button2, Qt::LeftButton);
-            QCOMPARE(window.Controls().Label4->text(), QString("Label4"));
+            const WindowControls c(window);
+            c.SpinEdit1->SetText("");
+            QTest::mouseClick(c.Button2, Qt::LeftButton);
+            QCOMPARE(c.Label4->text(), QString("Label4"));
         }
         QCOMPARE(networksFreed, 0);
     }
@@ -125,7 +127,7 @@ private slots:
         {
             TTovrimF window;
             Show(window);
-            Ui::TTovrimF& c = window.Controls();
+            const WindowControls c(window);
             QTest::mouseClick(c.Button1, Qt::LeftButton);
             QCOMPARE(c.Label1->text().size(), 9);
             QVERIFY(c.Label1->text().startsWith("0."));
@@ -168,7 +170,8 @@ private slots:
     {
         TTovrimF window;
         Show(window);
-        TSpinEdit* box = window.Controls().SpinEdit1;
+        const WindowControls c(window);
+        TSpinEdit* box = c.SpinEdit1;
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Down);
         QCOMPARE(box->Text(), QString("-1"));
@@ -192,7 +195,7 @@ private slots:
         for (const char* text : {"-7", "12345", "2.5", ""}) {
             box->setFocus();
             box->SetText(text);
-            window.Controls().Button1->setFocus();
+            c.Button1->setFocus();
             QCOMPARE(box->Text(), QString(text));
         }
     }
@@ -201,7 +204,7 @@ private slots:
     {
         TTovrimF window;
         Show(window);
-        QPushButton* button = window.Controls().Button2;
+        QPushButton* button = WindowControls(window).Button2;
         QSignalSpy clicked(button, &QPushButton::clicked);
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Space);

@@ -1,6 +1,6 @@
 // The training loop allocates nothing: every heap allocation of the process, the library's
 // included, is counted by interposing malloc, and a press of 50 epochs allocates exactly as
-// much as a press of none (which only makes the error text).
+// much as a press of none, when each is followed by its error text.
 
 #include "TovrimCommands.h"
 
@@ -50,7 +50,8 @@ TEST(TrainingHeap, TheTrainingLoopAllocatesNothing)
 
     const auto allocationsOf = [&](int epochs) {
         const long before = allocations.load();
-        const QString text = commands.Train(epochs);
+        commands.Train(epochs);
+        const QString text = commands.ErrorText();
         return allocations.load() - before;
     };
     const long textOnly = allocationsOf(0);

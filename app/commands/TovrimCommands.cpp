@@ -16,7 +16,7 @@ float Addend(const QString& text)
 
 } // namespace
 
-QString ErrorText(float mse)
+QString MseText(float mse)
 {
     return FormatFixed(static_cast<long double>(mse), 9, 7);
 }
@@ -29,32 +29,39 @@ QString AnswerText(float output)
     return answer ? FloatToStr(static_cast<long double>(*answer)) : FloatToStr(scaled);
 }
 
+void TrainEpochs(TBroxFann& net, int epochs)
+{
+    for (int epoch = 1; epoch <= epochs; ++epoch)
+        for (const TSample& sample : Samples) net.Train(sample.inputs, sample.outputs);
+}
+
 TTovrimCommands::TTovrimCommands(std::optional<unsigned> seed) : FSeed(seed) {}
 
-QString TTovrimCommands::Train(int epochs)
+TBroxFann& TTovrimCommands::Network()
 {
-    if (!BroxFann) {
-        const std::uint32_t NeuronNumInLayer[] = {2, 5, 2, 1};
-        BroxFann = std::make_unique<TBroxFann>(NeuronNumInLayer, 1.0f, FSeed);
-    }
-    TBroxFann& net = *BroxFann;
-    float inputs[2];
-    float outputs[1];
-    for (int epoch = 1; epoch <= epochs; ++epoch)
-        for (int i = 0; i <= 10; ++i)
-            for (int j = 0; j <= 10; ++j) {
-                inputs[0] = Tenths[i];
-                inputs[1] = Tenths[j];
-                outputs[0] = Twentieths[i + j];
-                net.Train(inputs, outputs);
-            }
-    return ErrorText(net.GetMSE());
+    if (!BroxFann) BroxFann = std::make_unique<TBroxFann>(DemoLayers, DemoConnectionRate, FSeed);
+    return *BroxFann;
+}
+
+const TBroxFann& TTovrimCommands::Existing() const
+{
+    if (!BroxFann) throw Exception("ネットワークがありません");
+    return *BroxFann;
+}
+
+void TTovrimCommands::Train(int epochs)
+{
+    TrainEpochs(Network(), epochs);
+}
+
+QString TTovrimCommands::ErrorText() const
+{
+    return MseText(Existing().GetMSE());
 }
 
 void TTovrimCommands::Draw(QImage& bitmap) const
 {
-    if (!BroxFann) throw Exception("ネットワークがありません");
-    BroxFann->CreateNeuronBmp(bitmap);
+    Existing().CreateNeuronBmp(bitmap);
 }
 
 std::optional<QString> TTovrimCommands::Add(const QString& text1, const QString& text2)

@@ -2,57 +2,82 @@
 // The demo's commands, apart from the window: the window hands in texts and a bitmap and
 // shows the texts that come back.
 //
-//   Train()  creates the 2-5-2-1 network on first use and trains it 30000 epochs over the
-//            121 sums of 0..10; returns the error text.
-//   Draw()   has the network draw itself into the window's bitmap.
-//   Add()    runs the network on two number texts; returns the answer text.
-//   Destroy() frees the network.
+//   Network()   the 2-5-2-1 network, made on first use and kept until Destroy().
+//   Train()     trains it 30000 epochs over the 121 sums of 0..10 (one press of "学習").
+//   ErrorText() the mean squared error since the network was made, as the window shows it.
+//   Draw()      has the network draw itself into the window's bitmap.
+//   Add()       runs the network on two number texts; returns the answer text.
+//   Destroy()   frees the network.
 
 #include "BroxFann.h"
 
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 class QImage;
 
-// The samples' values, each quotient formed in extended precision and stored as a float:
-// k / 10 for the inputs, k / 20 for the desired output. Computed at compile time, not per step.
-template <int Count, int Divisor>
-constexpr std::array<float, Count> Quotients()
+// The demo's network: two inputs, hidden layers of 5 and 2 neurons, one output, fully connected.
+inline constexpr std::array<std::uint32_t, 4> DemoLayers = {2, 5, 2, 1};
+inline constexpr float DemoConnectionRate = 1.0f;
+// Epochs of one press.
+inline constexpr int DemoEpochs = 30000;
+
+// One sample of the addition table: the sum a + b as the inputs a / 10 and b / 10 and the
+// desired output (a + b) / 20.
+struct TSample {
+    int a, b;
+    std::array<float, 2> inputs;
+    std::array<float, 1> outputs;
+};
+
+// Each quotient is formed in extended precision and stored as a float, at compile time.
+constexpr float Quotient(int k, int divisor)
 {
-    std::array<float, Count> q{};
-    for (int k = 0; k < Count; ++k) q[k] = static_cast<float>(static_cast<long double>(k) / Divisor);
-    return q;
+    return static_cast<float>(static_cast<long double>(k) / divisor);
 }
-inline constexpr auto Tenths = Quotients<11, 10>();
-inline constexpr auto Twentieths = Quotients<21, 20>();
+
+// All 121 sums of 0..10 in training order: (0, 0), (0, 1), ..., (0, 10), (1, 0), ..., (10, 10).
+inline constexpr std::array<TSample, 121> Samples = [] {
+    std::array<TSample, 121> samples{};
+    for (int k = 0; k < 121; ++k) {
+        const int a = k / 11, b = k % 11;
+        samples[k] = {a, b, {Quotient(a, 10), Quotient(b, 10)}, {Quotient(a + b, 20)}};
+    }
+    return samples;
+}();
+
+// epochs passes over the samples, one training step each: the press's hot loop.
+void TrainEpochs(TBroxFann& net, int epochs);
 
 class TTovrimCommands {
 public:
-    static constexpr int Epochs = 30000;
-
     // A seed makes the network's random start reproducible (tests, the command-line tool);
     // the window passes none.
     explicit TTovrimCommands(std::optional<unsigned> seed = std::nullopt);
 
-    // The train command's training and error text ("%9.7f" of the mean squared error since
-    // the network was created). Every call trains the same network further.
-    QString Train(int epochs = Epochs);
-    // The train command's drawing; needs a network.
-    void Draw(QImage& bitmap) const;
-    // The add command: the answer text, or nothing at all while there is no network.
-    std::optional<QString> Add(const QString& text1, const QString& text2);
-    void Destroy();
-
+    // The network, made on first use; every later call gives the same one.
+    TBroxFann& Network();
     bool HasNetwork() const { return BroxFann != nullptr; }
-    TBroxFann* Network() const { return BroxFann.get(); }
     // Puts a network made elsewhere (a loaded file) in place of the one there is.
     void SetNetwork(std::unique_ptr<TBroxFann> network) { BroxFann = std::move(network); }
 
+    // Trains the network further, making it first if there is none.
+    void Train(int epochs = DemoEpochs);
+    // "%9.7f" of the mean squared error since the network was made; needs a network.
+    QString ErrorText() const;
+    // Draws the network into bitmap; needs a network.
+    void Draw(QImage& bitmap) const;
+    // The answer text, or nothing at all while there is no network.
+    std::optional<QString> Add(const QString& text1, const QString& text2);
+    void Destroy();
+
 private:
+    const TBroxFann& Existing() const;
+
     std::unique_ptr<TBroxFann> BroxFann;
     std::optional<unsigned> FSeed;
 };
@@ -60,4 +85,4 @@ private:
 // The answer text for a network output: 20 times the output, rounded, halves to even.
 QString AnswerText(float output);
 // The error text for a mean squared error.
-QString ErrorText(float mse);
+QString MseText(float mse);

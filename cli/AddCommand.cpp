@@ -1,0 +1,34 @@
+// add: what "加算" does, on a saved network.
+
+#include "CliSupport.h"
+#include "Subcommands.h"
+#include "TovrimCommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace {
+
+struct TAddOptions {
+    std::string network, a, b;
+};
+
+void Add(const TAddOptions& options)
+{
+    TTovrimCommands commands;
+    commands.SetNetwork(LoadNetwork(PathArgument(options.network)));
+    std::cout << Utf8(*commands.Add(TextArgument(options.a), TextArgument(options.b))) << '\n';
+}
+
+} // namespace
+
+void AddAddCommand(CLI::App& app)
+{
+    auto options = std::make_shared<TAddOptions>();
+    CLI::App* command = app.add_subcommand("add", "What \"加算\" does: the network's answer for A + B");
+    command->add_option("NET", options->network, "Network file")->required();
+    command->add_option("A", options->a, "First number")->required();
+    command->add_option("B", options->b, "Second number")->required();
+    command->callback([options] { Add(*options); });
+}

@@ -1,0 +1,56 @@
+// info: the structure and training algorithm of a saved network.
+
+#include "CliSupport.h"
+#include "Subcommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <iostream>
+#include <vector>
+
+namespace {
+
+struct TInfoOptions {
+    std::string network;
+    bool json = false;
+};
+
+void Info(const TInfoOptions& options)
+{
+    const auto net = LoadNetwork(PathArgument(options.network));
+    const std::uint32_t count = net->GetNumLayers();
+    std::vector<std::uint32_t> neurons(count), bias(count);
+    net->GetLayerArray(neurons.data());
+    net->GetBiasArray(bias.data());
+    const std::string algorithm = TrainingAlgorithmName(net->GetTrainingAlgorithm());
+    if (options.json) {
+        QJsonArray layers;
+        for (std::uint32_t l = 0; l < count; ++l)
+            layers.append(QJsonObject{{"neurons", static_cast<qint64>(neurons[l])}, {"bias", static_cast<qint64>(bias[l])}});
+        const QJsonObject info{{"layers", layers},
+                               {"connections", static_cast<qint64>(net->GetTotalConnections())},
+                               {"training_algorithm", QString::fromStdString(algorithm)}};
+        std::cout << QJsonDocument(info).toJson(QJsonDocument::Indented).toStdString();
+        return;
+    }
+    std::cout << "layers: " << count << '\n';
+    for (std::uint32_t l = 0; l < count; ++l)
+        std::cout << "  layer " << l << ": " << neurons[l] << " neurons, " << bias[l] << " bias\n";
+    std::cout << "connections: " << net->GetTotalConnections() << '\n'
+              << "training algorithm: " << algorithm << '\n';
+}
+
+} // namespace
+
+void AddInfoCommand(CLI::App& app)
+{
+    auto options = std::make_shared<TInfoOptions>();
+    CLI::App* command = app.add_subcommand("info", "Layers, neurons, connections and training algorithm of a network");
+    command->add_option("NET", options->network, "Network file")->required();
+    command->add_flag("--json", options->json, "Write JSON");
+    command->callback([options] { Info(*options); });
+}

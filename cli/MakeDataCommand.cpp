@@ -1,0 +1,52 @@
+// make-data: the 121 sums that a press trains on, as a training-data file.
+
+#include "CliSupport.h"
+#include "StagedFiles.h"
+#include "Subcommands.h"
+#include "TovrimCommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct TMakeDataOptions {
+    std::string output;
+};
+
+// The shortest text that reads back as the same float, whatever the locale.
+std::string Number(float value)
+{
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+void MakeData(const TMakeDataOptions& options)
+{
+    // The library's training-data format: a header "pairs inputs outputs", then for each pair
+    // a line of inputs and a line of outputs.
+    std::string text = std::to_string(Samples.size()) + " 2 1\n";
+    for (const TSample& s : Samples)
+        text += Number(s.inputs[0]) + " " + Number(s.inputs[1]) + "\n" + Number(s.outputs[0]) + "\n";
+    const QString output = PathArgument(options.output);
+    TStagedFiles files;
+    files.Stage(output, [&](const QString& path) {
+        std::ofstream file(std::filesystem::path(path.toStdU16String()), std::ios::binary);
+        file << text;
+        if (!file.flush()) throw Exception("書き込めません: " + Utf8(output));
+    });
+    files.Commit();
+}
+
+} // namespace
+
+void AddMakeDataCommand(CLI::App& app)
+{
+    auto options = std::make_shared<TMakeDataOptions>();
+    CLI::App* command = app.add_subcommand("make-data", "Write the 121 sums as training data");
+    command->add_option("OUT", options->output, "Training-data file to write")->required();
+    command->callback([options] { MakeData(*options); });
+}

@@ -1,0 +1,16 @@
+#pragma once
+// tovrim-cli's subcommands. Each Add...Command adds one subcommand to the application: its
+// options, held by the subcommand alone, and the callback that runs it once parsing is done.
+// Results go to standard output; failures raise Exception (or one of its kinds).
+
+namespace CLI {
+class App;
+}
+
+void AddTrainCommand(CLI::App& app);
+void AddAddCommand(CLI::App& app);
+void AddTableCommand(CLI::App& app);
+void AddDrawCommand(CLI::App& app);
+void AddInfoCommand(CLI::App& app);
+void AddMakeDataCommand(CLI::App& app);
+void AddTrainFileCommand(CLI::App& app);

@@ -1,0 +1,62 @@
+// table: a saved network's answers for every sum of 0..10, as the add command gives them.
+
+#include "CliSupport.h"
+#include "Subcommands.h"
+#include "TovrimCommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <iostream>
+
+namespace {
+
+struct TTableOptions {
+    std::string network;
+    bool json = false;
+};
+
+void Table(const TTableOptions& options)
+{
+    TTovrimCommands commands;
+    commands.SetNetwork(LoadNetwork(PathArgument(options.network)));
+    int correct = 0;
+    QJsonArray rows, row;
+    std::string text = " +  |";
+    for (int b = 0; b <= 10; ++b) text += QString::number(b).rightJustified(4).toStdString();
+    text += "\n----+" + std::string(44, '-') + "\n";
+    for (const TSample& s : Samples) {
+        if (s.b == 0) text += QString::number(s.a).rightJustified(3).toStdString() + " |";
+        const QString answer = *commands.Add(QString::number(s.a), QString::number(s.b));
+        const bool right = answer == QString::number(s.a + s.b);
+        correct += right;
+        row.append(answer.toInt());
+        // A wrong answer is marked with "*".
+        text += (answer + (right ? " " : "*")).rightJustified(4).toStdString();
+        if (s.b == 10) {
+            rows.append(row);
+            row = QJsonArray();
+            text += "\n";
+        }
+    }
+    if (options.json) {
+        const QJsonObject table{{"answers", rows}, {"correct", correct}, {"total", int(Samples.size())}};
+        std::cout << QJsonDocument(table).toJson(QJsonDocument::Indented).toStdString();
+    } else {
+        std::cout << text << correct << "/" << Samples.size() << " correct\n";
+    }
+}
+
+} // namespace
+
+void AddTableCommand(CLI::App& app)
+{
+    auto options = std::make_shared<TTableOptions>();
+    CLI::App* command = app.add_subcommand("table", "The network's answers for 0..10 + 0..10");
+    command->add_option("NET", options->network, "Network file")->required();
+    command->add_flag("--json", options->json, "Write JSON");
+    command->callback([options] { Table(*options); });
+}

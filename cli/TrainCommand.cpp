@@ -1,0 +1,71 @@
+// train: what "学習" does, any number of presses, from a new or a saved network.
+
+#include "CliSupport.h"
+#include "StagedFiles.h"
+#include "Subcommands.h"
+#include "TovrimCommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <QImage>
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+struct TTrainOptions {
+    std::string from;     // a network to continue; a new 2-5-2-1 one when empty
+    int presses = 1;
+    int epochs = DemoEpochs;  // per press
+    std::optional<unsigned> seed;
+    std::string output;   // where to save the network, if anywhere
+    std::string diagram;  // where to write the diagram as PNG, if anywhere
+};
+
+void Train(const TTrainOptions& options)
+{
+    const bool progress = ProgressWanted();
+    TTovrimCommands commands(options.seed);
+    if (!options.from.empty()) commands.SetNetwork(LoadNetwork(PathArgument(options.from)));
+    // Trained in slices between which progress is shown: a press of E epochs is the same steps
+    // as slices adding up to E, and the error covers every step since creation either way.
+    constexpr int Slice = 1000;
+    commands.Network();  // a new network unless one was loaded
+    for (int press = 1; press <= options.presses; ++press) {
+        for (int done = 0; done < options.epochs;) {
+            const int slice = std::min(Slice, options.epochs - done);
+            commands.Train(slice);
+            done += slice;
+            if (progress)
+                Progress("press " + std::to_string(press) + "/" + std::to_string(options.presses) + ", epoch " +
+                         std::to_string(done) + "/" + std::to_string(options.epochs));
+        }
+        if (progress) EndProgress();
+        std::cout << Utf8(commands.ErrorText()) << '\n';
+    }
+
+    TStagedFiles files;
+    if (!options.output.empty())
+        files.Stage(PathArgument(options.output), [&](const QString& path) { commands.Network().SaveToFile(path); });
+    if (!options.diagram.empty())
+        files.Stage(PathArgument(options.diagram),
+                    [&](const QString& path) { SavePng(Diagram(commands.Network()), path); });
+    files.Commit();
+}
+
+} // namespace
+
+void AddTrainCommand(CLI::App& app)
+{
+    auto options = std::make_shared<TTrainOptions>();
+    CLI::App* command = app.add_subcommand("train", "What \"学習\" does: train the 2-5-2-1 network on the 121 sums");
+    command->add_option("--from", options->from, "Continue training the network in this file");
+    command->add_option("--presses", options->presses, "How many presses")->capture_default_str()->check(CLI::NonNegativeNumber);
+    command->add_option("--epochs", options->epochs, "Epochs per press")->capture_default_str()->check(CLI::NonNegativeNumber);
+    command->add_option("--seed", options->seed, "Start from a reproducible random network");
+    command->add_option("-o,--output", options->output, "Save the network to this file");
+    command->add_option("--diagram", options->diagram, "Write the network's diagram to this PNG file");
+    command->callback([options] { Train(*options); });
+}
