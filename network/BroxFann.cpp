@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <string>
 #include <vector>
@@ -65,14 +66,23 @@ bool ConnectionsValid(PFann ann)
     });
 }
 
+// What the library's callback needs: the report, and room for what it raised.
+struct TReporting {
+    const TBroxFann::TReport& report;
+    std::exception_ptr failure;
+};
+
 int FANN_API ReportEpochs(struct fann* ann, struct fann_train_data*, unsigned, unsigned, float,
                          unsigned epochs)
 {
-    // Nothing may unwind through the library: a report that fails stops the training instead.
+    // Nothing may unwind through the library: a report that fails stops the training, and its
+    // exception is raised again once the library has returned.
+    auto& reporting = *static_cast<TReporting*>(fann_get_user_data(ann));
     try {
-        (*static_cast<const TBroxFann::TReport*>(fann_get_user_data(ann)))(epochs, fann_get_MSE(ann));
+        reporting.report(epochs, fann_get_MSE(ann));
         return 0;
     } catch (...) {
+        reporting.failure = std::current_exception();
         return -1;
     }
 }
@@ -155,11 +165,13 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
     }
     // The library hands its callback nothing but the network: the report rides in its user data
     // for the length of this call.
-    fann_set_user_data(ann, const_cast<TReport*>(&report));
+    TReporting reporting{report, nullptr};
+    fann_set_user_data(ann, &reporting);
     fann_set_callback(ann, &ReportEpochs);
     fann_train_on_data(ann, data.get(), MaxEpochs, 1000, DesiredError);
     fann_set_callback(ann, nullptr);
     fann_set_user_data(ann, nullptr);
+    if (reporting.failure) std::rethrow_exception(reporting.failure);
 }
 
 void TBroxFann::Run(std::span<const float> Inputs, std::span<float> Outputs)

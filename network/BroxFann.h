@@ -48,8 +48,9 @@ public:
         fann_train(FFann.get(), const_cast<float*>(Inputs.data()),
                    const_cast<float*>(Outputs.data()));
     }
-    // Called every 1000 epochs of TrainOnFile with the epochs done and the error; it must not
-    // throw. Without it the library reports on standard output itself.
+    // Called every 1000 epochs of TrainOnFile with the epochs done and the error. What it raises
+    // stops the training and is raised again by TrainOnFile. Without it the library reports on
+    // standard output itself.
     using TReport = std::function<void(std::uint32_t epochs, float mse)>;
     void TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError,
                      const TReport& report = {});

@@ -143,6 +143,17 @@ TEST(NetworkFiles, TrainOnFileTrainsFromTheDataOrRaises)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(reported, (std::vector<std::uint32_t>{1, 1000, 2000, 2500}));
 
+    // A report that fails stops the training, and its exception reaches the caller.
+    const auto before = Weights(net);
+    int reports = 0;
+    EXPECT_THROW(net.TrainOnFile(data, 5000, 0.0f,
+                                 [&](std::uint32_t, float) {
+                                     if (++reports == 2) throw std::runtime_error("stop");
+                                 }),
+                 std::runtime_error);
+    EXPECT_EQ(reports, 2);
+    EXPECT_NE(Weights(net), before);  // the first 1000 epochs were trained
+
     const auto weights = Weights(net);
     const QString bad[] = {folder.Path("missing.data"), folder.Write("garbage.data", "1 2 1\nx y\nz\n"),
                            folder.Write("wide.data", "1 3 1\n0 0 0\n0\n")};
