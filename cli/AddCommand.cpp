@@ -6,7 +6,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <iostream>
 
 namespace {
 
@@ -17,8 +16,8 @@ struct TAddOptions {
 void Add(const TAddOptions& options)
 {
     TTovrimCommands commands;
-    commands.SetNetwork(LoadNetwork(PathArgument(options.network)));
-    std::cout << Utf8(*commands.Add(TextArgument(options.a), TextArgument(options.b))) << '\n';
+    commands.SetNetwork(LoadNetwork(options.network));
+    Print(Utf8(*commands.Add(TextArgument(options.a), TextArgument(options.b))) + "\n");
 }
 
 } // namespace
@@ -27,7 +26,7 @@ void AddAddCommand(CLI::App& app)
 {
     auto options = std::make_shared<TAddOptions>();
     CLI::App* command = app.add_subcommand("add", "What \"加算\" does: the network's answer for A + B");
-    command->add_option("NET", options->network, "Network file")->required();
+    command->add_option("NET", options->network, "Network file (- for standard input)")->required();
     command->add_option("A", options->a, "First number")->required();
     command->add_option("B", options->b, "Second number")->required();
     command->callback([options] { Add(*options); });

@@ -1,10 +1,15 @@
 #include "CliSupport.h"
 
-#include <QFile>
+#include "OutputFiles.h"
+
 #include <QImage>
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
 
 #ifdef _WIN32
 #include <io.h>
@@ -13,11 +18,6 @@
 #else
 #include <unistd.h>
 #endif
-
-QString PathArgument(const std::string& argument)
-{
-    return QFile::decodeName(QByteArray::fromStdString(argument));
-}
 
 QString TextArgument(const std::string& argument)
 {
@@ -29,9 +29,10 @@ std::string Utf8(const QString& text)
     return text.toStdString();
 }
 
-std::unique_ptr<TBroxFann> LoadNetwork(const QString& path)
+std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)
 {
-    return std::make_unique<TBroxFann>(path);
+    const TInputFile file(argument);
+    return std::make_unique<TBroxFann>(file.Path());
 }
 
 QImage Diagram(const TBroxFann& network)
@@ -46,50 +47,94 @@ void SavePng(const QImage& image, const QString& path)
     if (!image.save(path, "PNG")) throw Exception("画像を書き込めません: " + Utf8(path));
 }
 
+void Print(const std::string& text)
+{
+    std::cout << text << std::flush;
+    if (!std::cout) throw Exception("標準出力に書き込めません");
+}
+
+namespace {
+bool quiet = false;
+std::size_t progressWidth = 0;  // of the line on the terminal now
+} // namespace
+
+void SetQuiet(bool on)
+{
+    quiet = on;
+}
+
 bool ProgressWanted()
 {
-    return isatty(fileno(stderr));
+    return !quiet && isatty(fileno(stderr));
 }
 
 void Progress(const std::string& line)
 {
-    std::fprintf(stderr, "%s\r", line.c_str());
+    // Only a carriage return: no terminal escape sequence, which a dumb terminal would show.
+    std::fprintf(stderr, "\r%s", line.c_str());
+    if (line.size() < progressWidth) std::fprintf(stderr, "%*s", static_cast<int>(progressWidth - line.size()), "");
+    progressWidth = std::max(progressWidth, line.size());
     std::fflush(stderr);
 }
 
 void EndProgress()
 {
-    std::fputs("\033[K", stderr);  // clears the progress line
+    std::fprintf(stderr, "\r%*s\r", static_cast<int>(progressWidth), "");
     std::fflush(stderr);
+    progressWidth = 0;
+}
+
+const CLI::Validator& NonNegative()
+{
+    static const CLI::Validator validator(
+        [](std::string& value) -> std::string {
+            long long number = -1;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+            if (error != std::errc() || end != value.data() + value.size() || number < 0) return "must be 0 or more";
+            return {};
+        },
+        "0 or more");
+    return validator;
+}
+
+const CLI::Validator& NotStandardOutput()
+{
+    static const CLI::Validator validator(
+        [](std::string& value) -> std::string {
+            return value == "-" ? "cannot be - (standard output), which carries the results here" : "";
+        },
+        "");
+    return validator;
 }
 
 namespace {
 
 template <typename Enum, std::size_t Count>
-std::map<std::string, Enum> Names(const char* const (&names)[Count], const std::string& prefix)
+TChoice<Enum> Choice(const char* const (&names)[Count], const std::string& prefix)
 {
-    std::map<std::string, Enum> map;
+    TChoice<Enum> choice;
     for (std::size_t code = 0; code < Count; ++code) {
-        const std::string full = names[code];
-        std::string shortName = full.substr(prefix.size());
-        for (char& c : shortName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        map[full] = map[shortName] = static_cast<Enum>(code);
+        std::string full = names[code];
+        for (char& c : full) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string shortName = full.substr(prefix.size());
+        choice.codes[full] = choice.codes[shortName] = static_cast<Enum>(code);
+        choice.shortNames += (code ? "|" : "") + shortName;
     }
-    return map;
+    return choice;
 }
 
 } // namespace
 
-const std::map<std::string, TFann_train_enum>& TrainingAlgorithmNames()
+const TChoice<TFann_train_enum>& TrainingAlgorithms()
 {
-    static const auto names = Names<TFann_train_enum>(FANN_TRAIN_NAMES, "FANN_TRAIN_");
-    return names;
+    static const auto choice = Choice<TFann_train_enum>(FANN_TRAIN_NAMES, "fann_train_");
+    return choice;
 }
 
-const std::map<std::string, TFann_activationfunc_enum>& ActivationFunctionNames()
+const TChoice<TFann_activationfunc_enum>& ActivationFunctions()
 {
-    static const auto names = Names<TFann_activationfunc_enum>(FANN_ACTIVATIONFUNC_NAMES, "FANN_");
-    return names;
+    static const auto choice = Choice<TFann_activationfunc_enum>(FANN_ACTIVATIONFUNC_NAMES, "fann_");
+    return choice;
 }
 
 std::string TrainingAlgorithmName(std::uint32_t code)

@@ -1,8 +1,10 @@
 #pragma once
-// What tovrim-cli's subcommands share: file names and texts, networks from files, the diagram,
-// progress on the terminal, and the library's names for its codes.
+// What tovrim-cli's subcommands share: command-line arguments, networks from files, the
+// diagram, results on standard output, progress on the terminal, the library's names.
 
 #include "BroxFann.h"
+
+#include <CLI/CLI.hpp>
 
 #include <QString>
 
@@ -12,26 +14,54 @@
 
 class QImage;
 
-// A file name from the command line, as the file system spells it.
-QString PathArgument(const std::string& argument);
 // A text from the command line (UTF-8).
 QString TextArgument(const std::string& argument);
 std::string Utf8(const QString& text);
 
-std::unique_ptr<TBroxFann> LoadNetwork(const QString& path);
+// The network in a file named on the command line ("-": standard input).
+std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument);
 
 // The diagram exactly as the window draws it.
 QImage Diagram(const TBroxFann& network);
 void SavePng(const QImage& image, const QString& path);
 
-// Progress goes to standard error, and only when that is a terminal.
+// Writes results to standard output at once; a failed write raises.
+void Print(const std::string& text);
+
+// Progress goes to standard error, only when that is a terminal and --quiet was not given.
+void SetQuiet(bool quiet);
 bool ProgressWanted();
 // Reports progress on one terminal line, overwritten by the next report.
 void Progress(const std::string& line);
 void EndProgress();
 
-// Names for the library's codes on the command line: "rprop" or "FANN_TRAIN_RPROP", in any case.
-const std::map<std::string, TFann_train_enum>& TrainingAlgorithmNames();
-const std::map<std::string, TFann_activationfunc_enum>& ActivationFunctionNames();
+// Validators: a whole number of 0 or more; an output file name other than "-" where standard
+// output already carries the results.
+const CLI::Validator& NonNegative();
+const CLI::Validator& NotStandardOutput();
+
+// A choice among the library's names for its codes: "rprop" or "FANN_TRAIN_RPROP", in any case.
+template <typename Enum>
+struct TChoice {
+    std::map<std::string, Enum> codes;  // by lower-case name, short and full
+    std::string shortNames;             // for the help: "incremental|batch|..."
+};
+const TChoice<TFann_train_enum>& TrainingAlgorithms();
+const TChoice<TFann_activationfunc_enum>& ActivationFunctions();
+// Turns an option's text into the code of its name; the help lists the short names.
+template <typename Enum>
+CLI::Validator ChoiceOf(const TChoice<Enum>& choice)
+{
+    return CLI::Validator(
+        [&choice](std::string& value) -> std::string {
+            std::string lower;
+            for (char c : value) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const auto it = choice.codes.find(lower);
+            if (it == choice.codes.end()) return "'" + value + "' is not one of " + choice.shortNames;
+            value = std::to_string(static_cast<int>(it->second));
+            return {};
+        },
+        choice.shortNames);
+}
 // The library's own name for a training algorithm code; "?" for an unknown one.
 std::string TrainingAlgorithmName(std::uint32_t code);

@@ -1,7 +1,7 @@
 // draw: the diagram of a saved network, as the window draws it.
 
 #include "CliSupport.h"
-#include "StagedFiles.h"
+#include "OutputFiles.h"
 #include "Subcommands.h"
 
 #include <CLI/CLI.hpp>
@@ -16,9 +16,10 @@ struct TDrawOptions {
 
 void Draw(const TDrawOptions& options)
 {
-    const auto network = LoadNetwork(PathArgument(options.network));
-    TStagedFiles files;
-    files.Stage(PathArgument(options.png), [&](const QString& path) { SavePng(Diagram(*network), path); });
+    TOutputFiles files;
+    const auto png = files.Add(options.png);
+    const auto network = LoadNetwork(options.network);
+    files.Write(png, [&](const QString& path) { SavePng(Diagram(*network), path); });
     files.Commit();
 }
 
@@ -28,7 +29,7 @@ void AddDrawCommand(CLI::App& app)
 {
     auto options = std::make_shared<TDrawOptions>();
     CLI::App* command = app.add_subcommand("draw", "Write the diagram of a network as PNG");
-    command->add_option("NET", options->network, "Network file")->required();
-    command->add_option("PNG", options->png, "PNG file to write")->required();
+    command->add_option("NET", options->network, "Network file (- for standard input)")->required();
+    command->add_option("PNG", options->png, "PNG file to write (- for standard output)")->required();
     command->callback([options] { Draw(*options); });
 }

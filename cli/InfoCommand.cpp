@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <iostream>
 #include <vector>
 
 namespace {
@@ -21,7 +20,7 @@ struct TInfoOptions {
 
 void Info(const TInfoOptions& options)
 {
-    const auto net = LoadNetwork(PathArgument(options.network));
+    const auto net = LoadNetwork(options.network);
     const std::uint32_t count = net->GetNumLayers();
     std::vector<std::uint32_t> neurons(count), bias(count);
     net->GetLayerArray(neurons.data());
@@ -34,14 +33,15 @@ void Info(const TInfoOptions& options)
         const QJsonObject info{{"layers", layers},
                                {"connections", static_cast<qint64>(net->GetTotalConnections())},
                                {"training_algorithm", QString::fromStdString(algorithm)}};
-        std::cout << QJsonDocument(info).toJson(QJsonDocument::Indented).toStdString();
+        Print(QJsonDocument(info).toJson(QJsonDocument::Indented).toStdString());
         return;
     }
-    std::cout << "layers: " << count << '\n';
+    std::string text = "layers: " + std::to_string(count) + "\n";
     for (std::uint32_t l = 0; l < count; ++l)
-        std::cout << "  layer " << l << ": " << neurons[l] << " neurons, " << bias[l] << " bias\n";
-    std::cout << "connections: " << net->GetTotalConnections() << '\n'
-              << "training algorithm: " << algorithm << '\n';
+        text += "  layer " + std::to_string(l) + ": " + std::to_string(neurons[l]) + " neurons, " +
+                std::to_string(bias[l]) + " bias\n";
+    Print(text + "connections: " + std::to_string(net->GetTotalConnections()) + "\n" +
+          "training algorithm: " + algorithm + "\n");
 }
 
 } // namespace
@@ -50,7 +50,7 @@ void AddInfoCommand(CLI::App& app)
 {
     auto options = std::make_shared<TInfoOptions>();
     CLI::App* command = app.add_subcommand("info", "Layers, neurons, connections and training algorithm of a network");
-    command->add_option("NET", options->network, "Network file")->required();
+    command->add_option("NET", options->network, "Network file (- for standard input)")->required();
     command->add_flag("--json", options->json, "Write JSON");
     command->callback([options] { Info(*options); });
 }

@@ -1,7 +1,7 @@
 // make-data: the 121 sums that a press trains on, as a training-data file.
 
 #include "CliSupport.h"
-#include "StagedFiles.h"
+#include "OutputFiles.h"
 #include "Subcommands.h"
 #include "TovrimCommands.h"
 
@@ -31,12 +31,12 @@ void MakeData(const TMakeDataOptions& options)
     std::string text = std::to_string(Samples.size()) + " 2 1\n";
     for (const TSample& s : Samples)
         text += Number(s.inputs[0]) + " " + Number(s.inputs[1]) + "\n" + Number(s.outputs[0]) + "\n";
-    const QString output = PathArgument(options.output);
-    TStagedFiles files;
-    files.Stage(output, [&](const QString& path) {
+    TOutputFiles files;
+    const auto data = files.Add(options.output);
+    files.Write(data, [&](const QString& path) {
         std::ofstream file(std::filesystem::path(path.toStdU16String()), std::ios::binary);
         file << text;
-        if (!file.flush()) throw Exception("書き込めません: " + Utf8(output));
+        if (!file.flush()) throw Exception("書き込めません: " + Utf8(path));
     });
     files.Commit();
 }
@@ -47,6 +47,6 @@ void AddMakeDataCommand(CLI::App& app)
 {
     auto options = std::make_shared<TMakeDataOptions>();
     CLI::App* command = app.add_subcommand("make-data", "Write the 121 sums as training data");
-    command->add_option("OUT", options->output, "Training-data file to write")->required();
+    command->add_option("OUT", options->output, "Training-data file to write (- for standard output)")->required();
     command->callback([options] { MakeData(*options); });
 }

@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <iostream>
 
 namespace {
 
@@ -22,7 +21,7 @@ struct TTableOptions {
 void Table(const TTableOptions& options)
 {
     TTovrimCommands commands;
-    commands.SetNetwork(LoadNetwork(PathArgument(options.network)));
+    commands.SetNetwork(LoadNetwork(options.network));
     int correct = 0;
     QJsonArray rows, row;
     std::string text = " +  |";
@@ -44,9 +43,9 @@ void Table(const TTableOptions& options)
     }
     if (options.json) {
         const QJsonObject table{{"answers", rows}, {"correct", correct}, {"total", int(Samples.size())}};
-        std::cout << QJsonDocument(table).toJson(QJsonDocument::Indented).toStdString();
+        Print(QJsonDocument(table).toJson(QJsonDocument::Indented).toStdString());
     } else {
-        std::cout << text << correct << "/" << Samples.size() << " correct\n";
+        Print(text + std::to_string(correct) + "/" + std::to_string(Samples.size()) + " correct\n");
     }
 }
 
@@ -56,7 +55,7 @@ void AddTableCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTableOptions>();
     CLI::App* command = app.add_subcommand("table", "The network's answers for 0..10 + 0..10");
-    command->add_option("NET", options->network, "Network file")->required();
+    command->add_option("NET", options->network, "Network file (- for standard input)")->required();
     command->add_flag("--json", options->json, "Write JSON");
     command->callback([options] { Table(*options); });
 }

@@ -1,7 +1,7 @@
 // train: what "学習" does, any number of presses, from a new or a saved network.
 
 #include "CliSupport.h"
-#include "StagedFiles.h"
+#include "OutputFiles.h"
 #include "Subcommands.h"
 #include "TovrimCommands.h"
 
@@ -10,25 +10,30 @@
 #include <QImage>
 
 #include <algorithm>
-#include <iostream>
 #include <optional>
 
 namespace {
 
 struct TTrainOptions {
-    std::string from;     // a network to continue; a new 2-5-2-1 one when empty
+    std::optional<std::string> from;  // a network to continue; a new 2-5-2-1 one without
     int presses = 1;
     int epochs = DemoEpochs;  // per press
     std::optional<unsigned> seed;
-    std::string output;   // where to save the network, if anywhere
-    std::string diagram;  // where to write the diagram as PNG, if anywhere
+    std::optional<std::string> output;   // where to save the network
+    std::optional<std::string> diagram;  // where to write the diagram as PNG
 };
 
 void Train(const TTrainOptions& options)
 {
+    // The outputs are checked before the training.
+    TOutputFiles files;
+    std::optional<TOutputFiles::TIndex> network, diagram;
+    if (options.output) network = files.Add(*options.output);
+    if (options.diagram) diagram = files.Add(*options.diagram);
+
     const bool progress = ProgressWanted();
     TTovrimCommands commands(options.seed);
-    if (!options.from.empty()) commands.SetNetwork(LoadNetwork(PathArgument(options.from)));
+    if (options.from) commands.SetNetwork(LoadNetwork(*options.from));
     // Trained in slices between which progress is shown: a press of E epochs is the same steps
     // as slices adding up to E, and the error covers every step since creation either way.
     constexpr int Slice = 1000;
@@ -43,15 +48,11 @@ void Train(const TTrainOptions& options)
                          std::to_string(done) + "/" + std::to_string(options.epochs));
         }
         if (progress) EndProgress();
-        std::cout << Utf8(commands.ErrorText()) << '\n';
+        Print(Utf8(commands.ErrorText()) + "\n");
     }
 
-    TStagedFiles files;
-    if (!options.output.empty())
-        files.Stage(PathArgument(options.output), [&](const QString& path) { commands.Network().SaveToFile(path); });
-    if (!options.diagram.empty())
-        files.Stage(PathArgument(options.diagram),
-                    [&](const QString& path) { SavePng(Diagram(commands.Network()), path); });
+    if (network) files.Write(*network, [&](const QString& path) { commands.Network().SaveToFile(path); });
+    if (diagram) files.Write(*diagram, [&](const QString& path) { SavePng(Diagram(commands.Network()), path); });
     files.Commit();
 }
 
@@ -62,10 +63,11 @@ void AddTrainCommand(CLI::App& app)
     auto options = std::make_shared<TTrainOptions>();
     CLI::App* command = app.add_subcommand("train", "What \"学習\" does: train the 2-5-2-1 network on the 121 sums");
     command->add_option("--from", options->from, "Continue training the network in this file");
-    command->add_option("--presses", options->presses, "How many presses")->capture_default_str()->check(CLI::NonNegativeNumber);
-    command->add_option("--epochs", options->epochs, "Epochs per press")->capture_default_str()->check(CLI::NonNegativeNumber);
+    command->add_option("--presses", options->presses, "How many presses")->capture_default_str()->check(NonNegative());
+    command->add_option("--epochs", options->epochs, "Epochs per press")->capture_default_str()->check(NonNegative());
     command->add_option("--seed", options->seed, "Start from a reproducible random network");
-    command->add_option("-o,--output", options->output, "Save the network to this file");
-    command->add_option("--diagram", options->diagram, "Write the network's diagram to this PNG file");
+    command->add_option("-o,--output", options->output, "Save the network to this file")->check(NotStandardOutput());
+    command->add_option("--diagram", options->diagram, "Write the network's diagram to this PNG file")
+        ->check(NotStandardOutput());
     command->callback([options] { Train(*options); });
 }

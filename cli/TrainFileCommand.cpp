@@ -1,13 +1,12 @@
 // train-file: trains a saved network from a training-data file, with the wrapper's tuning.
 
 #include "CliSupport.h"
-#include "StagedFiles.h"
+#include "OutputFiles.h"
 #include "Subcommands.h"
 #include "TovrimCommands.h"
 
 #include <CLI/CLI.hpp>
 
-#include <iostream>
 #include <optional>
 
 namespace {
@@ -16,28 +15,34 @@ struct TTrainFileOptions {
     std::string network, data, output;
     std::uint32_t maxEpochs = 10000;
     float desiredError = 0.0001f;
-    std::optional<TFann_train_enum> algorithm;
+    // Codes of the library's names, as ChoiceOf gives them.
+    std::optional<int> algorithm, hidden, outputFunction;
     std::optional<float> learningRate, momentum;
-    std::optional<TFann_activationfunc_enum> hidden, outputFunction;
 };
 
 void TrainFile(const TTrainFileOptions& options)
 {
+    if (options.network == "-" && options.data == "-")
+        throw CLI::ValidationError("NET and DATA", "cannot both be - (standard input)");
+    TOutputFiles files;
+    const auto trained = files.Add(options.output);
+
     const bool progress = ProgressWanted();
-    const auto net = LoadNetwork(PathArgument(options.network));
-    if (options.algorithm) net->SetTrainingAlgorithm(*options.algorithm);
+    const auto net = LoadNetwork(options.network);
+    if (options.algorithm) net->SetTrainingAlgorithm(static_cast<TFann_train_enum>(*options.algorithm));
     if (options.learningRate) net->SetLearningRate(*options.learningRate);
     if (options.momentum) net->SetLearningMomentum(*options.momentum);
-    if (options.hidden) net->SetActivationFunctionHidden(*options.hidden);
-    if (options.outputFunction) net->SetActivationFunctionOutput(*options.outputFunction);
+    if (options.hidden) net->SetActivationFunctionHidden(static_cast<TFann_activationfunc_enum>(*options.hidden));
+    if (options.outputFunction)
+        net->SetActivationFunctionOutput(static_cast<TFann_activationfunc_enum>(*options.outputFunction));
     const std::uint32_t max = options.maxEpochs;
-    net->TrainOnFile(PathArgument(options.data), max, options.desiredError, [&](std::uint32_t epochs, float) {
+    const TInputFile data(options.data);
+    net->TrainOnFile(data.Path(), max, options.desiredError, [&](std::uint32_t epochs, float) {
         if (progress) Progress("epoch " + std::to_string(epochs) + "/" + std::to_string(max));
     });
     if (progress) EndProgress();
-    std::cout << Utf8(MseText(net->GetMSE())) << '\n';
-    TStagedFiles files;
-    files.Stage(PathArgument(options.output), [&](const QString& path) { net->SaveToFile(path); });
+    Print(Utf8(MseText(net->GetMSE())) + "\n");
+    files.Write(trained, [&](const QString& path) { net->SaveToFile(path); });
     files.Commit();
 }
 
@@ -47,18 +52,23 @@ void AddTrainFileCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTrainFileOptions>();
     CLI::App* command = app.add_subcommand("train-file", "Train a saved network from a training-data file");
-    command->add_option("NET", options->network, "Network file")->required();
-    command->add_option("DATA", options->data, "Training-data file")->required();
-    command->add_option("-o,--output", options->output, "Save the trained network to this file")->required();
+    command->add_option("NET", options->network, "Network file (- for standard input)")->required();
+    command->add_option("DATA", options->data, "Training-data file (- for standard input)")->required();
+    command->add_option("-o,--output", options->output, "Save the trained network to this file")
+        ->required()
+        ->check(NotStandardOutput());
     command->add_option("--max-epochs", options->maxEpochs, "Most epochs to train")->capture_default_str();
     command->add_option("--desired-error", options->desiredError, "Stop at this error")->capture_default_str();
     command->add_option("--algorithm", options->algorithm, "Training algorithm")
-        ->transform(CLI::CheckedTransformer(TrainingAlgorithmNames(), CLI::ignore_case));
+        ->transform(ChoiceOf(TrainingAlgorithms()))
+        ->type_name("NAME");
     command->add_option("--learning-rate", options->learningRate, "Learning rate");
     command->add_option("--momentum", options->momentum, "Learning momentum");
     command->add_option("--hidden", options->hidden, "Activation function of the hidden layers")
-        ->transform(CLI::CheckedTransformer(ActivationFunctionNames(), CLI::ignore_case));
+        ->transform(ChoiceOf(ActivationFunctions()))
+        ->type_name("NAME");
     command->add_option("--output-function", options->outputFunction, "Activation function of the output layer")
-        ->transform(CLI::CheckedTransformer(ActivationFunctionNames(), CLI::ignore_case));
+        ->transform(ChoiceOf(ActivationFunctions()))
+        ->type_name("NAME");
     command->callback([options] { TrainFile(*options); });
 }

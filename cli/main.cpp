@@ -1,18 +1,53 @@
 // tovrim-cli: the demo and the network wrapper's file and tuning features from a terminal.
-// Exit codes: 0 success, 1 a failure (files, numbers), 2 wrong usage.
+// Results go to standard output, messages to standard error. Exit codes: 0 success, 1 a
+// failure (files, numbers), 2 wrong usage; ended by SIGINT or SIGTERM, the signal's own.
 
+#include "CliSupport.h"
+#include "OutputFiles.h"
 #include "Subcommands.h"
 
 #include <CLI/CLI.hpp>
 
+#include <floatfann.h>
+
+#include <cstring>
 #include <exception>
 #include <iostream>
 
+namespace {
+
+// The first argument that is not an option names the subcommand; CLI11 itself would only say
+// that one is required.
+bool NamesUnknownSubcommand(CLI::App& app, int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') continue;
+        const auto known = app.get_subcommands([&](CLI::App* sub) { return sub->check_name(argv[i]); });
+        if (!known.empty()) return false;
+        std::string names;
+        for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
+            names += (names.empty() ? "" : ", ") + sub->get_name();
+        std::cerr << "tovrim-cli: '" << argv[i] << "' is not a tovrim-cli command. Commands: " << names << "\n"
+                  << "Run with --help for more information.\n";
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // The library's own English error lines stay off the terminal: every failure is reported
+    // by the program's own message.
+    fann_set_error_log(nullptr, nullptr);
+    RemoveTemporariesOnSignals();
+
     CLI::App app{"Tovrim on the terminal: train a 2-5-2-1 network to add, run, draw and tune it.", "tovrim-cli"};
     app.set_version_flag("--version", "tovrim-cli " TOVRIM_VERSION);
+    app.add_flag_callback("-q,--quiet", [] { SetQuiet(true); }, "Show no progress");
     app.require_subcommand(1);
+    app.fallthrough();
 
     AddTrainCommand(app);
     AddAddCommand(app);
@@ -22,6 +57,7 @@ int main(int argc, char** argv)
     AddMakeDataCommand(app);
     AddTrainFileCommand(app);
 
+    if (NamesUnknownSubcommand(app, argc, argv)) return 2;
     // The chosen subcommand runs inside parse, from its callback.
     try {
         app.parse(argc, argv);

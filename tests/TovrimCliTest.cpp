@@ -1,39 +1,18 @@
 // tovrim-cli end to end: the real program, run on files in a temporary folder. The trained
 // network TOVRIM_CLI_NETWORK is one seeded press (seed 1), made once by CTest before these tests.
 
+#include "CliRunner.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
-
-struct Result {
-    int code;
-    QString out, err;
-};
-
-Result Cli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(TOVRIM_CLI), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QRegularExpression ErrorLine("^0\\.\\d{7}$");
 
@@ -51,7 +30,7 @@ TEST_F(TovrimCli, SeededTrainingIsReproducibleAndLearnsToAdd)
 {
     const Result again = Cli({"train", "--seed", "1", "-o", folder.Path("b.net")});
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
-    EXPECT_TRUE(ErrorLine.match(again.out.chopped(1)).hasMatch()) << again.out.toStdString();
+    EXPECT_TRUE(ErrorLine.match(QString(again.out.chopped(1))).hasMatch()) << again.out.toStdString();
     EXPECT_EQ(Contents(folder.Path("b.net")), Contents(trained));
 
     const Result add = Cli({"add", trained, "3", "4"});
@@ -60,7 +39,7 @@ TEST_F(TovrimCli, SeededTrainingIsReproducibleAndLearnsToAdd)
     const Result table = Cli({"table", trained});
     EXPECT_TRUE(table.out.endsWith("121/121 correct\n")) << table.out.toStdString();
     const Result json = Cli({"table", "--json", trained});
-    EXPECT_EQ(QJsonDocument::fromJson(json.out.toUtf8()).object().value("correct").toInt(), 121);
+    EXPECT_EQ(QJsonDocument::fromJson(json.out).object().value("correct").toInt(), 121);
 }
 
 // Presses continue one network: each prints its line, and two presses of one epoch from a
@@ -71,7 +50,7 @@ TEST_F(TovrimCli, PressesContinueTheSameNetwork)
     ASSERT_EQ(Cli({"train", "--seed", "4", "--epochs", "0", "-o", start}).code, 0);
     const Result two = Cli({"train", "--from", start, "--presses", "2", "--epochs", "1", "-o", twice});
     ASSERT_EQ(two.code, 0) << two.err.toStdString();
-    const QStringList lines = two.out.split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString(two.out).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << two.out.toStdString();
     for (const QString& line : lines) EXPECT_TRUE(ErrorLine.match(line).hasMatch()) << line.toStdString();
     EXPECT_NE(lines[0], lines[1]);
@@ -95,7 +74,7 @@ TEST_F(TovrimCli, DiagramsAreTheWindowsDrawing)
 TEST_F(TovrimCli, InfoDescribesTheNetwork)
 {
     const Result info = Cli({"info", "--json", trained});
-    const QJsonObject o = QJsonDocument::fromJson(info.out.toUtf8()).object();
+    const QJsonObject o = QJsonDocument::fromJson(info.out).object();
     EXPECT_EQ(o.value("connections").toInt(), 30);
     EXPECT_EQ(o.value("training_algorithm").toString(), "FANN_TRAIN_RPROP");
     EXPECT_EQ(QJsonDocument(o.value("layers").toArray()).toJson(QJsonDocument::Compact),
@@ -136,14 +115,16 @@ TEST_F(TovrimCli, BadInputFailsCleanly)
         {{"train", "--epochs", "10", "-o", unwritable}, 1, unwritable},
         {{"add", trained, "abc", "2"}, 1, "'abc' は浮動小数点数ではありません"},
         {{"add", trained, "1"}, 2, "B is required"},
-        {{"fly"}, 2, "A subcommand is required"},
-        {{"train", "--presses", "-1"}, 2, "--presses"},
+        {{"fly"}, 2, "'fly' is not a tovrim-cli command. Commands: train, add, table, draw, info, make-data"},
+        {{"train", "--presses", "-1"}, 2, "--presses: must be 0 or more"},
+        {{"train", "--from", "", "-o", kept}, 1, "ファイル名が空です"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const Result r = Cli(c.arguments);
         EXPECT_EQ(r.code, c.code) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("FANN Error")) << r.err.toStdString();  // the library's own lines stay off
         EXPECT_EQ(Contents(kept), "keep me");
     }
     EXPECT_EQ(Cli({"train", "--help"}).code, 0);

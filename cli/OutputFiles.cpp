@@ -1,0 +1,306 @@
+#include "OutputFiles.h"
+
+#include "Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The temporary files that exist now, for the signal handler: plain pointers in atomic slots,
+// which a handler may read.
+std::array<std::atomic<const char*>, 64> temporaries{};
+
+// Registers a temporary file's name for removal on a signal while it lives.
+class TRegistered {
+public:
+    explicit TRegistered(const QString& path) : FName(QFile::encodeName(path).toStdString())
+    {
+        for (std::size_t i = 0; i < temporaries.size(); ++i) {
+            const char* expected = nullptr;
+            if (temporaries[i].compare_exchange_strong(expected, FName.c_str())) {
+                FSlot = i;
+                return;
+            }
+        }
+    }
+    ~TRegistered()
+    {
+        if (FSlot) temporaries[*FSlot].store(nullptr);
+    }
+    TRegistered(const TRegistered&) = delete;
+    TRegistered& operator=(const TRegistered&) = delete;
+
+private:
+    std::string FName;
+    std::optional<std::size_t> FSlot;
+};
+
+extern "C" void RemoveTemporariesAndEnd(int signal)
+{
+    for (auto& slot : temporaries)
+        if (const char* name = slot.load()) ::unlink(name);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+std::string Utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+fs::path FsPath(const QString& path)
+{
+    return fs::path(path.toStdU16String());
+}
+
+QString QtPath(const fs::path& path)
+{
+    return QString::fromStdU16String(path.u16string());
+}
+
+fs::perms NewFileMode()
+{
+#ifdef _WIN32
+    return fs::perms::owner_read | fs::perms::owner_write;
+#else
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return static_cast<fs::perms>(0666 & ~mask);
+#endif
+}
+
+// The file a symbolic link would create: links are followed until a name that does not exist.
+fs::path FollowLinks(fs::path path)
+{
+    for (int depth = 0; depth < 40 && fs::is_symlink(fs::symlink_status(path)); ++depth) {
+        const fs::path target = fs::read_symlink(path);
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+// A private temporary file: beside its target, or in the system's temporary folder.
+std::unique_ptr<QTemporaryFile> Temporary(const QString& besideTarget, const QString& argument)
+{
+    auto file = besideTarget.isEmpty() ? std::make_unique<QTemporaryFile>()
+                                       : std::make_unique<QTemporaryFile>(besideTarget + QStringLiteral(".XXXXXX"));
+    if (!file->open()) throw Exception("書き込めません: " + Utf8(argument) + ": " + Utf8(file->errorString()));
+    file->close();
+    return file;
+}
+
+// Copies a written temporary file to an output that is not replaced: standard output, a FIFO,
+// a device.
+void CopyTo(const QString& from, std::FILE* to, const QString& argument)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) throw Exception("読み込めません: " + Utf8(from));
+    const QByteArray bytes = source.readAll();
+    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to) !=
+            static_cast<std::size_t>(bytes.size()) ||
+        std::fflush(to) != 0)
+        throw Exception("書き込めません: " + Utf8(argument));
+}
+
+#ifndef _WIN32
+// Holds SIGINT and SIGTERM back while files are being replaced, so that no signal leaves half
+// of them replaced.
+class TSignalsHeld {
+public:
+    TSignalsHeld()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGINT);
+        sigaddset(&set, SIGTERM);
+        sigprocmask(SIG_BLOCK, &set, &FPrevious);
+    }
+    ~TSignalsHeld() { sigprocmask(SIG_SETMASK, &FPrevious, nullptr); }
+    TSignalsHeld(const TSignalsHeld&) = delete;
+    TSignalsHeld& operator=(const TSignalsHeld&) = delete;
+
+private:
+    sigset_t FPrevious;
+};
+#else
+struct TSignalsHeld {};
+#endif
+
+// A target that Commit has replaced, with a copy of the file that was there.
+struct TReplaced {
+    fs::path target;
+    std::unique_ptr<QTemporaryFile> backup;  // none where there was no file
+};
+
+// Puts back, latest first, what a failed Commit had replaced.
+void Restore(std::vector<TReplaced>& replaced)
+{
+    for (auto step = replaced.rbegin(); step != replaced.rend(); ++step) {
+        std::error_code error;
+        if (step->backup) {
+            fs::rename(FsPath(step->backup->fileName()), step->target, error);
+            if (!error) step->backup->setAutoRemove(false);
+        } else {
+            fs::remove(step->target, error);
+        }
+    }
+}
+
+} // namespace
+
+struct TOutputFiles::TOutput {
+    enum class TKind { Replace, Direct, StandardOutput };
+    QString argument;  // as the command line named it, for messages
+    TKind kind = TKind::Replace;
+    fs::path target;   // links followed
+    fs::perms mode = fs::perms::none;
+    std::unique_ptr<QTemporaryFile> temporary;
+    std::optional<TRegistered> registered;
+    bool written = false;
+};
+
+TOutputFiles::TOutputFiles() = default;
+TOutputFiles::~TOutputFiles() = default;
+
+TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
+{
+    auto output = std::make_unique<TOutput>();
+    output->argument = QFile::decodeName(QByteArray::fromStdString(target));
+    const QString& name = output->argument;
+    if (target.empty()) throw Exception("ファイル名が空です");
+    QString beside;
+    if (target == "-") {
+        output->kind = TOutput::TKind::StandardOutput;
+    } else {
+        const fs::path path = FsPath(name);
+        std::error_code error;
+        const fs::file_status status = fs::status(path, error);  // links followed
+        if (fs::is_directory(status)) throw Exception("フォルダーには書き込めません: " + Utf8(name));
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            output->kind = TOutput::TKind::Direct;
+            output->target = path;
+        } else {
+            output->target = fs::exists(status) ? fs::canonical(path) : FollowLinks(path);
+            output->mode = fs::exists(status) ? status.permissions() : NewFileMode();
+            beside = QtPath(output->target);
+        }
+    }
+    output->temporary = Temporary(beside, name);
+    output->registered.emplace(output->temporary->fileName());
+    FOutputs.push_back(std::move(output));
+    return FOutputs.size() - 1;
+}
+
+void TOutputFiles::Write(TIndex index, const TWriter& writer)
+{
+    TOutput& output = *FOutputs.at(index);
+    const QString path = output.temporary->fileName();
+    writer(path);
+    if (output.kind == TOutput::TKind::Replace) {
+        std::error_code error;
+        fs::permissions(FsPath(path), output.mode, error);
+        if (error) throw Exception("書き込めません: " + Utf8(output.argument) + ": " + error.message());
+    }
+    output.written = true;
+}
+
+void TOutputFiles::Commit()
+{
+    for (const auto& output : FOutputs)
+        if (!output->written) throw Exception("出力が書かれていません: " + Utf8(output->argument));
+
+    const TSignalsHeld held;
+    // Every target is checked again before the first rename: it may have changed meanwhile.
+    for (const auto& output : FOutputs) {
+        std::error_code error;
+        if (output->kind == TOutput::TKind::Replace && fs::is_directory(fs::status(output->target, error)))
+            throw Exception("フォルダーには書き込めません: " + Utf8(output->argument));
+    }
+
+    std::vector<TReplaced> replaced;
+    try {
+        for (const auto& output : FOutputs) {
+            if (output->kind != TOutput::TKind::Replace) continue;
+            try {
+                TReplaced step{output->target, nullptr};
+                if (fs::exists(output->target)) {
+                    step.backup = Temporary(QtPath(output->target), output->argument);
+                    fs::copy_file(output->target, FsPath(step.backup->fileName()),
+                                  fs::copy_options::overwrite_existing);
+                }
+                fs::rename(FsPath(output->temporary->fileName()), output->target);
+                output->temporary->setAutoRemove(false);
+                replaced.push_back(std::move(step));
+            } catch (const fs::filesystem_error& error) {
+                throw Exception("書き込めません: " + Utf8(output->argument) + ": " + error.code().message());
+            }
+        }
+        for (const auto& output : FOutputs) {
+            if (output->kind == TOutput::TKind::StandardOutput) {
+                CopyTo(output->temporary->fileName(), stdout, output->argument);
+            } else if (output->kind == TOutput::TKind::Direct) {
+                // Opened as it is, without creating or truncating: it is a FIFO or a device.
+                const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+                    std::fopen(output->target.string().c_str(), "ab"), &std::fclose);
+                if (!file) throw Exception("書き込めません: " + Utf8(output->argument));
+                CopyTo(output->temporary->fileName(), file.get(), output->argument);
+            }
+        }
+    } catch (...) {
+        Restore(replaced);
+        throw;
+    }
+}
+
+struct TInputFile::TSpool {
+    QTemporaryFile file;
+    std::optional<TRegistered> registered;
+};
+
+TInputFile::TInputFile(const std::string& argument)
+{
+    if (argument.empty()) throw Exception("ファイル名が空です");
+    if (argument != "-") {
+        FPath = QFile::decodeName(QByteArray::fromStdString(argument));
+        return;
+    }
+    FSpool = std::make_unique<TSpool>();
+    if (!FSpool->file.open()) throw Exception("一時ファイルを作れません: " + Utf8(FSpool->file.errorString()));
+    FSpool->registered.emplace(FSpool->file.fileName());
+    std::vector<char> buffer(1 << 16);
+    std::size_t read;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0)
+        if (FSpool->file.write(buffer.data(), static_cast<qint64>(read)) != static_cast<qint64>(read))
+            throw Exception("一時ファイルに書き込めません: " + Utf8(FSpool->file.errorString()));
+    if (std::ferror(stdin)) throw Exception("標準入力を読み込めません");
+    FSpool->file.close();
+    FPath = FSpool->file.fileName();
+}
+
+TInputFile::~TInputFile() = default;
+
+void RemoveTemporariesOnSignals()
+{
+    std::signal(SIGINT, &RemoveTemporariesAndEnd);
+    std::signal(SIGTERM, &RemoveTemporariesAndEnd);
+}

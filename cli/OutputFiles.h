@@ -1,0 +1,63 @@
+#pragma once
+// A command's output files, replaced together or not at all.
+//
+// Add() checks a target before the command does its work and reserves a temporary file beside
+// it; Write() fills the temporary file; Commit() renames every temporary file over its target,
+// and if one rename fails puts back the files already replaced. So a failing command, or one
+// interrupted by SIGINT or SIGTERM, leaves every target as it was and no temporary file behind.
+//
+// "-" is standard output. A symbolic link is written through: the file it names is replaced
+// and the link stays. A target that exists and is not a regular file (a FIFO, a device) is
+// written directly at Commit, never replaced by a regular file. A replaced file keeps its
+// permission bits; a new one gets 0666 less the umask, as a shell redirection would.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TOutputFiles {
+public:
+    using TWriter = std::function<void(const QString& path)>;
+    using TIndex = std::size_t;
+
+    TOutputFiles();
+    ~TOutputFiles();
+    TOutputFiles(const TOutputFiles&) = delete;
+    TOutputFiles& operator=(const TOutputFiles&) = delete;
+
+    // Checks target (a command-line argument) now; raises Exception naming it when it cannot be
+    // written: a missing folder, a folder, a folder that cannot be written.
+    TIndex Add(const std::string& target);
+    // The output's new content, written by writer to the path it is given.
+    void Write(TIndex output, const TWriter& writer);
+    // Replaces every target with its new content; all outputs must have been written.
+    void Commit();
+
+private:
+    struct TOutput;
+    std::vector<std::unique_ptr<TOutput>> FOutputs;
+};
+
+// An input file named on the command line: "-" is standard input, spooled to a private
+// temporary file (the network library reads from a path) that is removed afterwards.
+class TInputFile {
+public:
+    explicit TInputFile(const std::string& argument);
+    ~TInputFile();
+    TInputFile(const TInputFile&) = delete;
+    TInputFile& operator=(const TInputFile&) = delete;
+
+    const QString& Path() const { return FPath; }
+
+private:
+    QString FPath;
+    struct TSpool;
+    std::unique_ptr<TSpool> FSpool;
+};
+
+// Removes the temporary files of every TOutputFiles and TInputFile when the process gets
+// SIGINT or SIGTERM, then ends it by that signal. Called once at start.
+void RemoveTemporariesOnSignals();

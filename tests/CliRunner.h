@@ -1,0 +1,29 @@
+#pragma once
+// Runs the real tovrim-cli, as a person or a script would.
+
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+
+struct Result {
+    int code;  // the exit code, or -1 when a signal ended the program
+    QByteArray out;
+    QString err;
+};
+
+inline Result Cli(const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(TOVRIM_CLI), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+inline QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -1,0 +1,229 @@
+// tovrim-cli's handling of files and streams: outputs replaced together or not at all, checked
+// before the work, links written through, "-" for the standard streams, modes, signals, a
+// failed standard output, the help and the messages. Each test works in a folder of its own;
+// nothing here writes to a system path.
+
+#include "CliRunner.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QThread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Trained = QStringLiteral(TOVRIM_CLI_NETWORK);
+
+class TovrimCliStreams : public testing::Test {
+protected:
+    // The files in the test's folder, temporaries included.
+    QStringList Files() const { return QDir(folder.Path(".")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot); }
+
+    const testfiles::Folder folder;
+};
+
+// A failing command replaces nothing, and nothing is trained or printed before an output that
+// cannot be written is found.
+TEST_F(TovrimCliStreams, OutputsAreCheckedBeforeTheWork)
+{
+    const QString kept = folder.Write("kept.net", "keep me");
+    QDir(folder.Path(".")).mkdir("dir");
+    const QString dir = folder.Path("dir");
+    struct Case {
+        QStringList arguments;
+        QString named;
+    };
+    const Case cases[] = {
+        {{"train", "--epochs", "1", "-o", kept, "--diagram", dir}, dir},
+        {{"train", "--epochs", "1", "-o", folder.Path("missing/x.net")}, folder.Path("missing/x.net")},
+        {{"draw", Trained, dir}, dir},
+        {{"make-data", folder.Path("missing/sums.data")}, folder.Path("missing/sums.data")},
+        {{"train-file", Trained, Trained, "-o", dir}, dir},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = Cli(c.arguments);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_EQ(Contents(kept), "keep me");
+    }
+    EXPECT_EQ(Files(), QStringList{"kept.net"});
+
+    // A folder that cannot be written (root may write anywhere, so only for other users).
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+    if (::access(QFile::encodeName(dir).constData(), W_OK) != 0) {
+        const Result r = Cli({"train", "--epochs", "1", "-o", dir + "/x.net"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    ::chmod(QFile::encodeName(dir).constData(), 0755);
+}
+
+// A link is written through and stays a link; a dangling one makes the file it names.
+TEST_F(TovrimCliStreams, LinksAreWrittenThrough)
+{
+    const QString real = folder.Write("real.png", "old"), link = folder.Path("link.png");
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_EQ(Cli({"draw", Trained, link}).code, 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QImage(real).size(), QSize(600, 400));
+
+    const QString dangling = folder.Path("dangling.data"), named = folder.Path("named.data");
+    ASSERT_TRUE(QFile::link(named, dangling));
+    ASSERT_EQ(Cli({"make-data", dangling}).code, 0);
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_TRUE(Contents(named).startsWith("121 2 1\n"));
+    EXPECT_EQ(Files().size(), 4);  // no temporary file left
+}
+
+// Outputs that are not regular files are written directly: a link of the test's own to its
+// standard output, and a FIFO. Neither is replaced.
+TEST_F(TovrimCliStreams, DevicesAndFifosAreWrittenDirectly)
+{
+    const QString toStdout = folder.Path("stdout.png");
+    ASSERT_TRUE(QFile::link("/proc/self/fd/1", toStdout));
+    const Result drawn = Cli({"draw", Trained, toStdout});
+    ASSERT_EQ(drawn.code, 0) << drawn.err.toStdString();
+    EXPECT_EQ(QImage::fromData(drawn.out).size(), QSize(600, 400));
+    EXPECT_TRUE(QFileInfo(toStdout).isSymLink());
+
+    const QString fifo = folder.Path("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess cli;
+    cli.start(QStringLiteral(TOVRIM_CLI), {"make-data", fifo});
+    QFile reader(fifo);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));  // waits for the writer, as cat would
+    const QByteArray data = reader.readAll();
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 0);
+    EXPECT_TRUE(data.startsWith("121 2 1\n"));
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+TEST_F(TovrimCliStreams, DashIsAStandardStream)
+{
+    const Result png = Cli({"draw", Trained, "-"});
+    EXPECT_EQ(png.code, 0);
+    EXPECT_EQ(QImage::fromData(png.out, "PNG").size(), QSize(600, 400));
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    EXPECT_EQ(Cli({"make-data", "-"}).out, Contents(data));
+
+    const QByteArray network = Contents(Trained);
+    EXPECT_EQ(Cli({"add", "-", "3", "4"}, network).out, "7\n");
+    EXPECT_EQ(Cli({"info", "-"}, network).code, 0);
+    const Result fromData = Cli({"train-file", Trained, "-", "-o", folder.Path("t.net"), "--max-epochs", "10"},
+                                Contents(data));
+    EXPECT_EQ(fromData.code, 0) << fromData.err.toStdString();
+
+    // Where standard output carries the results, "-" is wrong usage; so is reading both inputs.
+    for (const QStringList& wrong : {QStringList{"train", "--epochs", "0", "-o", "-"},
+                                     QStringList{"train", "--epochs", "0", "--diagram", "-"},
+                                     QStringList{"train-file", "-", "-", "-o", folder.Path("t.net")}}) {
+        const Result r = Cli(wrong);
+        EXPECT_EQ(r.code, 2) << wrong.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_EQ(Files(), (QStringList{"sums.data", "t.net"}));
+}
+
+TEST_F(TovrimCliStreams, ModesFollowTheReplacedFileOrTheUmask)
+{
+    const QString kept = folder.Write("kept.data", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0600), 0);
+    const mode_t previous = ::umask(027);
+    const int keptCode = Cli({"make-data", kept}).code;
+    const int newCode = Cli({"make-data", folder.Path("new.data")}).code;
+    ::umask(previous);
+    ASSERT_EQ(keptCode, 0);
+    ASSERT_EQ(newCode, 0);
+    const auto mode = [&](const QString& name) {
+        struct stat status {};
+        ::stat(QFile::encodeName(folder.Path(name)).constData(), &status);
+        return status.st_mode & 07777;
+    };
+    EXPECT_EQ(mode("kept.data"), 0600u);
+    EXPECT_EQ(mode("new.data"), 0640u);
+}
+
+// SIGINT and SIGTERM end the program by that signal and leave no temporary file.
+TEST_F(TovrimCliStreams, SignalsRemoveTheTemporaryFiles)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        QProcess cli;
+        cli.start(QStringLiteral(TOVRIM_CLI), {"train", "--epochs", "1000000", "-o", folder.Path("x.net")});
+        ASSERT_TRUE(cli.waitForStarted());
+        // The output's temporary file is made before the training starts.
+        for (int i = 0; i < 600 && Files().isEmpty(); ++i) QThread::msleep(50);
+        ASSERT_EQ(Files().size(), 1);
+        ::kill(static_cast<pid_t>(cli.processId()), signal);
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(cli.exitCode(), signal);
+        EXPECT_TRUE(Files().isEmpty()) << Files().join(' ').toStdString();
+    }
+}
+
+TEST_F(TovrimCliStreams, ResultsAreWrittenAsTheyComeAndAFailedWriteIsAnError)
+{
+    // A link of the test's own to the device that refuses every write.
+    const QString full = folder.Path("full");
+    ASSERT_TRUE(QFile::link("/dev/full", full));
+    QProcess failing;
+    failing.setStandardOutputFile(full, QIODevice::Append);
+    failing.start(QStringLiteral(TOVRIM_CLI), {"info", Trained});
+    ASSERT_TRUE(failing.waitForFinished(60000));
+    EXPECT_EQ(failing.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(failing.readAllStandardError()).contains("標準出力に書き込めません"));
+
+    // The first press's line arrives while the second press is still training.
+    QProcess presses;
+    presses.start(QStringLiteral(TOVRIM_CLI), {"train", "--seed", "1", "--presses", "2"});
+    ASSERT_TRUE(presses.waitForReadyRead(120000));
+    EXPECT_EQ(presses.readLine().size(), 10);
+    EXPECT_EQ(presses.state(), QProcess::Running);
+    ASSERT_TRUE(presses.waitForFinished(120000));
+}
+
+TEST_F(TovrimCliStreams, HelpVersionAndProgressAreReadableText)
+{
+    const Result help = Cli({"train-file", "--help"});
+    ASSERT_EQ(help.code, 0);
+    for (const char c : help.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+    EXPECT_TRUE(help.out.contains("rprop") && help.out.contains("sigmoid_symmetric")) << help.out.toStdString();
+    const Result bad = Cli({"train-file", Trained, Trained, "-o", folder.Path("x"), "--hidden", "wavy"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_TRUE(bad.err.contains("'wavy' is not one of linear|threshold")) << bad.err.toStdString();
+
+    EXPECT_EQ(Cli({"--version"}).out, "tovrim-cli " TOVRIM_VERSION "\n");
+
+    // Progress on a terminal (script gives the program one): plain text, no escape sequences;
+    // none with --quiet.
+    const auto onTerminal = [&](const QString& command) {
+        QProcess script;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TERM", "dumb");
+        script.setProcessEnvironment(environment);
+        script.start("script", {"-q", "-e", "-c", command, folder.Path("typescript")});
+        script.waitForFinished(120000);
+        return Contents(folder.Path("typescript"));
+    };
+    const QByteArray shown = onTerminal(QStringLiteral(TOVRIM_CLI) + " train --seed 1 --epochs 2000");
+    EXPECT_TRUE(shown.contains("epoch 2000/2000")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains('\033')) << shown.toStdString();
+    EXPECT_FALSE(onTerminal(QStringLiteral(TOVRIM_CLI) + " train -q --seed 1 --epochs 2000").contains("epoch 2000/2000"));
+}
+
+} // namespace
