@@ -8,7 +8,7 @@ tovrim_install_packages "${tovrim_build_packages[@]}"
 # The tests and the benchmark need packages of their own; test.sh builds them.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTOVRIM_BUILD_BENCH=OFF >/dev/null
 cmake --build build -j "$(nproc)"
-echo "tovrim-cli is at $PWD/build/cli/tovrim-cli (try: build/cli/tovrim-cli --help)."
+echo "tovrim-cli is built: $PWD/build/cli/tovrim-cli (--help lists its commands)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
   echo "Tovrim is a window program and no display was found (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
