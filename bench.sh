@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Measures the train command against the bare library: times (median of interleaved
 # repetitions) and, where valgrind is installed, instruction counts of the training loops.
-#   ./bench.sh [REPETITIONS]     (default 7)
+#   ./bench.sh [REPETITIONS]                  builds into ./build, then measures (default 7)
+#   ./bench.sh --no-build DIR [REPETITIONS]   measures the programs already built in DIR
 set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${1:-}" = --no-build ]; then
-  shift
+  bin=${2:?"--no-build needs the folder that holds TovrimBench and press"}
+  shift 2
 else
   . scripts/deps.sh
-  tovrim_install_packages valgrind
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  tovrim_install_packages "${tovrim_build_packages[@]}" "${tovrim_test_packages[@]}" valgrind
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRIM_BUILD_BENCH=ON >/dev/null
   cmake --build build -j "$(nproc)" --target TovrimBench press
+  bin=build/bench
 fi
 repetitions=${1:-7}
 
-./build/bench/TovrimBench --benchmark_repetitions="$repetitions" \
+"$bin/TovrimBench" --benchmark_repetitions="$repetitions" \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
 if command -v valgrind >/dev/null; then
@@ -23,7 +26,7 @@ if command -v valgrind >/dev/null; then
     local out
     out=$(mktemp)
     valgrind --tool=callgrind --toggle-collect="$2" --callgrind-out-file="$out" \
-      ./build/bench/press "$1" "$epochs" >/dev/null 2>&1
+      "$bin/press" "$1" "$epochs" >/dev/null 2>&1
     awk '/^(summary|totals):/ {print $2; exit}' "$out"
     rm -f "$out"
   }

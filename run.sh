@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds Tovrim (installing what is missing) and starts it.
+# Builds Tovrim and tovrim-cli (installing what is missing) and starts Tovrim.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
-tovrim_install_packages
+tovrim_install_packages "${tovrim_build_packages[@]}"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target Tovrim
+# The tests and the benchmark need packages of their own; test.sh builds them.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTOVRIM_BUILD_BENCH=OFF >/dev/null
+cmake --build build -j "$(nproc)"
+echo "tovrim-cli is built: $PWD/build/cli/tovrim-cli (--help lists its commands)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
   echo "Tovrim is a window program and no display was found (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
-tovrim_install_packages
+tovrim_install_packages "${tovrim_build_packages[@]}" "${tovrim_test_packages[@]}"
 tovrim_make_locale
 
 jobs=$(nproc)
@@ -12,7 +12,7 @@ export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRIM_SANITIZE=ON -DTOVRIM_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTOVRIM_BUILD_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 
 # Leaks are reported for the project's code; only system libraries' own are suppressed.

@@ -1,33 +1,74 @@
-# Sourced by run.sh and test.sh: installs the Debian packages that are missing and makes the
-# comma-decimal locale that the tests use. Uses sudo when not root.
+# Sourced by run.sh, test.sh and bench.sh: installs the Debian packages that are missing and
+# makes the comma-decimal locale that the tests use. Runs apt-get as root, or through sudo.
 
-tovrim_packages=(
+# Building and running: the compiler and build tools, the libraries, the window system
+# plugins (X11 and Wayland), the window's Japanese font, and help2man for the man pages.
+tovrim_build_packages=(
   cmake ninja-build g++ pkg-config
-  libfann-dev qt6-base-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  fonts-ipafont-gothic locales
-  binutils-mingw-w64-x86-64
+  libfann-dev qt6-base-dev qt6-charts-dev libcli11-dev
+  qt6-qpa-plugins qt6-wayland fonts-ipafont-gothic
+  help2man
 )
+
+# Only for the tests and the benchmark: the test libraries, the locale, the Windows resource
+# compiler and the validators of the desktop entry and the AppStream metainfo.
+tovrim_test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev locales
+  binutils-mingw-w64-x86-64 appstream desktop-file-utils
+)
+
+tovrim_can_be_root() {
+  [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null
+}
 
 tovrim_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# Runs apt-get quietly; when it fails, shows everything it said.
+tovrim_apt_get() {
+  local log status=0
+  log=$(mktemp)
+  tovrim_as_root env DEBIAN_FRONTEND=noninteractive apt-get -q "$@" >"$log" 2>&1 || status=$?
+  if [ $status -ne 0 ]; then
+    cat "$log" >&2
+    echo "apt-get $1 failed (exit code $status)." >&2
+  fi
+  rm -f "$log"
+  return $status
+}
+
+# Installs those of the given packages that are missing.
 tovrim_install_packages() {
-  local missing=()
-  local p
-  for p in "${tovrim_packages[@]}" "$@"; do
+  local missing=() p
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    tovrim_as_root apt-get update -qq
-    tovrim_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if ! command -v apt-get >/dev/null; then
+    echo "These Debian packages are missing, or their equivalents on this system: ${missing[*]}" >&2
+    echo "Install them with the system's package manager, then run $(basename "$0") again." >&2
+    return 1
   fi
+  if ! tovrim_can_be_root; then
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Installing them needs root, and sudo is not installed. As root, run:" >&2
+    echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+    echo "then run $(basename "$0") again." >&2
+    return 1
+  fi
+  echo "Installing: ${missing[*]}"
+  tovrim_apt_get update || return
+  tovrim_apt_get install -y --no-install-recommends "${missing[@]}"
 }
 
 tovrim_make_locale() {
   if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    if ! tovrim_can_be_root; then
+      echo "The tests need the de_DE.UTF-8 locale, and making it needs root (sudo is not installed)." >&2
+      echo "As root, add the line 'de_DE.UTF-8 UTF-8' to /etc/locale.gen and run locale-gen." >&2
+      return 1
+    fi
     echo "Generating the de_DE.UTF-8 locale"
     tovrim_as_root sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
     grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | tovrim_as_root tee -a /etc/locale.gen >/dev/null
