@@ -124,17 +124,23 @@ TEST(BroxFannCalls, CreationGivesTheDefaultsInOrderAndDestroyFreesOnce)
 TEST(BroxFannCalls, LoadReadsFirstThenFreesTheOldNetworkOnce)
 {
     const testfiles::Folder folder;
-    const QString path = folder.Write("n.net", testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f}));
+    // A long name: the library's error text would overflow its buffer with it.
+    const QString path = folder.Write(QString(120, 'n') + ".net", testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f}));
     const std::uint32_t sizes[] = {2, 1};
     TBroxFann net(sizes, 1.0f);
     calls.clear();
     net.LoadFromFile(path);
-    EXPECT_EQ(calls, (std::vector<std::string>{"create_from_file '" + path.toStdString() + "'", "destroy"}));
+    // The library reads a private copy of the checked file under a short name.
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(calls[0].starts_with("create_from_file '")) << calls[0];
+    EXPECT_LT(calls[0].size(), 50u) << calls[0];
+    EXPECT_EQ(calls[1], "destroy");
 
-    // An empty name reaches the library as an empty string, and nothing is freed.
+    // A file that fails the checks never reaches the library, and nothing is freed.
     calls.clear();
     EXPECT_THROW(net.LoadFromFile(QString()), Exception);
-    EXPECT_EQ(calls, (std::vector<std::string>{"create_from_file ''"}));
+    EXPECT_THROW(net.LoadFromFile(folder.Write("bad.net", "FANN_FLO_2.1\nnum_layers=1\n")), Exception);
+    EXPECT_EQ(calls, std::vector<std::string>{});
 }
 
 TEST(BroxFannCalls, TrainOnFileReportsEveryThousandEpochs)
