@@ -80,6 +80,7 @@ std::uint32_t TFannText::Unsigned(std::string_view field)
 {
     SkipSpace();
     if (AtEnd()) Fail(field, "ファイルが途中で終わっています");
+    FValue = FPos;
     const char* first = FBytes.data() + FPos;
     const char* last = FBytes.data() + FBytes.size();
     std::uint32_t value = 0;
@@ -94,6 +95,7 @@ float TFannText::Float(std::string_view field)
 {
     SkipSpace();
     if (AtEnd()) Fail(field, "ファイルが途中で終わっています");
+    FValue = FPos;
     const char* first = FBytes.data() + FPos;
     const char* last = FBytes.data() + FBytes.size();
     float value = 0.0f;
@@ -121,7 +123,19 @@ void TFannText::ExpectEnd()
 
 void TFannText::Fail(std::string_view field, std::string_view what) const
 {
-    const auto line = 1 + std::count(FBytes.begin(), FBytes.begin() + static_cast<std::ptrdiff_t>(FPos), '\n');
+    FailAt(FPos, field, what);
+}
+
+void TFannText::FailValue(std::string_view field, std::string_view what) const
+{
+    FailAt(FValue, field, what);
+}
+
+void TFannText::FailAt(std::size_t pos, std::string_view field, std::string_view what) const
+{
+    // A file that ends early is refused on its last line, not on the empty one after it.
+    if (pos == FBytes.size() && pos > 0 && FBytes[pos - 1] == '\n') --pos;
+    const auto line = 1 + std::count(FBytes.begin(), FBytes.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
     std::string message = FWhat + ": " + FName + ": " + std::to_string(line) + "行目: ";
     if (!field.empty()) message.append(field).append(": ");
     throw Exception(message.append(what));

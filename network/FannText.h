@@ -42,12 +42,17 @@ public:
     void ExpectEnd();
 
     [[noreturn]] void Fail(std::string_view field, std::string_view what) const;
+    // Refuses the value read last, on its own line.
+    [[noreturn]] void FailValue(std::string_view field, std::string_view what) const;
     // Whole-file refusals carry no line.
     [[noreturn]] void FailFile(std::string_view what) const;
 
 private:
+    [[noreturn]] void FailAt(std::size_t pos, std::string_view field, std::string_view what) const;
+
     std::string FName;
     std::string FWhat;
     std::string FBytes;
     std::size_t FPos = 0;
+    std::size_t FValue = 0;  // where the value read last starts
 };

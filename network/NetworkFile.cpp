@@ -31,7 +31,7 @@ public:
     {
         t.Expect(std::string(key) + "=", key);
         const std::uint32_t value = t.Unsigned(key);
-        if (limit != 0 && value >= limit) t.Fail(key, "範囲外の値です");
+        if (limit != 0 && value >= limit) t.FailValue(key, "範囲外の値です");
         t.SkipSpace();
         return value;
     }
@@ -48,7 +48,7 @@ public:
     // file can hold is refused before anything is sized by it.
     void Fits(std::uint64_t count, std::size_t minBytes, std::string_view field)
     {
-        if (count > t.Remaining() / minBytes) t.Fail(field, "数が大きすぎます");
+        if (count > t.Remaining() / minBytes) t.FailValue(field, "数が大きすぎます");
     }
 
     TFannText& t;
@@ -63,18 +63,18 @@ TNetworkFile::TNetworkFile(const QString& FileName)
 
     // The library compares the first 13 bytes and then reads on directly after them.
     if (!t.StartsWith("FANN_FLO_2.1\n") && !t.StartsWith("FANN_FLO_2.0\n"))
-        t.Fail("FANN_FLO_2.1", "ネットワークファイルの形式ではありません");
+        t.FailValue("FANN_FLO_2.1", "ネットワークファイルの形式ではありません");
 
     const std::uint32_t numLayers = r.Key("num_layers");
-    if (numLayers < 2) t.Fail("num_layers", "２レイヤー以上が必要です");
+    if (numLayers < 2) t.FailValue("num_layers", "２レイヤー以上が必要です");
     r.Fits(numLayers, 2, "num_layers");
     r.KeyFloat("learning_rate");
     const float connectionRate = r.KeyFloat("connection_rate");
-    if (connectionRate < 0.0f || connectionRate > 1.0f) t.Fail("connection_rate", "範囲外の値です");
+    if (connectionRate < 0.0f || connectionRate > 1.0f) t.FailValue("connection_rate", "範囲外の値です");
     const std::uint32_t networkType = r.Key("network_type", NetworkTypes);
     r.KeyFloat("learning_momentum");
     if (r.Key("training_algorithm", 0) >= TrainingCodes)
-        t.Fail("training_algorithm", "未知の学習アルゴリズムです");
+        t.FailValue("training_algorithm", "未知の学習アルゴリズムです");
     r.Key("train_error_function", ErrorFunctions);
     r.Key("train_stop_function", StopFunctions);
     for (const char* key : {"cascade_output_change_fraction", "quickprop_decay", "quickprop_mu",
@@ -93,15 +93,15 @@ TNetworkFile::TNetworkFile(const QString& FileName)
     // The library sizes both lists by their counts before reading them; an empty list is a
     // failed allocation to it.
     const std::uint32_t functions = r.Key("cascade_activation_functions_count");
-    if (functions == 0) t.Fail("cascade_activation_functions_count", "範囲外の値です");
+    if (functions == 0) t.FailValue("cascade_activation_functions_count", "範囲外の値です");
     r.Fits(functions, 2, "cascade_activation_functions_count");
     t.Expect("cascade_activation_functions=", "cascade_activation_functions");
     for (std::uint32_t i = 0; i < functions; ++i)
         if (t.Unsigned("cascade_activation_functions") >= ActivationCodes)
-            t.Fail("cascade_activation_functions", "未知の活性化関数です");
+            t.FailValue("cascade_activation_functions", "未知の活性化関数です");
     t.SkipSpace();
     const std::uint32_t steepnesses = r.Key("cascade_activation_steepnesses_count");
-    if (steepnesses == 0) t.Fail("cascade_activation_steepnesses_count", "範囲外の値です");
+    if (steepnesses == 0) t.FailValue("cascade_activation_steepnesses_count", "範囲外の値です");
     r.Fits(steepnesses, 2, "cascade_activation_steepnesses_count");
     t.Expect("cascade_activation_steepnesses=", "cascade_activation_steepnesses");
     for (std::uint32_t i = 0; i < steepnesses; ++i) t.Float("cascade_activation_steepnesses");
@@ -115,11 +115,11 @@ TNetworkFile::TNetworkFile(const QString& FileName)
     for (std::uint32_t l = 0; l < numLayers; ++l) {
         sizes[l] = t.Unsigned("layer_sizes");
         const std::uint32_t fewest = l == 0 || networkType != Shortcut ? 2 : 1;
-        if (sizes[l] < fewest) t.Fail("layer_sizes", "ニューロン数が0のレイヤーがあります");
+        if (sizes[l] < fewest) t.FailValue("layer_sizes", "ニューロン数が0のレイヤーがあります");
         totalNeurons += sizes[l];
     }
     t.SkipSpace();
-    if (totalNeurons > UINT32_MAX) t.Fail("layer_sizes", "数が大きすぎます");
+    if (totalNeurons > UINT32_MAX) t.FailValue("layer_sizes", "数が大きすぎます");
     r.Fits(totalNeurons, NeuronRecordBytes, "layer_sizes");
     FNumInput = sizes.front() - 1;
     FNumOutput = networkType == Shortcut ? sizes.back() : sizes.back() - 1;
@@ -127,7 +127,7 @@ TNetworkFile::TNetworkFile(const QString& FileName)
     // Optional in files of 2.0; scaling holds one value per input and per output in each list.
     if (t.StartsWith("scale_included=")) {
         const std::uint32_t scaled = t.Unsigned("scale_included");
-        if (scaled > 1) t.Fail("scale_included", "範囲外の値です");
+        if (scaled > 1) t.FailValue("scale_included", "範囲外の値です");
         t.SkipSpace();
         if (scaled == 1) {
             const std::array<std::string, 8> lists{"scale_mean_in",  "scale_deviation_in",  "scale_new_min_in",
@@ -154,10 +154,10 @@ TNetworkFile::TNetworkFile(const QString& FileName)
         for (std::uint32_t n = 0; n < sizes[l]; ++n) {
             t.Expect("(", neurons);
             const std::uint32_t inputs = t.Unsigned("num_inputs");
-            if (inputs > limit) t.Fail("num_inputs", "入力数が前のレイヤーのニューロン数を超えています");
+            if (inputs > limit) t.FailValue("num_inputs", "入力数が前のレイヤーのニューロン数を超えています");
             t.Expect(", ", neurons);
             if (t.Unsigned("activation_function") >= ActivationCodes)
-                t.Fail("activation_function", "未知の活性化関数です");
+                t.FailValue("activation_function", "未知の活性化関数です");
             t.Expect(", ", neurons);
             t.Float("activation_steepness");
             t.Expect(") ", neurons);
@@ -165,14 +165,14 @@ TNetworkFile::TNetworkFile(const QString& FileName)
         }
         before += sizes[l];
     }
-    if (totalConnections > UINT32_MAX) t.Fail("num_inputs", "数が大きすぎます");
+    if (totalConnections > UINT32_MAX) t.FailValue("num_inputs", "数が大きすぎます");
 
     const std::string_view connections = "connections (connected_to_neuron, weight)";
     t.Expect(std::string(connections) + "=", connections);
     for (std::uint64_t c = 0; c < totalConnections; ++c) {
         t.Expect("(", connections);
         if (t.Unsigned("connected_to_neuron") >= totalNeurons)
-            t.Fail("connected_to_neuron", "存在しないニューロンです");
+            t.FailValue("connected_to_neuron", "存在しないニューロンです");
         t.Expect(", ", connections);
         t.Float("weight");
         t.Expect(") ", connections);

@@ -12,17 +12,17 @@ TTrainingDataFile::TTrainingDataFile(const QString& FileName, std::uint32_t NumI
     const std::uint32_t numData = t.Unsigned("num_data");
     const std::uint32_t numInput = t.Unsigned("num_input");
     const std::uint32_t numOutput = t.Unsigned("num_output");
-    if (numData == 0) t.Fail("num_data", "サンプルがありません");
+    if (numData == 0) t.FailValue("num_data", "サンプルがありません");
     if (numInput != NumInput)
-        t.Fail("num_input", "ネットワークの入力数 " + std::to_string(NumInput) + " と合いません");
+        t.FailValue("num_input", "ネットワークの入力数 " + std::to_string(NumInput) + " と合いません");
     if (numOutput != NumOutput)
-        t.Fail("num_output", "ネットワークの出力数 " + std::to_string(NumOutput) + " と合いません");
+        t.FailValue("num_output", "ネットワークの出力数 " + std::to_string(NumOutput) + " と合いません");
     // The library sizes its arrays by 32-bit products; every value takes at least two bytes of
     // the file (a digit and a separator), so the file bounds the memory it asks for.
     const std::uint64_t inputs = std::uint64_t{numData} * numInput;
     const std::uint64_t outputs = std::uint64_t{numData} * numOutput;
     if (inputs > UINT32_MAX || outputs > UINT32_MAX || inputs + outputs > (t.Remaining() + 1) / 2)
-        t.Fail("num_data", "数が大きすぎます");
+        t.FailValue("num_data", "数が大きすぎます");
 
     FData.reset(fann_create_train(numData, numInput, numOutput));
     if (!FData) t.FailFile("メモリが足りません");
