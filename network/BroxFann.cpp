@@ -12,9 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 #include <string>
 
 namespace {
+
+const char* const Untrainable = "学習できません: 学習に使えない活性化関数があります (FANN エラー 12)";
 
 std::string Utf8(const QString& text)
 {
@@ -54,6 +57,21 @@ QByteArray LibraryName(const QTemporaryFile& file)
 void SilenceLibrary(PFann ann)
 {
     fann_set_error_log(reinterpret_cast<struct fann_error*>(ann), nullptr);
+}
+
+// The library cannot differentiate the threshold function: training through one reports an
+// error for every sample of every epoch (leaking its text each time) and never fails.
+bool HasUntrainableNeuron(PFann ann)
+{
+    const std::uint32_t layers = fann_get_num_layers(ann);
+    std::vector<std::uint32_t> neurons(layers), bias(layers);
+    fann_get_layer_array(ann, neurons.data());
+    fann_get_bias_array(ann, bias.data());
+    for (std::uint32_t l = 1; l < layers; ++l)
+        for (std::uint32_t n = 0; n < neurons[l] + bias[l]; ++n)
+            if (fann_get_activation_function(ann, static_cast<int>(l), static_cast<int>(n)) == FANN_THRESHOLD)
+                return true;
+    return false;
 }
 
 // Catches the errors that the library reports without a network to hold them (training with an
@@ -182,6 +200,7 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
 {
     PFann ann = FFann.get();
     const TTrainingDataFile data(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
+    if (HasUntrainableNeuron(ann)) throw Exception(Untrainable);
     auto* errors = reinterpret_cast<struct fann_error*>(ann);
     fann_reset_errno(errors);
     TLibraryErrors unheld;
@@ -199,8 +218,7 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
     // The library goes on through every epoch after a failure and reports it nowhere else.
     unsigned error = fann_get_errno(errors);
     if (error == FANN_E_NO_ERROR) error = unheld.First();
-    if (error == FANN_E_CANT_TRAIN_ACTIVATION)
-        throw Exception("学習できません: 学習に使えない活性化関数があります (FANN エラー 12)");
+    if (error == FANN_E_CANT_TRAIN_ACTIVATION) throw Exception(Untrainable);
     if (error != FANN_E_NO_ERROR) throw Exception("学習できません: FANN エラー " + std::to_string(error));
 }
 

@@ -121,8 +121,8 @@ TNetworkFile::TNetworkFile(const QString& FileName)
     t.SkipSpace();
     if (totalNeurons > UINT32_MAX) t.FailValue("layer_sizes", "数が大きすぎます");
     r.Fits(totalNeurons, NeuronRecordBytes, "layer_sizes");
-    FNumInput = sizes.front() - 1;
-    FNumOutput = networkType == Shortcut ? sizes.back() : sizes.back() - 1;
+    const std::uint32_t numInput = sizes.front() - 1;
+    const std::uint32_t numOutput = networkType == Shortcut ? sizes.back() : sizes.back() - 1;
 
     // Optional in files of 2.0; scaling holds one value per input and per output in each list.
     if (t.StartsWith("scale_included=")) {
@@ -135,7 +135,7 @@ TNetworkFile::TNetworkFile(const QString& FileName)
                                                    "scale_new_min_out", "scale_factor_out"};
             for (std::size_t i = 0; i < lists.size(); ++i) {
                 t.Expect(lists[i] + "=", lists[i]);
-                const std::uint32_t count = i < 4 ? FNumInput : FNumOutput;
+                const std::uint32_t count = i < 4 ? numInput : numOutput;
                 for (std::uint32_t k = 0; k < count; ++k) t.Float(lists[i]);
                 t.SkipSpace();
             }

@@ -9,7 +9,6 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <string>
 
 class TNetworkFile {
@@ -19,11 +18,7 @@ public:
 
     // The checked bytes: the only ones that may reach the library.
     const std::string& Bytes() const { return FBytes; }
-    std::uint32_t NumInput() const { return FNumInput; }
-    std::uint32_t NumOutput() const { return FNumOutput; }
 
 private:
     std::string FBytes;
-    std::uint32_t FNumInput = 0;
-    std::uint32_t FNumOutput = 0;
 };
