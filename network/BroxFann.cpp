@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,24 +97,18 @@ public:
     TLibraryErrors(const TLibraryErrors&) = delete;
     TLibraryErrors& operator=(const TLibraryErrors&) = delete;
 
-    // The code of the first error reported ("FANN Error 12: ..."), 0 when there was none.
-    unsigned First()
+    // What the library reported ("FANN Error 12: ..."), empty when nothing.
+    std::string Logged()
     {
-        if (!FLog) return 0;
+        if (!FLog) return {};
         std::fflush(FLog);
 #ifdef _WIN32
-        char text[64] = {};
+        char text[128] = {};
         std::rewind(FLog);
-        const std::string logged(text, std::fread(text, 1, sizeof text - 1, FLog));
+        return std::string(text, std::fread(text, 1, sizeof text, FLog));
 #else
-        const std::string logged(FText ? FText : "", FSize);
+        return std::string(FText ? FText : "", FSize);
 #endif
-        if (logged.empty()) return 0;
-        unsigned code = FANN_E_NO_ERROR;
-        const std::string prefix = "FANN Error ";
-        if (logged.starts_with(prefix))
-            std::from_chars(logged.data() + prefix.size(), logged.data() + logged.size(), code);
-        return code == FANN_E_NO_ERROR ? static_cast<unsigned>(FANN_E_INDEX_OUT_OF_BOUND) : code;
     }
 
 private:
@@ -217,9 +211,13 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
     }
     // The library goes on through every epoch after a failure and reports it nowhere else.
     unsigned error = fann_get_errno(errors);
-    if (error == FANN_E_NO_ERROR) error = unheld.First();
+    const std::string logged = unheld.Logged();
+    const std::string prefix = "FANN Error ";
+    if (error == FANN_E_NO_ERROR && logged.starts_with(prefix))
+        std::from_chars(logged.data() + prefix.size(), logged.data() + logged.size(), error);
     if (error == FANN_E_CANT_TRAIN_ACTIVATION) throw Exception(Untrainable);
     if (error != FANN_E_NO_ERROR) throw Exception("学習できません: FANN エラー " + std::to_string(error));
+    if (!logged.empty()) throw Exception("学習できません: " + logged.substr(0, logged.find('\n')));
 }
 
 void TBroxFann::Run(std::span<const float> Inputs, std::span<float> Outputs)

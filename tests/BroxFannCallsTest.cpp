@@ -11,6 +11,7 @@
 
 namespace {
 std::vector<std::string> calls;
+bool failTraining = false;
 void Record(std::string call)
 {
     calls.push_back(std::move(call));
@@ -97,6 +98,8 @@ void __wrap_fann_train_on_data(struct fann* a, struct fann_train_data* d, unsign
 {
     Record("train_on_data " + std::to_string(max) + " " + std::to_string(report) + " " + testfiles::Num(desired));
     __real_fann_train_on_data(a, d, max, report, desired);
+    // A failure the library records on the network, as when it runs out of memory.
+    if (failTraining) reinterpret_cast<struct fann_error*>(a)->errno_f = FANN_E_CANT_ALLOCATE_MEM;
 }
 }
 
@@ -152,6 +155,12 @@ TEST(BroxFannCalls, TrainOnFileReportsEveryThousandEpochs)
     calls.clear();
     net.TrainOnFile(data, 5, 0.25f);
     EXPECT_EQ(calls, (std::vector<std::string>{"train_on_data 5 1000 0.25"}));
+
+    // The library's failure is raised, not left on its error log.
+    failTraining = true;
+    const std::string message = testfiles::Refusal([&] { net.TrainOnFile(data, 5, 0.25f); });
+    failTraining = false;
+    EXPECT_EQ(message, "学習できません: FANN エラー " + std::to_string(FANN_E_CANT_ALLOCATE_MEM));
 }
 
 } // namespace
