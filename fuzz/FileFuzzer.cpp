@@ -309,6 +309,8 @@ int main(int argc, char** argv)
             for (const std::string& a : args) command << a << ' ';
             WriteAll(dir / (name + ".txt"), command.str() + "\n" + err);
         }
+        if ((i + 1) % 1000 == 0)
+            std::cerr << i + 1 << " cases, " << kept << " findings\n";  // progress of a long round
     }
 
     const unsigned failures = counts[2] + counts[3] + counts[4] + counts[5] + counts[6];
