@@ -15,7 +15,8 @@ cmake --build build-asan -j "$jobs"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTOVRIM_BUILD_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 
-# Leaks are reported for the project's code; only system libraries' own are suppressed.
+# Leaks are reported for the project's code; only system libraries' own are suppressed. The
+# sanitizer build's tests include FileFuzz, a short fixed-seed round of tovrim-fuzz.
 asan_status=0
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

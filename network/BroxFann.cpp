@@ -1,10 +1,15 @@
 #include "BroxFann.h"
 
 #include "CNumericLocale.h"
+#include "NetworkFile.h"
+#include "TrainingDataFile.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -13,12 +18,7 @@
 
 namespace {
 
-// File names reach the library as NUL-terminated narrow strings in the platform's file name
-// encoding (UTF-8 on Linux, unchanged); an empty name is an empty string, never null.
-QByteArray NativeName(const QString& name)
-{
-    return QFile::encodeName(name);
-}
+const char* const Untrainable = "学習できません: 学習に使えない活性化関数があります (FANN エラー 12)";
 
 std::string Utf8(const QString& text)
 {
@@ -43,33 +43,85 @@ void CheckLayerSizes(std::span<const std::uint32_t> sizes)
     }
 }
 
-struct TrainDataDeleter {
-    void operator()(fann_train_data* data) const { fann_destroy_train(data); }
-};
+// The library's error text holds the file name in a buffer of 128 bytes, so it only ever gets
+// a short name: that of the open file descriptor where the system has one.
+QByteArray LibraryName(const QTemporaryFile& file)
+{
+#ifdef __linux__
+    const QByteArray fd = "/proc/self/fd/" + QByteArray::number(file.handle());
+    if (QFile::exists(QString::fromLatin1(fd))) return fd;
+#endif
+    return QFile::encodeName(file.fileName());
+}
 
-// True when every connection of the network joins two neurons that exist. The library
-// accepts files whose connections name neurons it does not have, and running such a network
-// reads out of bounds.
-bool ConnectionsValid(PFann ann)
+// The library's messages go to standard error by default; ours are the ones the user sees.
+void SilenceLibrary(PFann ann)
+{
+    fann_set_error_log(reinterpret_cast<struct fann_error*>(ann), nullptr);
+}
+
+// The library cannot differentiate the threshold function: training through one reports an
+// error for every sample of every epoch (leaking its text each time) and never fails.
+bool HasUntrainableNeuron(PFann ann)
 {
     const std::uint32_t layers = fann_get_num_layers(ann);
     std::vector<std::uint32_t> neurons(layers), bias(layers);
     fann_get_layer_array(ann, neurons.data());
     fann_get_bias_array(ann, bias.data());
-    std::uint64_t total = 0;
-    for (std::uint32_t l = 0; l < layers; ++l) total += std::uint64_t{neurons[l]} + bias[l];
-
-    std::vector<TFann_Connection> connections(fann_get_total_connections(ann));
-    fann_get_connection_array(ann, connections.data());
-    return std::all_of(connections.begin(), connections.end(), [total](const TFann_Connection& c) {
-        return c.from_neuron < total && c.to_neuron < total;
-    });
+    for (std::uint32_t l = 1; l < layers; ++l)
+        for (std::uint32_t n = 0; n < neurons[l] + bias[l]; ++n)
+            if (fann_get_activation_function(ann, static_cast<int>(l), static_cast<int>(n)) == FANN_THRESHOLD)
+                return true;
+    return false;
 }
 
 // What the library's callback needs: the report, and room for what it raised.
 struct TReporting {
     const TBroxFann::TReport& report;
     std::exception_ptr failure;
+};
+
+// Catches the errors that the library reports without a network to hold them (training with an
+// activation function that it cannot differentiate reports "FANN Error 12" that way): while it
+// lives, the library's default error log is a buffer in memory.
+class TLibraryErrors {
+public:
+    TLibraryErrors()
+    {
+#ifdef _WIN32
+        FLog = std::tmpfile();
+#else
+        FLog = open_memstream(&FText, &FSize);
+#endif
+        fann_set_error_log(nullptr, FLog);
+    }
+    ~TLibraryErrors()
+    {
+        fann_set_error_log(nullptr, nullptr);
+        if (FLog) std::fclose(FLog);
+        std::free(FText);
+    }
+    TLibraryErrors(const TLibraryErrors&) = delete;
+    TLibraryErrors& operator=(const TLibraryErrors&) = delete;
+
+    // What the library reported ("FANN Error 12: ..."), empty when nothing.
+    std::string Logged()
+    {
+        if (!FLog) return {};
+        std::fflush(FLog);
+#ifdef _WIN32
+        char text[128] = {};
+        std::rewind(FLog);
+        return std::string(text, std::fread(text, 1, sizeof text, FLog));
+#else
+        return std::string(FText ? FText : "", FSize);
+#endif
+    }
+
+private:
+    std::FILE* FLog = nullptr;
+    char* FText = nullptr;
+    std::size_t FSize = 0;
 };
 
 int FANN_API ReportEpochs(struct fann* ann, struct fann_train_data*, unsigned, unsigned, float,
@@ -111,6 +163,7 @@ TBroxFann::TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float Conn
                     ? fann_create_sparse_array(FConnectionRate, LayerNum, NeuronNumInLayer.data())
                     : fann_create_standard_array(LayerNum, NeuronNumInLayer.data()));
     if (!FFann) throw Exception("ネットワークを作成できません");
+    SilenceLibrary(FFann.get());
     FInputsNeeded = NeuronNumInLayer.front();
     FNumOutput = NeuronNumInLayer.back();
     FOutputsNeeded = FNumOutput;
@@ -149,29 +202,34 @@ void TBroxFann::ResetMse()
 void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError,
                             const TReport& report)
 {
-    std::unique_ptr<fann_train_data, TrainDataDeleter> data;
-    {
-        const CNumericLocale c;
-        data.reset(fann_read_train_from_file(NativeName(FileName).constData()));
-    }
-    if (!data) throw Exception("学習データを読み込めません: " + Utf8(FileName));
     PFann ann = FFann.get();
-    if (fann_num_input_train_data(data.get()) != fann_get_num_input(ann) ||
-        fann_num_output_train_data(data.get()) != fann_get_num_output(ann))
-        throw Exception("学習データの入出力数がネットワークと合いません: " + Utf8(FileName));
+    const TTrainingDataFile data(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
+    if (HasUntrainableNeuron(ann)) throw Exception(Untrainable);
+    auto* errors = reinterpret_cast<struct fann_error*>(ann);
+    fann_reset_errno(errors);
+    TLibraryErrors unheld;
     if (!report) {
-        fann_train_on_data(ann, data.get(), MaxEpochs, 1000, DesiredError);
-        return;
+        fann_train_on_data(ann, data.Data(), MaxEpochs, 1000, DesiredError);
+    } else {
+        // The library hands its callback nothing but the network: the report rides in its user
+        // data for the length of this call.
+        TReporting reporting{report, nullptr};
+        fann_set_user_data(ann, &reporting);
+        fann_set_callback(ann, &ReportEpochs);
+        fann_train_on_data(ann, data.Data(), MaxEpochs, 1000, DesiredError);
+        fann_set_callback(ann, nullptr);
+        fann_set_user_data(ann, nullptr);
+        if (reporting.failure) std::rethrow_exception(reporting.failure);
     }
-    // The library hands its callback nothing but the network: the report rides in its user data
-    // for the length of this call.
-    TReporting reporting{report, nullptr};
-    fann_set_user_data(ann, &reporting);
-    fann_set_callback(ann, &ReportEpochs);
-    fann_train_on_data(ann, data.get(), MaxEpochs, 1000, DesiredError);
-    fann_set_callback(ann, nullptr);
-    fann_set_user_data(ann, nullptr);
-    if (reporting.failure) std::rethrow_exception(reporting.failure);
+    // The library goes on through every epoch after a failure and reports it nowhere else.
+    unsigned error = fann_get_errno(errors);
+    const std::string logged = unheld.Logged();
+    const std::string prefix = "FANN Error ";
+    if (error == FANN_E_NO_ERROR && logged.starts_with(prefix))
+        std::from_chars(logged.data() + prefix.size(), logged.data() + logged.size(), error);
+    if (error == FANN_E_CANT_TRAIN_ACTIVATION) throw Exception(Untrainable);
+    if (error != FANN_E_NO_ERROR) throw Exception("学習できません: FANN エラー " + std::to_string(error));
+    if (!logged.empty()) throw Exception("学習できません: " + logged.substr(0, logged.find('\n')));
 }
 
 void TBroxFann::Run(std::span<const float> Inputs, std::span<float> Outputs)
@@ -186,21 +244,39 @@ void TBroxFann::Run(std::span<const float> Inputs, std::span<float> Outputs)
 
 void TBroxFann::SaveToFile(const QString& FileName)
 {
-    const CNumericLocale c;
-    if (fann_save(FFann.get(), NativeName(FileName).constData()) != 0)
-        throw Exception("ネットワークファイルを保存できません: " + Utf8(FileName));
+    // The library writes a private file under a short name; its bytes are then copied over.
+    const std::string failed = "ネットワークファイルを保存できません: " + Utf8(FileName);
+    QTemporaryFile written;
+    if (!written.open()) throw Exception(failed);
+    {
+        const CNumericLocale c;
+        if (fann_save(FFann.get(), LibraryName(written).constData()) != 0) throw Exception(failed);
+    }
+    const QByteArray bytes = written.readAll();
+    QFile target(FileName);
+    if (bytes.isEmpty() || FileName.isEmpty() || !target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        target.write(bytes) != bytes.size() || !target.flush())
+        throw Exception(failed);
 }
 
 void TBroxFann::LoadFromFile(const QString& FileName)
 {
-    // The new network is read first, so that a failed load keeps the one there was.
+    // Read and checked in full first; the library then loads exactly the checked bytes from a
+    // private copy, and only a loaded network replaces the one there was.
+    const TNetworkFile checked(FileName);
+    const std::string failed = "ネットワークファイルを読み込めません: " + Utf8(FileName);
+    QTemporaryFile copy;
+    const auto size = static_cast<qint64>(checked.Bytes().size());
+    if (!copy.open() || copy.write(checked.Bytes().data(), size) != size || !copy.flush())
+        throw Exception(failed);
     FannPtr ann;
     {
         const CNumericLocale c;
-        ann.reset(fann_create_from_file(NativeName(FileName).constData()));
+        fann_set_error_log(nullptr, nullptr);
+        ann.reset(fann_create_from_file(LibraryName(copy).constData()));
     }
-    if (!ann || !ConnectionsValid(ann.get()))
-        throw Exception("ネットワークファイルを読み込めません: " + Utf8(FileName));
+    if (!ann) throw Exception(failed);
+    SilenceLibrary(ann.get());
     const std::uint32_t inputs = fann_get_num_input(ann.get());
     FNumOutput = fann_get_num_output(ann.get());
     FInputsNeeded = std::max(inputs, 1u);

@@ -11,6 +11,7 @@
 
 namespace {
 std::vector<std::string> calls;
+bool failTraining = false;
 void Record(std::string call)
 {
     calls.push_back(std::move(call));
@@ -97,6 +98,8 @@ void __wrap_fann_train_on_data(struct fann* a, struct fann_train_data* d, unsign
 {
     Record("train_on_data " + std::to_string(max) + " " + std::to_string(report) + " " + testfiles::Num(desired));
     __real_fann_train_on_data(a, d, max, report, desired);
+    // A failure the library records on the network, as when it runs out of memory.
+    if (failTraining) reinterpret_cast<struct fann_error*>(a)->errno_f = FANN_E_CANT_ALLOCATE_MEM;
 }
 }
 
@@ -124,17 +127,23 @@ TEST(BroxFannCalls, CreationGivesTheDefaultsInOrderAndDestroyFreesOnce)
 TEST(BroxFannCalls, LoadReadsFirstThenFreesTheOldNetworkOnce)
 {
     const testfiles::Folder folder;
-    const QString path = folder.Write("n.net", testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f}));
+    // A long name: the library's error text would overflow its buffer with it.
+    const QString path = folder.Write(QString(120, 'n') + ".net", testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f}));
     const std::uint32_t sizes[] = {2, 1};
     TBroxFann net(sizes, 1.0f);
     calls.clear();
     net.LoadFromFile(path);
-    EXPECT_EQ(calls, (std::vector<std::string>{"create_from_file '" + path.toStdString() + "'", "destroy"}));
+    // The library reads a private copy of the checked file under a short name.
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(calls[0].starts_with("create_from_file '")) << calls[0];
+    EXPECT_LT(calls[0].size(), 50u) << calls[0];
+    EXPECT_EQ(calls[1], "destroy");
 
-    // An empty name reaches the library as an empty string, and nothing is freed.
+    // A file that fails the checks never reaches the library, and nothing is freed.
     calls.clear();
     EXPECT_THROW(net.LoadFromFile(QString()), Exception);
-    EXPECT_EQ(calls, (std::vector<std::string>{"create_from_file ''"}));
+    EXPECT_THROW(net.LoadFromFile(folder.Write("bad.net", "FANN_FLO_2.1\nnum_layers=1\n")), Exception);
+    EXPECT_EQ(calls, std::vector<std::string>{});
 }
 
 TEST(BroxFannCalls, TrainOnFileReportsEveryThousandEpochs)
@@ -146,6 +155,12 @@ TEST(BroxFannCalls, TrainOnFileReportsEveryThousandEpochs)
     calls.clear();
     net.TrainOnFile(data, 5, 0.25f);
     EXPECT_EQ(calls, (std::vector<std::string>{"train_on_data 5 1000 0.25"}));
+
+    // The library's failure is raised, not left on its error log.
+    failTraining = true;
+    const std::string message = testfiles::Refusal([&] { net.TrainOnFile(data, 5, 0.25f); });
+    failTraining = false;
+    EXPECT_EQ(message, "学習できません: FANN エラー " + std::to_string(FANN_E_CANT_ALLOCATE_MEM));
 }
 
 } // namespace

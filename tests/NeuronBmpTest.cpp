@@ -1,12 +1,15 @@
 // The network diagram, from networks whose weights the test fixes.
 
 #include "BroxFann.h"
+#include "NetworkWeights.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
+
+#include <cmath>
 
 namespace {
 
@@ -100,17 +103,33 @@ TEST(NeuronBmp, CirclesTakeTheLastLinesWidth)
     EXPECT_EQ(At(thick, 150, 36), Orange);
 }
 
+// A network whose training diverged: one linear step on a huge or undefined input leaves its
+// weight infinite or NaN (files with such weights are refused).
+void Diverge(TBroxFann& net, float input)
+{
+    net.SetActivationFunctionOutput(TFann_activationfunc_enum::FANN_LINEAR);
+    net.SetLearningRate(0.7f);
+    const float in[] = {input}, out[] = {0.0f};
+    net.Train(in, out);
+}
+
 TEST(NeuronBmp, UndrawableNetworksRaise)
 {
     const testfiles::Folder folder;
+    const float diverged[] = {std::numeric_limits<float>::quiet_NaN(), 3e38f};
+    for (const float input : diverged) {
+        TBroxFann net = OneToOne(folder, 0.1f);
+        Diverge(net, input);
+        const float weight = Weights(net).front();
+        EXPECT_FALSE(std::isfinite(weight)) << weight;
+        QImage bmp;
+        EXPECT_THROW(net.CreateNeuronBmp(bmp), ERangeError) << weight;
+    }
     struct Case {
         float weight;
         bool overflow;
     };
-    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), false},
-                          {std::numeric_limits<float>::infinity(), false},
-                          {3e9f, false},
-                          {-2147483648.0f, true}};
+    const Case cases[] = {{3e9f, false}, {-2147483648.0f, true}};
     for (const Case& c : cases) {
         QImage bmp;
         if (c.overflow)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <locale>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,26 @@ inline std::string NetworkText(const std::vector<unsigned>& sizes, const std::ve
         if (l > 0) first += sizes[l - 1] + 1;
     }
     return t.str() + connections.str() + "\n";
+}
+
+// The message of the exception that action raises, or "" when it raises none.
+template <typename Action>
+std::string Refusal(Action&& action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// text with its first occurrence of from replaced by to; from must be there.
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const auto at = text.find(from);
+    if (at == std::string::npos) throw std::logic_error("not in the file: " + from);
+    return text.replace(at, from.size(), to);
 }
 
 // A temporary folder that holds the files of one test.

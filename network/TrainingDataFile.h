@@ -1,0 +1,30 @@
+#pragma once
+// TTrainingDataFile: a training-data file read and checked in full, and the library's data set
+// built from the checked values. The library's own data reader is never used: it trusts the
+// header's counts (their 32-bit products wrap into too small buffers) and accepts values that
+// are not finite.
+//
+// The format: a header "samples inputs outputs", then for each sample its inputs and its
+// outputs, separated by white space (the library writes a line of each).
+
+#include "FannTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class TTrainingDataFile {
+public:
+    // Reads and checks FileName for a network of NumInput inputs and NumOutput outputs; raises
+    // Exception when it is not sound training data for it.
+    TTrainingDataFile(const QString& FileName, std::uint32_t NumInput, std::uint32_t NumOutput);
+
+    struct fann_train_data* Data() const { return FData.get(); }
+
+private:
+    struct Deleter {
+        void operator()(struct fann_train_data* data) const { fann_destroy_train(data); }
+    };
+    std::unique_ptr<struct fann_train_data, Deleter> FData;
+};

@@ -1,0 +1,198 @@
+// Saved network files: damaged and crafted ones are refused with the line and field, files
+// of every shape the library writes load as the library itself loads them.
+
+#include "BroxFann.h"
+#include "FannText.h"
+#include "NetworkWeights.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <clocale>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testfiles::Replaced;
+
+struct TBadNetwork {
+    const char* damage;
+    std::string text;
+    std::string expected;  // line, field and what is wrong
+};
+
+// A fully connected 2-1 network: layer sizes "3 2 ", neurons "(0, 0, 0.0)" ×3, "(3, 3, 0.5)",
+// "(0, 0, 0.0)", connections from neurons 0, 1, 2. Line 33 holds the layer sizes, 35 the
+// neurons, 36 the connections.
+const std::string Good = testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f});
+const std::string Neurons = "neurons (num_inputs, activation_function, activation_steepness): ";
+const std::string ConnectionRecords = "connections (connected_to_neuron, weight): ";
+
+// Two layers of 65537 neurons, the second fed by all of the first: the input counts add up
+// past 2^32 while each is allowed.
+std::string WrappingInputCounts()
+{
+    std::string text = Replaced(Good, "layer_sizes=3 2 ", "layer_sizes=65537 65537 ");
+    const auto from = text.find("=(0, 0, 0.0)") + 1, to = text.find("\nconnections");
+    std::string neurons;
+    for (int n = 0; n < 65537; ++n) neurons += "(0, 0, 0.0) ";
+    for (int n = 0; n < 65537; ++n) neurons += "(65537, 3, 0.5) ";
+    return text.replace(from, to - from, neurons);
+}
+
+std::vector<TBadNetwork> BadNetworks()
+{
+    const std::string neuron = "(3, 3, 0.5) ";
+    return {
+        {"empty file", "", "空のファイルです"},
+        {"binary file", std::string("FANN_FLO_2.1\nnum_layers=2\n\0\x7f\x01", 29), "3行目: テキストではありません"},
+        {"unknown header", Replaced(Good, "FANN_FLO_2.1", "FANN_FLO_1.1"), "1行目: FANN_FLO_2.1: ネットワークファイルの形式ではありません"},
+        {"header with CR", Replaced(Good, "FANN_FLO_2.1\n", "FANN_FLO_2.1\r\n"), "1行目: FANN_FLO_2.1: "},
+        {"layer count too large", Replaced(Good, "num_layers=2", "num_layers=4294967295"), "2行目: num_layers: 数が大きすぎます"},
+        {"layer count past 32 bits", Replaced(Good, "num_layers=2", "num_layers=99999999999"), "2行目: num_layers: 数が大きすぎます"},
+        {"one layer", Replaced(Good, "num_layers=2", "num_layers=1"), "2行目: num_layers: ２レイヤー以上が必要です"},
+        {"negative count", Replaced(Good, "num_layers=2", "num_layers=-2"), "2行目: num_layers: 数ではありません"},
+        {"missing field", Replaced(Good, "learning_momentum=0.000000\n", ""), "6行目: learning_momentum: 見つかりません"},
+        {"rate out of range", Replaced(Good, "connection_rate=1.000000", "connection_rate=2"), "4行目: connection_rate: 範囲外の値です"},
+        {"unknown network type", Replaced(Good, "network_type=0", "network_type=2"), "5行目: network_type: 範囲外の値です"},
+        {"unknown training algorithm", Replaced(Good, "training_algorithm=2", "training_algorithm=5"), "7行目: training_algorithm: 未知の学習アルゴリズムです"},
+        {"not finite", Replaced(Good, "learning_rate=0.700000", "learning_rate=nan"), "3行目: learning_rate: 有限の数ではありません"},
+        {"out of float range", Replaced(Good, "quickprop_mu=1.750000", "quickprop_mu=1e39"), "12行目: quickprop_mu: 有限の数ではありません"},
+        {"empty cascade list", Replaced(Good, "cascade_activation_functions_count=10", "cascade_activation_functions_count=0"), "29行目: cascade_activation_functions_count: 範囲外の値です"},
+        {"cascade list longer than the file", Replaced(Good, "cascade_activation_steepnesses_count=4", "cascade_activation_steepnesses_count=2147483648"), "31行目: cascade_activation_steepnesses_count: 数が大きすぎます"},
+        {"unknown cascade activation", Replaced(Good, "functions=3 5", "functions=18 5"), "30行目: cascade_activation_functions: 未知の活性化関数です"},
+        {"layer size too large", Replaced(Good, "layer_sizes=3 2 ", "layer_sizes=3 100000 "), "33行目: layer_sizes: 数が大きすぎます"},
+        {"layer sizes wrap 32 bits", Replaced(Good, "layer_sizes=3 2 ", "layer_sizes=4294967295 2 "), "33行目: layer_sizes: 数が大きすぎます"},
+        {"input layer of no neuron", Replaced(Good, "layer_sizes=3 2 ", "layer_sizes=1 2 "), "33行目: layer_sizes: ニューロン数が0のレイヤーがあります"},
+        {"unknown scaling", Replaced(Good, "scale_included=0", "scale_included=2"), "34行目: scale_included: 範囲外の値です"},
+        {"missing scale values", Replaced(Good, "scale_included=0", "scale_included=1"), "35行目: scale_mean_in: 見つかりません"},
+        {"too many inputs for a full layer", Replaced(Good, "(3, 3, 0.5)", "(4, 3, 0.5)"), "35行目: num_inputs: 入力数が前のレイヤーのニューロン数を超えています"},
+        {"inputs to an input neuron", Replaced(Good, "=(0, 0, 0.0)", "=(1, 0, 0.0)"), "35行目: num_inputs: 入力数が"},
+        {"unknown activation", Replaced(Good, "(3, 3, 0.5)", "(3, 18, 0.5)"), "35行目: activation_function: 未知の活性化関数です"},
+        {"steepness not finite", Replaced(Good, "(3, 3, 0.5)", "(3, 3, inf)"), "35行目: activation_steepness: 有限の数ではありません"},
+        {"neuron record cut short", Replaced(Good, "(3, 3, 0.5)", "(3, 3)"), "35行目: " + Neurons + "見つかりません"},
+        {"input counts wrap 32 bits", WrappingInputCounts(), "35行目: num_inputs: 数が大きすぎます"},
+        {"connection to no neuron", Replaced(Good, "weight)=(0, ", "weight)=(5, "), "36行目: connected_to_neuron: 存在しないニューロンです"},
+        {"weight not finite", Replaced(Good, "weight)=(0, 0.1", "weight)=(0, -inf"), "36行目: weight: 有限の数ではありません"},
+        {"file ends in a record", Good.substr(0, Good.rfind('(') + 2), "36行目: " + ConnectionRecords + "ファイルが途中で終わっています"},
+        {"trailing garbage", Good + "(0, 0.5)\n", "37行目: 最後のレコードの後に余分なデータがあります"},
+    };
+}
+
+TEST(NetworkFile, DamagedFilesAreRefusedWithLineAndFieldAndTheOldNetworkStays)
+{
+    const testfiles::Folder folder;
+    const std::uint32_t sizes[] = {2, 1};
+    TBroxFann net(sizes, 1.0f, 3);
+    const auto weights = Weights(net);
+    for (const TBadNetwork& bad : BadNetworks()) {
+        SCOPED_TRACE(bad.damage);
+        const QString path = folder.Write("bad.net", bad.text);
+        const std::string message = testfiles::Refusal([&] { net.LoadFromFile(path); });
+        EXPECT_TRUE(message.starts_with("ネットワークファイルを読み込めません: " + path.toStdString() + ": "))
+            << message;
+        EXPECT_NE(message.find(bad.expected), std::string::npos) << message;
+        EXPECT_EQ(Weights(net), weights);
+    }
+}
+
+TEST(NetworkFile, FilesPastTheSizeBoundAreRefused)
+{
+    const testfiles::Folder folder;
+    const QString path = folder.Path("huge.net");
+    std::filesystem::path native(path.toStdU16String());
+    { std::ofstream(native) << Good; }
+    std::filesystem::resize_file(native, TFannText::MaxFileSize + 1);
+    EXPECT_NE(testfiles::Refusal([&] { TBroxFann{path}; }).find("ファイルが大きすぎます"), std::string::npos);
+}
+
+struct FannDeleter {
+    void operator()(struct fann* ann) const { fann_destroy(ann); }
+};
+using FannPtr = std::unique_ptr<struct fann, FannDeleter>;
+
+// The library's answer for one input, compared with the loaded network's.
+std::vector<float> LibraryRun(struct fann* ann, std::vector<float> in)
+{
+    const float* out = fann_run(ann, in.data());
+    return {out, out + fann_get_num_output(ann)};
+}
+
+std::string Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// Networks of every shape that the library writes load with the library's own structure,
+// weights and answers, also when saved where the decimal separator is ","; saving them again
+// writes the library's bytes.
+TEST(NetworkFile, EveryShapeTheLibraryWritesLoadsAsTheLibraryLoadsIt)
+{
+    const testfiles::Folder folder;
+    const unsigned sizes[] = {3, 4, 2};
+    struct TShape {
+        const char* name;
+        FannPtr ann;
+    };
+    TShape shapes[] = {{"standard", FannPtr(fann_create_standard_array(3, sizes))},
+                       {"sparse", FannPtr(fann_create_sparse_array(0.5f, 3, sizes))},
+                       {"shortcut", FannPtr(fann_create_shortcut_array(3, sizes))},
+                       {"scaled", FannPtr(fann_create_standard_array(3, sizes))}};
+    const std::unique_ptr<fann_train_data, void (*)(fann_train_data*)> data(fann_create_train(3, 3, 2),
+                                                                              fann_destroy_train);
+    for (unsigned i = 0; i < 3; ++i) {
+        for (unsigned j = 0; j < 3; ++j) data->input[i][j] = 0.25f * (i + j) - 0.3f;
+        for (unsigned j = 0; j < 2; ++j) data->output[i][j] = 0.125f * (i * j + 1);
+    }
+    ASSERT_EQ(fann_set_scaling_params(shapes[3].ann.get(), data.get(), -1, 1, -1, 1), 0);
+
+    // The library writes under the "C" locale; the wrapper reads and saves under ",".
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    for (const TShape& shape : shapes) {
+        fann_randomize_weights(shape.ann.get(), -2.0f, 2.0f);
+        const QString path = folder.Path(QString::fromLatin1(shape.name) + ".net");
+        ASSERT_EQ(fann_save(shape.ann.get(), QFile::encodeName(path).constData()), 0);
+    }
+    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    for (const TShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const QString path = folder.Path(QString::fromLatin1(shape.name) + ".net");
+        TBroxFann net(path);
+
+        std::vector<TFann_Connection> expected(fann_get_total_connections(shape.ann.get()));
+        fann_get_connection_array(shape.ann.get(), expected.data());
+        const auto loaded = Connections(net);
+        ASSERT_EQ(loaded.size(), expected.size());
+        for (std::size_t c = 0; c < expected.size(); ++c)
+            EXPECT_EQ(std::memcmp(&loaded[c], &expected[c], sizeof expected[c]), 0) << c;
+        const std::vector<float> in{0.1f, -0.7f, 0.4f};
+        std::vector<float> out(2);
+        net.Run(in, out);
+        EXPECT_EQ(out, LibraryRun(shape.ann.get(), in));
+        EXPECT_EQ(net.GetNumLayers(), 3u);
+
+        net.SaveToFile(folder.Path("again.net"));
+        EXPECT_EQ(Contents(folder.Path("again.net")), Contents(path));
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    if (!comma) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+}
+
+// Files of FANN 2.0 carry no scaling line; the library reads them, and so do we.
+TEST(NetworkFile, FilesOfTheEarlierFormatLoad)
+{
+    const testfiles::Folder folder;
+    const std::string earlier = Replaced(Replaced(Good, "FANN_FLO_2.1", "FANN_FLO_2.0"), "scale_included=0\n", "");
+    const TBroxFann net(folder.Write("old.net", earlier));
+    EXPECT_EQ(Weights(net), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+}
+
+} // namespace

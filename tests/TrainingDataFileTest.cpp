@@ -1,0 +1,119 @@
+// Training-data files: damaged and crafted ones are refused with the line and field before
+// any training; training the library cannot do raises.
+
+#include "BroxFann.h"
+#include "NetworkWeights.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct TBadData {
+    const char* damage;
+    std::string text;
+    std::string expected;  // line, field and what is wrong
+};
+
+// For a network of 2 inputs and 1 output.
+const std::vector<TBadData> BadData = {
+    {"empty file", "", "空のファイルです"},
+    {"binary file", std::string("1 2 1\n\x01\0\x02", 9), "2行目: テキストではありません"},
+    {"no samples", "0 2 1\n", "1行目: num_data: サンプルがありません"},
+    {"32-bit product that wraps", "2147483648 2 1\n0 0\n0\n", "1行目: num_data: 数が大きすぎます"},
+    {"more samples than the file holds", "1000 2 1\n0 0\n0\n", "1行目: num_data: 数が大きすぎます"},
+    {"count past 32 bits", "4294967296 2 1\n0 0\n0\n", "1行目: num_data: 数が大きすぎます"},
+    {"negative count", "-1 2 1\n0 0\n0\n", "1行目: num_data: 数ではありません"},
+    {"missing field", "1 2\n", "1行目: num_output: ファイルが途中で終わっています"},
+    {"inputs that do not fit the network", "1 3 1\n0 0 0\n0\n", "1行目: num_input: ネットワークの入力数 2 と合いません"},
+    {"outputs that do not fit the network", "1 2 2\n0 0\n0 0\n", "1行目: num_output: ネットワークの出力数 1 と合いません"},
+    {"not a number", "2 2 1\n0 0\n0\n0 x\n1\n", "4行目: input: 数ではありません"},
+    {"NaN", "2 2 1\n0 0\n0\n0 0\nnan\n", "5行目: output: 有限の数ではありません"},
+    {"infinity", "1 2 1\n-inf 0\n0\n", "2行目: input: 有限の数ではありません"},
+    {"out of float range", "1 2 1\n0 0\n1e39\n", "3行目: output: 有限の数ではありません"},
+    {"truncated record", "2 2 1\n0.25 0.25\n0.5\n0.25", "4行目: input: ファイルが途中で終わっています"},
+    {"trailing garbage", "1 2 1\n0 0\n0\n0\n", "4行目: 最後のレコードの後に余分なデータがあります"},
+};
+
+std::string Sums()
+{
+    std::string sums = "121 2 1\n";
+    for (int a = 0; a <= 10; ++a)
+        for (int b = 0; b <= 10; ++b)
+            sums += testfiles::Num(a / 10.0f) + " " + testfiles::Num(b / 10.0f) + "\n" +
+                    testfiles::Num((a + b) / 20.0f) + "\n";
+    return sums;
+}
+
+TEST(TrainingDataFile, DamagedFilesAreRefusedWithLineAndFieldBeforeAnyTraining)
+{
+    const testfiles::Folder folder;
+    const std::uint32_t sizes[] = {2, 3, 1};
+    TBroxFann net(sizes, 1.0f, 6);
+    const auto weights = Weights(net);
+    for (const TBadData& bad : BadData) {
+        SCOPED_TRACE(bad.damage);
+        const QString path = folder.Write("bad.data", bad.text);
+        const std::string message = testfiles::Refusal([&] { net.TrainOnFile(path, 10, 0.0f); });
+        EXPECT_TRUE(message.starts_with("学習データを読み込めません: " + path.toStdString() + ": ")) << message;
+        EXPECT_NE(message.find(bad.expected), std::string::npos) << message;
+        EXPECT_EQ(Weights(net), weights);
+    }
+}
+
+// Data written all on one line, as the library's reader also takes it, trains like the lines.
+TEST(TrainingDataFile, WhiteSpaceSeparatesValuesAsForTheLibrary)
+{
+    const testfiles::Folder folder;
+    std::string flat = Sums();
+    for (char& c : flat) if (c == '\n') c = ' ';
+    const std::uint32_t sizes[] = {2, 3, 1};
+    TBroxFann lines(sizes, 1.0f, 6), oneLine(sizes, 1.0f, 6);
+    lines.TrainOnFile(folder.Write("lines.data", Sums()), 20, 0.0f, [](std::uint32_t, float) {});
+    oneLine.TrainOnFile(folder.Write("flat.data", flat), 20, 0.0f, [](std::uint32_t, float) {});
+    EXPECT_EQ(Weights(oneLine), Weights(lines));
+    EXPECT_EQ(oneLine.GetMSE(), lines.GetMSE());
+}
+
+// A FIFO is read as cat reads it: the data arrive from its writer.
+TEST(TrainingDataFile, AFifoIsReadToItsEnd)
+{
+    const testfiles::Folder folder;
+    const QString fifo = folder.Path("data.fifo");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo.toStdString()) << Sums(); });
+    const std::uint32_t sizes[] = {2, 3, 1};
+    TBroxFann net(sizes, 1.0f, 6);
+    net.ResetMse();
+    EXPECT_NO_THROW(net.TrainOnFile(fifo, 5, 0.0f, [](std::uint32_t, float) {}));
+    writer.join();
+    EXPECT_GT(net.GetMSE(), 0.0f);
+}
+
+// The library cannot differentiate a threshold output; it reports that only on its error log,
+// and the wrapper raises instead of reporting success.
+TEST(TrainingDataFile, TrainingTheLibraryCannotDoRaises)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Write("sums.data", Sums());
+    const std::uint32_t sizes[] = {2, 3, 1};
+    TBroxFann net(sizes, 1.0f, 6);
+    net.SetActivationFunctionOutput(TFann_activationfunc_enum::FANN_THRESHOLD);
+    testing::internal::CaptureStderr();
+    const std::string message = testfiles::Refusal([&] { net.TrainOnFile(data, 3, 0.0f, [](std::uint32_t, float) {}); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(message.find("学習できません"), std::string::npos) << message;
+
+    // The same network with a trainable output trains from the same file.
+    net.SetActivationFunctionOutput(TFann_activationfunc_enum::FANN_SIGMOID);
+    EXPECT_NO_THROW(net.TrainOnFile(data, 3, 0.0f, [](std::uint32_t, float) {}));
+}
+
+} // namespace
