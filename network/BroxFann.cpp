@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -64,6 +65,24 @@ bool ConnectionsValid(PFann ann)
     return std::all_of(connections.begin(), connections.end(), [total](const TFann_Connection& c) {
         return c.from_neuron < total && c.to_neuron < total;
     });
+}
+
+using TrainDataPtr = std::unique_ptr<fann_train_data, TrainDataDeleter>;
+
+// The one place where a training-data file is read, for training and for testing alike: the
+// data must fit the network's inputs and outputs.
+TrainDataPtr ReadTrainData(PFann ann, const QString& FileName)
+{
+    TrainDataPtr data;
+    {
+        const CNumericLocale c;
+        data.reset(fann_read_train_from_file(NativeName(FileName).constData()));
+    }
+    if (!data) throw Exception("学習データを読み込めません: " + Utf8(FileName));
+    if (fann_num_input_train_data(data.get()) != fann_get_num_input(ann) ||
+        fann_num_output_train_data(data.get()) != fann_get_num_output(ann))
+        throw Exception("学習データの入出力数がネットワークと合いません: " + Utf8(FileName));
+    return data;
 }
 
 // What the library's callback needs: the report, and room for what it raised.
@@ -147,18 +166,10 @@ void TBroxFann::ResetMse()
 }
 
 void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError,
-                            const TReport& report)
+                            const TReport& report, std::uint32_t EpochsBetweenReports)
 {
-    std::unique_ptr<fann_train_data, TrainDataDeleter> data;
-    {
-        const CNumericLocale c;
-        data.reset(fann_read_train_from_file(NativeName(FileName).constData()));
-    }
-    if (!data) throw Exception("学習データを読み込めません: " + Utf8(FileName));
+    const auto data = ReadTrainData(FFann.get(), FileName);
     PFann ann = FFann.get();
-    if (fann_num_input_train_data(data.get()) != fann_get_num_input(ann) ||
-        fann_num_output_train_data(data.get()) != fann_get_num_output(ann))
-        throw Exception("学習データの入出力数がネットワークと合いません: " + Utf8(FileName));
     if (!report) {
         fann_train_on_data(ann, data.get(), MaxEpochs, 1000, DesiredError);
         return;
@@ -168,10 +179,36 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
     TReporting reporting{report, nullptr};
     fann_set_user_data(ann, &reporting);
     fann_set_callback(ann, &ReportEpochs);
-    fann_train_on_data(ann, data.get(), MaxEpochs, 1000, DesiredError);
+    fann_train_on_data(ann, data.get(), MaxEpochs, EpochsBetweenReports, DesiredError);
     fann_set_callback(ann, nullptr);
     fann_set_user_data(ann, nullptr);
     if (reporting.failure) std::rethrow_exception(reporting.failure);
+}
+
+TTestResult TBroxFann::TestOnFile(const QString& FileName) const
+{
+    const auto data = ReadTrainData(FFann.get(), FileName);
+    // Testing changes the library's error measure and the neurons' values: a copy takes them,
+    // so this network stays exactly as it was.
+    const FannPtr copy(fann_copy(FFann.get()));
+    if (!copy) throw Exception("ネットワークを作成できません");
+    PFann ann = copy.get();
+    TTestResult result;
+    result.MSE = fann_test_data(ann, data.get());
+    result.BitFail = fann_get_bit_fail(ann);
+    result.BitFailLimit = fann_get_bit_fail_limit(ann);
+    result.Samples = fann_length_train_data(data.get());
+    const std::uint32_t outputs = fann_num_output_train_data(data.get());
+    result.MaxError.assign(outputs, 0.0f);
+    for (std::uint32_t i = 0; i < result.Samples; ++i) {
+        const float* out = fann_run(ann, data->input[i]);
+        for (std::uint32_t k = 0; k < outputs; ++k) {
+            // Written so that an error that is not a number shows, not hides.
+            const float error = std::abs(data->output[i][k] - out[k]);
+            if (!(error <= result.MaxError[k])) result.MaxError[k] = error;
+        }
+    }
+    return result;
 }
 
 void TBroxFann::Run(std::span<const float> Inputs, std::span<float> Outputs)
