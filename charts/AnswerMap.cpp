@@ -65,6 +65,11 @@ void Legend(QPainter& painter)
 
 } // namespace
 
+QRect AnswerMapCell(int a, int b)
+{
+    return QRect(Grid.x() + b * Cell, Grid.y() + a * Cell, Cell, Cell);
+}
+
 void PaintAnswerMap(QPainter& painter, std::span<const float, 121> outputs, const QString& title)
 {
     painter.setPen(Qt::black);
@@ -84,7 +89,7 @@ void PaintAnswerMap(QPainter& painter, std::span<const float, 121> outputs, cons
 
     for (std::size_t k = 0; k < outputs.size(); ++k) {
         const TSample& s = Samples[k];
-        const QRect cell(Grid.x() + s.b * Cell, Grid.y() + s.a * Cell, Cell, Cell);
+        const QRect cell = AnswerMapCell(s.a, s.b);
         const double offset = 20.0 * outputs[k] - (s.a + s.b);
         const QColor shade = Shade(offset);
         painter.fillRect(cell, shade);

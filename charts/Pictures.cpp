@@ -87,6 +87,8 @@ void SavePicture(const QString& path, TPictureFormat format, QSize size,
         svg.setOutputDevice(&file);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(), size));
+        // Written in millimetres: at the CSS 96 per inch, the size is size's pixels.
+        svg.setResolution(96);
         Paint(svg, size, paint);
     }
     // The generator reports no write errors of its own.
