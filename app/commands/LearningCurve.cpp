@@ -4,7 +4,6 @@
 #include "TovrimCommands.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 TSumsCheck CheckSums(TBroxFann& net)
 {
@@ -23,7 +22,7 @@ TSumsCheck CheckSums(TBroxFann& net)
 
 TLearningCurve::TLearningCurve(int every) : FEvery(every)
 {
-    if (every < 1) throw std::invalid_argument("a curve needs at least one epoch between points");
+    if (every < 1) throw ERangeError();
 }
 
 void TLearningCurve::Record(TBroxFann& net)
