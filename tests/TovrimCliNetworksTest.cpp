@@ -102,9 +102,11 @@ TEST(TovrimCliNetworks, TestMeasuresTheErrorOnAFile)
     const testfiles::Folder folder;
     const QString net = folder.Write("zero.net", testfiles::NetworkText({2, 1}, {0, 0, 0}));
     const QString data = folder.Write("d.data", "2 2 1\n0 0\n0.5\n1 1\n1\n");
+    const QByteArray expected = "samples: 2\nmse: 0.125\nbit fail: 1 (limit 0.35)\nlargest error per output: 0.5\n";
     const Result text = Cli({"test", net, data});
     ASSERT_EQ(text.code, 0) << text.err.toStdString();
-    EXPECT_EQ(text.out, "samples: 2\nmse: 0.125\nbit fail: 1 (limit 0.35)\nlargest error per output: 0.5\n");
+    EXPECT_EQ(text.out, expected);
+    EXPECT_EQ(Cli({"test", net, "-"}, Contents(data)).out, expected);
     const Result json = Cli({"test", "--json", net, data});
     const QJsonObject o = QJsonDocument::fromJson(json.out).object();
     EXPECT_EQ(o.value("mse").toDouble(), 0.125);
@@ -138,6 +140,8 @@ TEST(TovrimCliNetworks, BadInputFailsCleanly)
          QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
         {{"run", net}, "1 2\n\n", 1, "2 行目: 入力は 2 個必要ですが 0 個あります",
          QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
+        {{"run", "-"}, "1 2\n", 2, "NET", ""},
+        {{"test", "-", "-"}, {}, 2, "NET and DATA", ""},
         {{"test", net, wide}, {}, 1, wide, ""},
         {{"test", net, missing}, {}, 1, missing, ""},
     };
