@@ -32,7 +32,9 @@ if command -v valgrind >/dev/null; then
   }
   bare=$(count bare 'BarePress*')
   wrapper=$(count wrapper 'WrapperPress*')
-  awk -v b="$bare" -v w="$wrapper" -v e="$epochs" 'BEGIN {
-    printf "instructions (%d epochs): bare loop %d, TBroxFann::Train loop %d\n", e, b, w
-    printf "ratio 2/1 instructions: %.4f\n", w / b }'
+  curve=$(count curve 'CurvePress*')
+  awk -v b="$bare" -v w="$wrapper" -v c="$curve" -v e="$epochs" 'BEGIN {
+    printf "instructions (%d epochs): bare loop %d, TBroxFann::Train loop %d, with curve %d\n", e, b, w, c
+    printf "ratio 2/1 instructions: %.4f\n", w / b
+    printf "ratio curve/2 instructions: %.4f\n", c / w }'
 fi

@@ -1,5 +1,6 @@
 #include "Presses.h"
 
+#include "LearningCurve.h"
 #include "TovrimCommands.h"
 
 #include <cstdlib>
@@ -39,4 +40,12 @@ void BarePress(PFann ann, int epochs)
 void WrapperPress(TBroxFann& net, int epochs)
 {
     TrainEpochs(net, epochs);
+}
+
+void CurvePress(TBroxFann& net, int epochs)
+{
+    TLearningCurve curve;
+    curve.Record(net);
+    curve.Train(net, epochs);
+    curve.Finish(net);
 }

@@ -13,3 +13,6 @@ void BarePress(PFann ann, int epochs);
 
 // The same steps through the train command's own loop.
 void WrapperPress(TBroxFann& net, int epochs);
+
+// The same steps recording a learning curve at its default interval, as train --curve does.
+void CurvePress(TBroxFann& net, int epochs);

@@ -49,6 +49,19 @@ void BM_3_TrainCommand(benchmark::State& state)
     }
 }
 
+// A press as train --curve makes it: a point of the learning curve every 100 epochs.
+void BM_5_TrainCommandWithCurve(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TTovrimCommands commands(Seed);
+        QImage bitmap;
+        CurvePress(commands.Network(), DemoEpochs);
+        benchmark::DoNotOptimize(commands.ErrorText());
+        commands.Draw(bitmap);
+        benchmark::DoNotOptimize(bitmap.constBits());
+    }
+}
+
 // The network that the small operations work on: one trained press.
 TTovrimCommands& Trained()
 {
@@ -81,6 +94,7 @@ constexpr int Presses = 1;
 BENCHMARK(BM_1_BareLoop)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
 BENCHMARK(BM_2_WrapperTrain)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
 BENCHMARK(BM_3_TrainCommand)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
+BENCHMARK(BM_5_TrainCommandWithCurve)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
 BENCHMARK(BM_4_AddCommand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_4_CreateNeuronBmp)->Unit(benchmark::kMicrosecond);
 
@@ -115,5 +129,8 @@ int main(int argc, char** argv)
                                       std::pair{"BM_3_TrainCommand", "3/1 whole press / bare loop"}})
         if (const auto it = m.find(name); it != m.end())
             std::printf("ratio %s: %.4f\n", label, it->second / bare->second);
+    const auto press = m.find("BM_3_TrainCommand"), curve = m.find("BM_5_TrainCommandWithCurve");
+    if (press != m.end() && curve != m.end())
+        std::printf("ratio 5/3 press with curve / press: %.4f\n", curve->second / press->second);
     return 0;
 }

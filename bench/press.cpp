@@ -1,5 +1,5 @@
 // Runs one variant of a press for instruction counting under callgrind:
-//   press bare|wrapper EPOCHS
+//   press bare|wrapper|curve EPOCHS
 
 #include "Presses.h"
 #include "TovrimCommands.h"
@@ -11,7 +11,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: press bare|wrapper EPOCHS\n");
+        std::fprintf(stderr, "usage: press bare|wrapper|curve EPOCHS\n");
         return 2;
     }
     const int epochs = std::atoi(argv[2]);
@@ -22,7 +22,8 @@ int main(int argc, char** argv)
         fann_destroy(ann);
     } else {
         TBroxFann net(DemoLayers, DemoConnectionRate, 1);
-        WrapperPress(net, epochs);
+        if (std::strcmp(argv[1], "curve") == 0) CurvePress(net, epochs);
+        else WrapperPress(net, epochs);
         std::printf("%.7f\n", static_cast<double>(net.GetMSE()));
     }
     return 0;

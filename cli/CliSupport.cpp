@@ -2,6 +2,8 @@
 
 #include "OutputFiles.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <cctype>
@@ -27,6 +29,11 @@ QString TextArgument(const std::string& argument)
 std::string Utf8(const QString& text)
 {
     return text.toStdString();
+}
+
+QString TitleName(const std::string& argument)
+{
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(argument))).fileName();
 }
 
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)

@@ -18,6 +18,9 @@ class QImage;
 QString TextArgument(const std::string& argument);
 std::string Utf8(const QString& text);
 
+// A file named on the command line as a picture's title names it: without its folder.
+QString TitleName(const std::string& argument);
+
 // The network in a file named on the command line ("-": standard input).
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument);
 

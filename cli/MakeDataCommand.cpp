@@ -1,13 +1,13 @@
 // make-data: the 121 sums that a press trains on, as a training-data file.
 
 #include "CliSupport.h"
+#include "NumberTexts.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
 #include "TovrimCommands.h"
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 
@@ -17,20 +17,13 @@ struct TMakeDataOptions {
     std::string output;
 };
 
-// The shortest text that reads back as the same float, whatever the locale.
-std::string Number(float value)
-{
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-
 void MakeData(const TMakeDataOptions& options)
 {
     // The library's training-data format: a header "pairs inputs outputs", then for each pair
     // a line of inputs and a line of outputs.
     std::string text = std::to_string(Samples.size()) + " 2 1\n";
     for (const TSample& s : Samples)
-        text += Number(s.inputs[0]) + " " + Number(s.inputs[1]) + "\n" + Number(s.outputs[0]) + "\n";
+        text += CNumber(s.inputs[0]) + " " + CNumber(s.inputs[1]) + "\n" + CNumber(s.outputs[0]) + "\n";
     TOutputFiles files;
     const auto data = files.Add(options.output);
     files.Write(data, [&](const QString& path) {

@@ -14,3 +14,6 @@ void AddDrawCommand(CLI::App& app);
 void AddInfoCommand(CLI::App& app);
 void AddMakeDataCommand(CLI::App& app);
 void AddTrainFileCommand(CLI::App& app);
+void AddCreateCommand(CLI::App& app);
+void AddRunCommand(CLI::App& app);
+void AddTestCommand(CLI::App& app);

@@ -1,6 +1,8 @@
 // table: a saved network's answers for every sum of 0..10, as the add command gives them.
 
+#include "AnswerMapFiles.h"
 #include "CliSupport.h"
+#include "OutputFiles.h"
 #include "Subcommands.h"
 #include "TovrimCommands.h"
 
@@ -16,12 +18,17 @@ namespace {
 struct TTableOptions {
     std::string network;
     bool json = false;
+    std::optional<std::string> png, svg;  // the answer map's files
 };
 
 void Table(const TTableOptions& options)
 {
+    TOutputFiles files;
+    TAnswerMapFiles maps(files, options.png, options.svg);
     TTovrimCommands commands;
     commands.SetNetwork(LoadNetwork(options.network));
+    maps.Write(commands.Network(), QStringLiteral("a + b as the network in %1 answers").arg(TitleName(options.network)));
+    files.Commit();
     int correct = 0;
     QJsonArray rows, row;
     std::string text = " +  |";
@@ -57,5 +64,8 @@ void AddTableCommand(CLI::App& app)
     CLI::App* command = app.add_subcommand("table", "The network's answers for 0..10 + 0..10");
     command->add_option("NET", options->network, "Network file (- for standard input)")->required();
     command->add_flag("--json", options->json, "Write JSON");
+    command->add_option("--png", options->png, "Write the answer map, an 800 x 700 picture, to this PNG file")
+        ->check(NotStandardOutput());
+    command->add_option("--svg", options->svg, "Write the answer map to this SVG file")->check(NotStandardOutput());
     command->callback([options] { Table(*options); });
 }

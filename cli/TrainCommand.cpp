@@ -1,6 +1,7 @@
 // train: what "学習" does, any number of presses, from a new or a saved network.
 
 #include "CliSupport.h"
+#include "CurveFile.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
 #include "TovrimCommands.h"
@@ -21,7 +22,17 @@ struct TTrainOptions {
     std::optional<unsigned> seed;
     std::optional<std::string> output;   // where to save the network
     std::optional<std::string> diagram;  // where to write the diagram as PNG
+    TCurveOptions curve;
 };
+
+QString CurveTitle(const TTrainOptions& o)
+{
+    return QStringLiteral("train %1, seed %2: %3 × %4 epochs over the 121 sums")
+        .arg(o.from ? QStringLiteral("--from ") + TitleName(*o.from) : QStringLiteral("2-5-2-1"),
+             o.seed ? QString::number(*o.seed) : QStringLiteral("none"),
+             o.presses == 1 ? QStringLiteral("1 press") : QStringLiteral("%1 presses").arg(o.presses),
+             QString::number(o.epochs));
+}
 
 void Train(const TTrainOptions& options)
 {
@@ -30,6 +41,7 @@ void Train(const TTrainOptions& options)
     std::optional<TOutputFiles::TIndex> network, diagram;
     if (options.output) network = files.Add(*options.output);
     if (options.diagram) diagram = files.Add(*options.diagram);
+    TCurveFile curveFile(files, options.curve);
 
     const bool progress = ProgressWanted();
     TTovrimCommands commands(options.seed);
@@ -38,10 +50,13 @@ void Train(const TTrainOptions& options)
     // as slices adding up to E, and the error covers every step since creation either way.
     constexpr int Slice = 1000;
     commands.Network();  // a new network unless one was loaded
+    std::optional<TLearningCurve> curve;
+    if (curveFile) curve.emplace(options.curve.every).Record(commands.Network());
     for (int press = 1; press <= options.presses; ++press) {
         for (int done = 0; done < options.epochs;) {
             const int slice = std::min(Slice, options.epochs - done);
-            commands.Train(slice);
+            if (curve) curve->Train(commands.Network(), slice);
+            else commands.Train(slice);
             done += slice;
             if (progress)
                 Progress("press " + std::to_string(press) + "/" + std::to_string(options.presses) + ", epoch " +
@@ -50,9 +65,11 @@ void Train(const TTrainOptions& options)
         if (progress) EndProgress();
         Print(Utf8(commands.ErrorText()) + "\n");
     }
+    if (curve) curve->Finish(commands.Network());
 
     if (network) files.Write(*network, [&](const QString& path) { commands.Network().SaveToFile(path); });
     if (diagram) files.Write(*diagram, [&](const QString& path) { SavePng(Diagram(commands.Network()), path); });
+    if (curve) curveFile.Write(*curve, CurveTitle(options));
     files.Commit();
 }
 
@@ -69,5 +86,6 @@ void AddTrainCommand(CLI::App& app)
     command->add_option("-o,--output", options->output, "Save the network to this file")->check(NotStandardOutput());
     command->add_option("--diagram", options->diagram, "Write the network's diagram to this PNG file")
         ->check(NotStandardOutput());
+    AddCurveOptions(*command, options->curve, TLearningCurve::DefaultEvery);
     command->callback([options] { Train(*options); });
 }

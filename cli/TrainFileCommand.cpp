@@ -1,6 +1,7 @@
 // train-file: trains a saved network from a training-data file, with the wrapper's tuning.
 
 #include "CliSupport.h"
+#include "CurveFile.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
 #include "TovrimCommands.h"
@@ -18,7 +19,16 @@ struct TTrainFileOptions {
     // Codes of the library's names, as ChoiceOf gives them.
     std::optional<int> algorithm, hidden, outputFunction;
     std::optional<float> learningRate, momentum;
+    TCurveOptions curve;
 };
+
+QString CurveTitle(const TTrainFileOptions& o, const TBroxFann& net)
+{
+    return QStringLiteral("train-file %1 on %2: %3, at most %4 epochs, desired error %5")
+        .arg(TitleName(o.network), TitleName(o.data),
+             QString::fromStdString(TrainingAlgorithmName(net.GetTrainingAlgorithm())), QString::number(o.maxEpochs),
+             QString::number(o.desiredError));
+}
 
 void TrainFile(const TTrainFileOptions& options)
 {
@@ -26,6 +36,7 @@ void TrainFile(const TTrainFileOptions& options)
         throw CLI::ValidationError("NET and DATA", "cannot both be - (standard input)");
     TOutputFiles files;
     const auto trained = files.Add(options.output);
+    TCurveFile curveFile(files, options.curve);
 
     const bool progress = ProgressWanted();
     const auto net = LoadNetwork(options.network);
@@ -37,12 +48,18 @@ void TrainFile(const TTrainFileOptions& options)
         net->SetActivationFunctionOutput(static_cast<TFann_activationfunc_enum>(*options.outputFunction));
     const std::uint32_t max = options.maxEpochs;
     const TInputFile data(options.data);
-    net->TrainOnFile(data.Path(), max, options.desiredError, [&](std::uint32_t epochs, float) {
-        if (progress) Progress("epoch " + std::to_string(epochs) + "/" + std::to_string(max));
-    });
+    TLearningCurve curve;
+    net->TrainOnFile(
+        data.Path(), max, options.desiredError,
+        [&](std::uint32_t epochs, float mse) {
+            if (curveFile) curve.Add(epochs, mse);
+            if (progress) Progress("epoch " + std::to_string(epochs) + "/" + std::to_string(max));
+        },
+        curveFile ? static_cast<std::uint32_t>(options.curve.every) : 1000);
     if (progress) EndProgress();
     Print(Utf8(MseText(net->GetMSE())) + "\n");
     files.Write(trained, [&](const QString& path) { net->SaveToFile(path); });
+    curveFile.Write(curve, CurveTitle(options, *net));
     files.Commit();
 }
 
@@ -70,5 +87,6 @@ void AddTrainFileCommand(CLI::App& app)
     command->add_option("--output-function", options->outputFunction, "Activation function of the output layer")
         ->transform(ChoiceOf(ActivationFunctions()))
         ->type_name("NAME");
+    AddCurveOptions(*command, options->curve, 1000);
     command->callback([options] { TrainFile(*options); });
 }

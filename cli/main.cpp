@@ -56,6 +56,9 @@ int main(int argc, char** argv)
     AddInfoCommand(app);
     AddMakeDataCommand(app);
     AddTrainFileCommand(app);
+    AddCreateCommand(app);
+    AddRunCommand(app);
+    AddTestCommand(app);
 
     if (NamesUnknownSubcommand(app, argc, argv)) return 2;
     // The chosen subcommand runs inside parse, from its callback.

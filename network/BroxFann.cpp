@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -200,7 +201,7 @@ void TBroxFann::ResetMse()
 }
 
 void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError,
-                            const TReport& report)
+                            const TReport& report, std::uint32_t EpochsBetweenReports)
 {
     PFann ann = FFann.get();
     const TTrainingDataFile data(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
@@ -216,7 +217,7 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
         TReporting reporting{report, nullptr};
         fann_set_user_data(ann, &reporting);
         fann_set_callback(ann, &ReportEpochs);
-        fann_train_on_data(ann, data.Data(), MaxEpochs, 1000, DesiredError);
+        fann_train_on_data(ann, data.Data(), MaxEpochs, EpochsBetweenReports, DesiredError);
         fann_set_callback(ann, nullptr);
         fann_set_user_data(ann, nullptr);
         if (reporting.failure) std::rethrow_exception(reporting.failure);
@@ -230,6 +231,33 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
     if (error == FANN_E_CANT_TRAIN_ACTIVATION) throw Exception(Untrainable);
     if (error != FANN_E_NO_ERROR) throw Exception("学習できません: FANN エラー " + std::to_string(error));
     if (!logged.empty()) throw Exception("学習できません: " + logged.substr(0, logged.find('\n')));
+}
+
+TTestResult TBroxFann::TestOnFile(const QString& FileName) const
+{
+    const TTrainingDataFile file(FileName, fann_get_num_input(FFann.get()), fann_get_num_output(FFann.get()));
+    fann_train_data* data = file.Data();
+    // Testing changes the library's error measure and the neurons' values: a copy takes them,
+    // so this network stays exactly as it was.
+    const FannPtr copy(fann_copy(FFann.get()));
+    if (!copy) throw Exception("ネットワークを作成できません");
+    PFann ann = copy.get();
+    TTestResult result;
+    result.MSE = fann_test_data(ann, data);
+    result.BitFail = fann_get_bit_fail(ann);
+    result.BitFailLimit = fann_get_bit_fail_limit(ann);
+    result.Samples = fann_length_train_data(data);
+    const std::uint32_t outputs = fann_num_output_train_data(data);
+    result.MaxError.assign(outputs, 0.0f);
+    for (std::uint32_t i = 0; i < result.Samples; ++i) {
+        const float* out = fann_run(ann, data->input[i]);
+        for (std::uint32_t k = 0; k < outputs; ++k) {
+            // Written so that an error that is not a number shows, not hides.
+            const float error = std::abs(data->output[i][k] - out[k]);
+            if (!(error <= result.MaxError[k])) result.MaxError[k] = error;
+        }
+    }
+    return result;
 }
 
 void TBroxFann::Run(std::span<const float> Inputs, std::span<float> Outputs)

@@ -9,6 +9,7 @@
 
 #include "Errors.h"
 #include "FannTypes.h"
+#include "TestResult.h"
 
 #include <QString>
 
@@ -48,12 +49,16 @@ public:
         fann_train(FFann.get(), const_cast<float*>(Inputs.data()),
                    const_cast<float*>(Outputs.data()));
     }
-    // Called every 1000 epochs of TrainOnFile with the epochs done and the error. What it raises
-    // stops the training and is raised again by TrainOnFile. Without it the library reports on
-    // standard output itself.
+    // Called every EpochsBetweenReports epochs of TrainOnFile (and after its first and last
+    // epoch) with the epochs done and the error of the last epoch. What it raises stops the
+    // training and is raised again by TrainOnFile. Without it the library reports on standard
+    // output itself, every 1000 epochs.
     using TReport = std::function<void(std::uint32_t epochs, float mse)>;
     void TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError,
-                     const TReport& report = {});
+                     const TReport& report = {}, std::uint32_t EpochsBetweenReports = 1000);
+    // The network's error on a training-data file, without training and without changing
+    // this network (its error measure included).
+    TTestResult TestOnFile(const QString& FileName) const;
     // Fills Outputs from index 0 with the network's output values.
     void Run(std::span<const float> Inputs, std::span<float> Outputs);
     void SaveToFile(const QString& FileName);

@@ -5,7 +5,7 @@
 # plugins (X11 and Wayland), the window's Japanese font, and help2man for the man pages.
 tovrim_build_packages=(
   cmake ninja-build g++ pkg-config
-  libfann-dev qt6-base-dev qt6-charts-dev libcli11-dev
+  libfann-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libcli11-dev
   qt6-qpa-plugins qt6-wayland fonts-ipafont-gothic
   help2man
 )

@@ -11,9 +11,13 @@ struct Result {
     QString err;
 };
 
-inline Result Cli(const QStringList& arguments, const QByteArray& input = {})
+// environment: entries "NAME=value" added to the test's own environment.
+inline Result Cli(const QStringList& arguments, const QByteArray& input = {}, const QStringList& environment = {})
 {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : environment) env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(TOVRIM_CLI), arguments);
     process.write(input);
     process.closeWriteChannel();

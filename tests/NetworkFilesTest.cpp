@@ -161,4 +161,40 @@ TEST(NetworkFiles, TrainOnFileTrainsFromTheDataOrRaises)
     EXPECT_EQ(Weights(net), weights);
 }
 
+TEST(NetworkFiles, TrainOnFileReportsAtTheAskedInterval)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Write("d.data", "1 2 1\n0.1 0.2\n0.15\n");
+    TBroxFann net(Demo, 1.0f, 2);
+    std::vector<std::uint32_t> reported;
+    net.TrainOnFile(data, 2000, 0.0f, [&](std::uint32_t epochs, float) { reported.push_back(epochs); }, 700);
+    EXPECT_EQ(reported, (std::vector<std::uint32_t>{1, 700, 1400, 2000}));
+}
+
+// A 2-1 network whose weights are all 0 answers 0.5 to everything: against the outputs 0.5 and
+// 1 its errors are 0 and 0.5.
+TEST(NetworkFiles, TestOnFileMeasuresWithoutChangingTheNetwork)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Write("d.data", "2 2 1\n0 0\n0.5\n1 1\n1\n");
+    TBroxFann net(folder.Write("zero.net", testfiles::NetworkText({2, 1}, {0, 0, 0})));
+    const TTestResult result = net.TestOnFile(data);
+    EXPECT_EQ(result.Samples, 2u);
+    EXPECT_FLOAT_EQ(result.MSE, 0.125f);
+    EXPECT_EQ(result.BitFail, 1u);
+    EXPECT_FLOAT_EQ(result.BitFailLimit, 0.35f);
+    EXPECT_EQ(result.MaxError, std::vector<float>{0.5f});
+
+    // Neither the weights nor the error measure of training move.
+    const float in[] = {0.2f, 0.4f}, out[] = {0.9f};
+    net.Train(in, out);
+    const float mse = net.GetMSE();
+    const auto weights = Weights(net);
+    net.TestOnFile(data);
+    EXPECT_EQ(net.GetMSE(), mse);
+    EXPECT_EQ(Weights(net), weights);
+
+    EXPECT_THROW(net.TestOnFile(folder.Write("wide.data", "1 3 1\n0 0 0\n0\n")), Exception);
+}
+
 } // namespace

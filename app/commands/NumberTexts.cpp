@@ -138,3 +138,20 @@ QString FormatFixed(long double value, int width, int decimals)
     buffer.resize(static_cast<std::size_t>(end - buffer.data()));
     return WithSeparator(buffer).rightJustified(width);
 }
+
+std::string CNumber(float value)
+{
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+std::optional<float> ParseCNumber(std::string_view text)
+{
+    // from_chars takes no "+", which scripts write often enough.
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    // A number too large or too small for a float is refused rather than rounded to inf or 0.
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}

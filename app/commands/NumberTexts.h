@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 struct TFormatSettings {
     QChar DecimalSeparator = u'.';
@@ -33,3 +35,10 @@ QString FloatToStr(long double value);
 // Fixed notation with the given decimals, right-aligned to width: Format("%9.7f") is
 // FormatFixed(value, 9, 7).
 QString FormatFixed(long double value, int width, int decimals);
+
+// Numbers for scripts and data files, in the C format whatever the locale or FormatSettings:
+// the shortest text that reads back as the same float.
+std::string CNumber(float value);
+// A whole text in the C format (an optional sign, digits, a fraction after a dot, an
+// exponent, or inf/nan); nothing for anything else.
+std::optional<float> ParseCNumber(std::string_view text);

@@ -21,12 +21,17 @@ QString MseText(float mse)
     return FormatFixed(static_cast<long double>(mse), 9, 7);
 }
 
+std::optional<std::int64_t> AnswerValue(float output)
+{
+    return Round(static_cast<long double>(output) * 20);
+}
+
 QString AnswerText(float output)
 {
-    const long double scaled = static_cast<long double>(output) * 20;
-    const std::optional<std::int64_t> answer = Round(scaled);
+    const std::optional<std::int64_t> answer = AnswerValue(output);
     // No whole number to show (an output that is not a number): the value as it is.
-    return answer ? FloatToStr(static_cast<long double>(*answer)) : FloatToStr(scaled);
+    return answer ? FloatToStr(static_cast<long double>(*answer))
+                  : FloatToStr(static_cast<long double>(output) * 20);
 }
 
 void TrainEpochs(TBroxFann& net, int epochs)

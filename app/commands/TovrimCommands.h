@@ -82,7 +82,10 @@ private:
     std::optional<unsigned> FSeed;
 };
 
-// The answer text for a network output: 20 times the output, rounded, halves to even.
+// The answer for a network output: 20 times the output, rounded, halves to even; nothing when
+// that is no whole number (an output that is not a number).
+std::optional<std::int64_t> AnswerValue(float output);
+// The answer text for a network output.
 QString AnswerText(float output);
 // The error text for a mean squared error.
 QString MseText(float mse);

@@ -1,0 +1,107 @@
+#include "AnswerMap.h"
+
+#include "TovrimCommands.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int Cell = 50;
+constexpr QPoint Grid(90, 110);   // top left corner of the grid
+constexpr double Saturation = 1;  // the scale's ends: answers this far off or further
+const QColor Below(33, 102, 172), Middle(247, 247, 247), Above(178, 24, 43);
+
+QColor Mix(const QColor& from, const QColor& to, double t)
+{
+    return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * t),
+                            static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * t),
+                            static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * t));
+}
+
+// Blue below, white on, red above the right sum.
+QColor Shade(double offset)
+{
+    if (std::isnan(offset)) return Qt::gray;
+    const double t = std::clamp(offset / Saturation, -1.0, 1.0);
+    return t < 0 ? Mix(Middle, Below, -t) : Mix(Middle, Above, t);
+}
+
+QFont Font(QPainter& painter, int pixels, bool bold = false)
+{
+    QFont font = painter.font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void Legend(QPainter& painter)
+{
+    const QRect bar(Grid.x() + 11 * Cell + 60, Grid.y() + 50, 26, 11 * Cell - 100);
+    QLinearGradient gradient(bar.bottomLeft(), bar.topLeft());
+    gradient.setColorAt(0, Below);
+    gradient.setColorAt(0.5, Middle);
+    gradient.setColorAt(1, Above);
+    painter.fillRect(bar, gradient);
+    painter.setPen(Qt::black);
+    painter.drawRect(bar);
+    painter.setFont(Font(painter, 13));
+    // Ticks every half: beyond ±0.5 the rounded answer is wrong.
+    for (int tick = -2; tick <= 2; ++tick) {
+        const int y = bar.bottom() - (tick + 2) * bar.height() / 4;
+        painter.drawLine(bar.right(), y, bar.right() + 5, y);
+        const QString label = (tick > 0 ? QStringLiteral("+") : QString()) + QString::number(tick * Saturation / 2);
+        painter.drawText(QRect(bar.right() + 8, y - 10, 40, 20), Qt::AlignLeft | Qt::AlignVCenter, label);
+    }
+    painter.drawText(QRect(bar.left() - 40, bar.top() - 45, 120, 40), Qt::AlignCenter,
+                     QStringLiteral("20 × output\n− (a + b)"));
+    painter.drawText(QRect(bar.left() - 40, bar.bottom() + 8, 120, 40), Qt::AlignHCenter | Qt::AlignTop,
+                     QStringLiteral("outlined:\nwrong answer"));
+}
+
+} // namespace
+
+QRect AnswerMapCell(int a, int b)
+{
+    return QRect(Grid.x() + b * Cell, Grid.y() + a * Cell, Cell, Cell);
+}
+
+void PaintAnswerMap(QPainter& painter, std::span<const float, 121> outputs, const QString& title)
+{
+    painter.setPen(Qt::black);
+    painter.setFont(Font(painter, 18, true));
+    painter.drawText(QRect(0, 10, AnswerMapSize.width(), 30), Qt::AlignCenter, title);
+
+    // Labels: b across the top, a down the left.
+    painter.setFont(Font(painter, 15, true));
+    painter.drawText(QRect(Grid.x(), Grid.y() - 60, 11 * Cell, 24), Qt::AlignCenter, QStringLiteral("b"));
+    painter.drawText(QRect(Grid.x() - 80, Grid.y(), 24, 11 * Cell), Qt::AlignCenter, QStringLiteral("a"));
+    painter.setFont(Font(painter, 14));
+    for (int k = 0; k <= 10; ++k) {
+        painter.drawText(QRect(Grid.x() + k * Cell, Grid.y() - 30, Cell, 26), Qt::AlignCenter, QString::number(k));
+        painter.drawText(QRect(Grid.x() - 50, Grid.y() + k * Cell, 44, Cell), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(k));
+    }
+
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        const TSample& s = Samples[k];
+        const QRect cell = AnswerMapCell(s.a, s.b);
+        const double offset = 20.0 * outputs[k] - (s.a + s.b);
+        const QColor shade = Shade(offset);
+        painter.fillRect(cell, shade);
+        painter.setPen(QColor(200, 200, 200));
+        painter.drawRect(cell);
+        painter.setPen(shade.lightnessF() < 0.5 ? Qt::white : Qt::black);
+        painter.setFont(Font(painter, 16));
+        painter.drawText(cell, Qt::AlignCenter, AnswerText(outputs[k]));
+        if (AnswerValue(outputs[k]) != s.a + s.b) {
+            painter.setPen(QPen(Qt::black, 3));
+            painter.drawRect(cell.adjusted(2, 2, -2, -2));
+        }
+    }
+    Legend(painter);
+}

@@ -1,0 +1,104 @@
+#include "CurveChart.h"
+
+#include <QChart>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPainter>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The powers of ten around the positive values; a log axis shows nothing else.
+std::pair<double, double> DecadesAround(const std::vector<QLineSeries*>& series)
+{
+    double low = std::numeric_limits<double>::infinity(), high = 0;
+    for (const QLineSeries* s : series)
+        for (const QPointF& p : s->points()) {
+            low = std::min(low, p.y());
+            high = std::max(high, p.y());
+        }
+    if (!(high > 0)) return {1e-4, 1};
+    return {std::pow(10.0, std::floor(std::log10(low))), std::pow(10.0, std::ceil(std::log10(high)))};
+}
+
+QLineSeries* ErrorSeries(const std::vector<TCurvePoint>& points, const QString& name, bool sums)
+{
+    auto* series = new QLineSeries;
+    series->setName(name);
+    for (const TCurvePoint& p : points) {
+        const double value = sums ? p.sums->mse : p.mse;
+        // Zero, not a number or infinite: no place on a logarithmic axis.
+        if (value > 0 && std::isfinite(value)) series->append(static_cast<double>(p.epoch), value);
+    }
+    return series;
+}
+
+} // namespace
+
+void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, const QString& title)
+{
+    const bool sums = !points.empty() && points.front().sums;
+    auto* chart = new QChart;
+    // The scene owns the chart and everything the chart holds.
+    QGraphicsScene scene;
+    scene.addItem(chart);
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setGeometry(QRectF(QPointF(0, 0), CurveChartSize));
+
+    auto* epochs = new QValueAxis;
+    epochs->setTitleText(QStringLiteral("epoch"));
+    epochs->setLabelFormat(QStringLiteral("%i"));
+    epochs->setRange(0, points.empty() ? 1 : std::max<double>(1, static_cast<double>(points.back().epoch)));
+    epochs->applyNiceNumbers();
+    chart->addAxis(epochs, Qt::AlignBottom);
+
+    auto* errors = new QLogValueAxis;
+    errors->setTitleText(QStringLiteral("mean squared error (log)"));
+    errors->setLabelFormat(QStringLiteral("%.0e"));
+    errors->setMinorTickCount(-1);
+    chart->addAxis(errors, Qt::AlignLeft);
+
+    std::vector<QLineSeries*> errorSeries;
+    if (sums) {
+        errorSeries.push_back(ErrorSeries(points, QStringLiteral("error since creation (as the window shows it)"), false));
+        errorSeries.push_back(ErrorSeries(points, QStringLiteral("error over the 121 sums now"), true));
+    } else {
+        errorSeries.push_back(ErrorSeries(points, QStringLiteral("error of the epoch"), false));
+    }
+    const auto [low, high] = DecadesAround(errorSeries);
+    errors->setRange(low, high);
+    for (QLineSeries* s : errorSeries) {
+        chart->addSeries(s);
+        s->attachAxis(epochs);
+        s->attachAxis(errors);
+    }
+
+    if (sums) {
+        auto* rightAxis = new QValueAxis;
+        rightAxis->setTitleText(QStringLiteral("right answers of 121"));
+        rightAxis->setRange(0, 121);
+        rightAxis->setTickCount(12);
+        rightAxis->setLabelFormat(QStringLiteral("%i"));
+        chart->addAxis(rightAxis, Qt::AlignRight);
+        auto* right = new QLineSeries;
+        right->setName(QStringLiteral("right answers"));
+        for (const TCurvePoint& p : points) right->append(static_cast<double>(p.epoch), p.sums->right);
+        chart->addSeries(right);
+        right->attachAxis(epochs);
+        right->attachAxis(rightAxis);
+    }
+
+    scene.setSceneRect(QRectF(QPointF(0, 0), CurveChartSize));
+    // The chart lays out its axes and legend on posted events: they must run before painting.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    scene.render(&painter, QRectF(QPointF(0, 0), CurveChartSize), scene.sceneRect());
+}

@@ -1,0 +1,55 @@
+// create: a new network of any layer sizes, with the wrapper's defaults.
+
+#include "CliSupport.h"
+#include "OutputFiles.h"
+#include "Subcommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct TCreateOptions {
+    std::vector<std::uint32_t> sizes;
+    std::string output;
+    float connectionRate = 1.0f;
+    std::optional<unsigned> seed;
+    std::optional<int> hidden, outputFunction;  // codes of the library's names
+};
+
+void Create(const TCreateOptions& options)
+{
+    TOutputFiles files;
+    const auto output = files.Add(options.output);
+    TBroxFann net(options.sizes, options.connectionRate, options.seed);
+    if (options.hidden) net.SetActivationFunctionHidden(static_cast<TFann_activationfunc_enum>(*options.hidden));
+    if (options.outputFunction)
+        net.SetActivationFunctionOutput(static_cast<TFann_activationfunc_enum>(*options.outputFunction));
+    files.Write(output, [&](const QString& path) { net.SaveToFile(path); });
+    files.Commit();
+}
+
+} // namespace
+
+void AddCreateCommand(CLI::App& app)
+{
+    auto options = std::make_shared<TCreateOptions>();
+    CLI::App* command = app.add_subcommand("create", "Make a new network of the given layer sizes, input layer first");
+    command->add_option("SIZE", options->sizes, "Neurons in each layer, input layer first")->required();
+    command->add_option("-o,--output", options->output, "Save the network to this file (- for standard output)")
+        ->required();
+    command->add_option("--connection-rate", options->connectionRate,
+                        "Share of the possible connections; below 1 makes a sparse network")
+        ->capture_default_str();
+    command->add_option("--seed", options->seed, "Start from reproducible random weights");
+    command->add_option("--hidden", options->hidden, "Activation function of the hidden layers (default sigmoid)")
+        ->transform(ChoiceOf(ActivationFunctions()))
+        ->type_name("NAME");
+    command->add_option("--output-function", options->outputFunction,
+                        "Activation function of the output layer (default sigmoid)")
+        ->transform(ChoiceOf(ActivationFunctions()))
+        ->type_name("NAME");
+    command->callback([options] { Create(*options); });
+}

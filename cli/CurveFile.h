@@ -1,0 +1,37 @@
+#pragma once
+// The learning curve's file of train and train-file (--curve): CSV, or a chart as PNG or SVG,
+// by the file's extension. It is added to the command's outputs before the training and
+// written after it.
+
+#include "LearningCurve.h"
+#include "OutputFiles.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+struct TCurveOptions {
+    std::optional<std::string> file;
+    int every = 0;  // epochs between points
+};
+
+// --curve FILE and --curve-every N, N defaulting to defaultEvery.
+void AddCurveOptions(CLI::App& command, TCurveOptions& options, int defaultEvery);
+
+class TCurveFile {
+public:
+    TCurveFile(TOutputFiles& files, const TCurveOptions& options);
+    // Whether a curve was asked for.
+    explicit operator bool() const { return FIndex.has_value(); }
+    void Write(const TLearningCurve& curve, const QString& title);
+
+private:
+    TOutputFiles& FFiles;
+    std::optional<TOutputFiles::TIndex> FIndex;
+    std::string FTarget;
+};

@@ -1,0 +1,84 @@
+// run: any network's outputs for inputs given on the command line or, line by line, on stdin.
+// Numbers are read and written in the C format, whatever the locale, so that scripts behave
+// the same everywhere.
+
+#include "CliSupport.h"
+#include "NumberTexts.h"
+#include "Subcommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct TRunOptions {
+    std::string network;
+    std::vector<std::string> inputs;  // read from stdin when none
+};
+
+// Runs net on one set of input texts; where names the line in messages ("" for the command line).
+std::string RunOnce(TBroxFann& net, const std::vector<std::string_view>& texts, std::size_t inputCount,
+                    std::vector<float>& inputs, std::vector<float>& outputs, const std::string& where)
+{
+    if (texts.size() != inputCount)
+        throw Exception(where + "入力は " + std::to_string(inputCount) + " 個必要ですが " +
+                        std::to_string(texts.size()) + " 個あります");
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const std::optional<float> value = ParseCNumber(texts[k]);
+        if (!value) throw EConvertError(where + "'" + std::string(texts[k]) + "' は浮動小数点数ではありません");
+        inputs[k] = *value;
+    }
+    net.Run(inputs, outputs);
+    std::string line;
+    for (const float output : outputs) line += (line.empty() ? "" : " ") + CNumber(output);
+    return line;
+}
+
+std::vector<std::string_view> Words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    constexpr std::string_view blanks = " \t\r\v\f";
+    for (std::size_t start = line.find_first_not_of(blanks); start != std::string_view::npos;
+         start = line.find_first_not_of(blanks, start)) {
+        const std::size_t end = std::min(line.find_first_of(blanks, start), line.size());
+        words.push_back(line.substr(start, end - start));
+        start = end;
+    }
+    return words;
+}
+
+void Run(const TRunOptions& options)
+{
+    if (options.network == "-" && options.inputs.empty())
+        throw CLI::ValidationError("NET", "cannot be - (standard input) when the inputs come from there");
+    const auto net = LoadNetwork(options.network);
+    std::vector<std::uint32_t> layers(net->GetNumLayers());
+    net->GetLayerArray(layers.data());
+    // The wrapper runs a network with no inputs on one input value that it never reads.
+    std::vector<float> inputs(std::max<std::size_t>(layers.front(), 1)), outputs(layers.back());
+    if (!options.inputs.empty()) {
+        const std::vector<std::string_view> texts(options.inputs.begin(), options.inputs.end());
+        Print(RunOnce(*net, texts, layers.front(), inputs, outputs, "") + "\n");
+        return;
+    }
+    std::string line;
+    for (std::size_t number = 1; std::getline(std::cin, line); ++number)
+        Print(RunOnce(*net, Words(line), layers.front(), inputs, outputs, std::to_string(number) + " 行目: ") + "\n");
+}
+
+} // namespace
+
+void AddRunCommand(CLI::App& app)
+{
+    auto options = std::make_shared<TRunOptions>();
+    CLI::App* command = app.add_subcommand(
+        "run", "Run a network: inputs on the command line give one line of outputs; without them, each line of "
+               "standard input does");
+    command->add_option("NET", options->network, "Network file (- for standard input, with inputs X)")->required();
+    command->add_option("X", options->inputs, "Input values (C format: 0.5, -1e-3)");
+    command->callback([options] { Run(*options); });
+}

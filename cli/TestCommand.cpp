@@ -1,0 +1,69 @@
+// test: a network's error on a data file, without training.
+
+#include "CliSupport.h"
+#include "NumberTexts.h"
+#include "OutputFiles.h"
+#include "Subcommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <charconv>
+
+namespace {
+
+struct TTestOptions {
+    std::string network, data;
+    bool json = false;
+};
+
+// The float as a double that JSON writes with the float's own shortest text.
+double JsonNumber(float value)
+{
+    const std::string text = CNumber(value);
+    double number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
+void Test(const TTestOptions& options)
+{
+    if (options.network == "-" && options.data == "-")
+        throw CLI::ValidationError("NET and DATA", "cannot both be - (standard input)");
+    const auto net = LoadNetwork(options.network);
+    const TInputFile data(options.data);
+    const TTestResult result = net->TestOnFile(data.Path());
+    if (options.json) {
+        QJsonArray maxError;
+        for (const float e : result.MaxError) maxError.append(JsonNumber(e));
+        const QJsonObject test{{"samples", static_cast<qint64>(result.Samples)},
+                               {"mse", JsonNumber(result.MSE)},
+                               {"bit_fail", static_cast<qint64>(result.BitFail)},
+                               {"bit_fail_limit", JsonNumber(result.BitFailLimit)},
+                               {"max_error", maxError}};
+        Print(QJsonDocument(test).toJson(QJsonDocument::Indented).toStdString());
+        return;
+    }
+    std::string maxError;
+    for (const float e : result.MaxError) maxError += ' ' + CNumber(e);
+    Print("samples: " + std::to_string(result.Samples) + "\nmse: " + CNumber(result.MSE) + "\nbit fail: " +
+          std::to_string(result.BitFail) + " (limit " + CNumber(result.BitFailLimit) + ")\nlargest error per output:" +
+          maxError + "\n");
+}
+
+} // namespace
+
+void AddTestCommand(CLI::App& app)
+{
+    auto options = std::make_shared<TTestOptions>();
+    CLI::App* command = app.add_subcommand(
+        "test", "A network's error on a training-data file, without training: mean squared error, bit fails, "
+                "largest error per output");
+    command->add_option("NET", options->network, "Network file (- for standard input)")->required();
+    command->add_option("DATA", options->data, "Training-data file (- for standard input)")->required();
+    command->add_flag("--json", options->json, "Write JSON");
+    command->callback([options] { Test(*options); });
+}

@@ -1,0 +1,177 @@
+// tovrim-cli's pictures of learning: curves of train and train-file, the table's answer map.
+// The trained network TOVRIM_CLI_NETWORK is one seeded press (seed 1), made once by CTest.
+
+#include "AnswerMap.h"
+#include "CurveChart.h"
+#include "CliRunner.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QXmlStreamReader>
+
+namespace {
+
+
+const QString Trained = QStringLiteral(TOVRIM_CLI_NETWORK);
+
+// The CSV's rows after its header, each split at the commas.
+std::vector<QStringList> Rows(const QString& path)
+{
+    QStringList lines = QString::fromUtf8(Contents(path)).split('\n', Qt::SkipEmptyParts);
+    std::vector<QStringList> rows;
+    for (qsizetype k = 1; k < lines.size(); ++k) rows.push_back(lines[k].split(','));
+    return rows;
+}
+
+// An error as the commands print it: seven decimals.
+QString ErrorText(const QString& number)
+{
+    return QString::number(number.toDouble(), 'f', 7);
+}
+
+// The size of a PNG that reads whole, or of a well-formed SVG's view box; nothing for anything else.
+std::optional<QSize> ImageSize(const QString& path)
+{
+    if (path.endsWith(".png")) {
+        const QImage image(path);
+        return image.isNull() ? std::nullopt : std::optional(image.size());
+    }
+    QXmlStreamReader xml(Contents(path));
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("svg")) return std::nullopt;
+    const QStringList box = xml.attributes().value("viewBox").toString().split(' ');  // "0 0 width height"
+    while (!xml.atEnd()) xml.readNext();
+    if (xml.hasError() || box.size() != 4) return std::nullopt;
+    return QSize(box[2].toInt(), box[3].toInt());
+}
+
+class TovrimCliCharts : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(Trained)) << "the trained network is made by CTest's fixture TovrimCliTrainedNetwork";
+        ASSERT_EQ(Cli({"make-data", data}).code, 0);
+        ASSERT_EQ(Cli({"train", "--seed", "3", "--epochs", "0", "-o", fresh}).code, 0);
+    }
+    const testfiles::Folder folder;
+    const QString data = folder.Path("sums.data"), fresh = folder.Path("fresh.net");
+};
+
+// The same seed gives the same error text and the same network, with a curve or without.
+TEST_F(TovrimCliCharts, RecordingACurveChangesNoTraining)
+{
+    const QString plain = folder.Path("plain.net"), recorded = folder.Path("recorded.net");
+    const QStringList trainFile{"train-file", fresh, data, "--max-epochs", "700"};
+    for (const QStringList& command : {QStringList{"train", "--seed", "5", "--presses", "2", "--epochs", "400"}, trainFile}) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const Result without = Cli(command + QStringList{"-o", plain});
+        const Result with = Cli(command + QStringList{"-o", recorded, "--curve", folder.Path("c.csv"), "--curve-every", "30"});
+        ASSERT_EQ(with.code, 0) << with.err.toStdString();
+        EXPECT_EQ(with.out, without.out);
+        EXPECT_EQ(Contents(recorded), Contents(plain));
+    }
+}
+
+TEST_F(TovrimCliCharts, TrainCurveFollowsAPressToEverySumRight)
+{
+    const QString csv = folder.Path("c.csv"), net = folder.Path("c.net");
+    const Result r = Cli({"train", "--seed", "1", "--curve", csv, "-o", net});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(Contents(net), Contents(Trained));
+    EXPECT_TRUE(Contents(csv).startsWith("epoch,mse,sums_mse,right\n"));
+    const auto rows = Rows(csv);
+    ASSERT_EQ(rows.size(), 301u);  // epoch 0 and every 100th
+    // Before training: no error since creation yet, and not every sum right.
+    EXPECT_EQ(rows.front().mid(0, 2), (QStringList{"0", "0"}));
+    EXPECT_GT(rows.front()[2].toDouble(), 0.01);
+    EXPECT_LT(rows.front()[3].toInt(), 121);
+    EXPECT_EQ(rows[1][0], "100");
+    // At the end: the error the press printed, and every sum right.
+    EXPECT_EQ(rows.back()[0], "30000");
+    EXPECT_EQ(ErrorText(rows.back()[1]), QString(r.out.trimmed()));
+    EXPECT_LT(rows.back()[2].toDouble(), rows.front()[2].toDouble());
+    EXPECT_EQ(rows.back()[3], "121");
+}
+
+// Epochs count across presses; the last point is the end of training, on the interval or not.
+TEST_F(TovrimCliCharts, CurvePointsFallOnTheInterval)
+{
+    struct Case {
+        QStringList command;
+        QStringList epochs;
+    };
+    const Case cases[] = {
+        {{"train", "--seed", "2", "--presses", "2", "--epochs", "150", "--curve-every", "100"}, {"0", "100", "200", "300"}},
+        {{"train", "--from", fresh, "--epochs", "250", "--curve-every", "100"}, {"0", "100", "200", "250"}},
+        {{"train-file", fresh, data, "-o", folder.Path("t.net"), "--max-epochs", "500", "--curve-every", "200"},
+         {"1", "200", "400", "500"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.join(' ').toStdString());
+        const QString csv = folder.Path("c.csv");
+        const Result r = Cli(c.command + QStringList{"--curve", csv});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        QStringList epochs;
+        for (const QStringList& row : Rows(csv)) epochs << row[0];
+        EXPECT_EQ(epochs, c.epochs);
+        EXPECT_EQ(ErrorText(Rows(csv).back()[1]), QString(r.out).split('\n', Qt::SkipEmptyParts).back());
+    }
+}
+
+TEST_F(TovrimCliCharts, PicturesAreImagesOfTheirSize)
+{
+    struct Case {
+        QStringList command;
+        QString file;
+        QSize size;
+    };
+    const Case cases[] = {
+        {{"train", "--seed", "1", "--epochs", "300", "--curve"}, "curve.png", CurveChartSize},
+        {{"train", "--seed", "1", "--epochs", "300", "--curve"}, "curve.svg", CurveChartSize},
+        {{"train-file", fresh, data, "-o", folder.Path("t.net"), "--max-epochs", "300", "--curve"}, "file.png", CurveChartSize},
+        {{"table", Trained, "--png"}, "map.png", AnswerMapSize},
+        {{"table", Trained, "--svg"}, "map.svg", AnswerMapSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const Result r = Cli(c.command + QStringList{folder.Path(c.file)});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(ImageSize(folder.Path(c.file)), c.size);
+    }
+
+    // A curve file of another kind is refused before any training.
+    const Result wrong = Cli({"train", "--curve", folder.Path("curve.txt")});
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_TRUE(wrong.err.contains("--curve")) << wrong.err.toStdString();
+}
+
+// A 2-1 network whose weights are all 0 answers 10 to every sum: far too much for 0 + 0, far too
+// little for 10 + 10, right for 5 + 5 and wrong, so outlined, for both others.
+TEST_F(TovrimCliCharts, AnswerMapColoursEachSumByItsError)
+{
+    const QString zero = folder.Write("zero.net", testfiles::NetworkText({2, 1}, {0, 0, 0}));
+    const QString png = folder.Path("map.png");
+    ASSERT_EQ(Cli({"table", zero, "--png", png}).code, 0);
+    const QImage map(png);
+    struct Case {
+        int a, b;
+        QColor fill;
+        bool outlined;
+    };
+    const Case cases[] = {
+        {0, 0, QColor(178, 24, 43), true},
+        {10, 10, QColor(33, 102, 172), true},
+        {5, 5, QColor(247, 247, 247), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " + " << c.b);
+        const QRect cell = AnswerMapCell(c.a, c.b);
+        EXPECT_EQ(map.pixelColor(cell.topLeft() + QPoint(8, 8)), c.fill);
+        EXPECT_EQ(map.pixelColor(cell.topLeft() + QPoint(3, 3)) == Qt::black, c.outlined);
+    }
+}
+
+} // namespace

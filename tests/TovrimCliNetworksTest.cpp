@@ -1,0 +1,157 @@
+// tovrim-cli on networks of any shape: create, run and test, run as a script would run them.
+
+#include "BroxFann.h"
+#include "CliRunner.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+using testfiles::Num;
+
+// A 2-3-2 network with every weight fixed, and what the library itself answers for inputs.
+const std::vector<float> Weights232{0.5f, -1.25f, 0.75f, 2.0f, 0.125f, -0.5f, -0.3f, 1.1f, 0.2f,
+                                    1.5f, -2.0f, 0.25f, 0.1f, -0.7f, 0.9f, 1.3f, -0.05f};
+
+std::string LibraryLine(const QString& network, float x, float y)
+{
+    TBroxFann net(network);
+    const float in[] = {x, y};
+    float out[2];
+    net.Run(in, out);
+    return Num(out[0]) + " " + Num(out[1]);
+}
+
+TEST(TovrimCliNetworks, CreateMakesTheAskedLayers)
+{
+    const testfiles::Folder folder;
+    struct Case {
+        QStringList arguments;
+        QString layers;
+    };
+    const Case cases[] = {
+        {{"3", "4", "2"}, R"([{"bias":1,"neurons":3},{"bias":1,"neurons":4},{"bias":0,"neurons":2}])"},
+        {{"1", "1"}, R"([{"bias":1,"neurons":1},{"bias":0,"neurons":1}])"},
+        {{"2", "8", "8", "1", "--connection-rate", "0.5"},
+         R"([{"bias":1,"neurons":2},{"bias":1,"neurons":8},{"bias":1,"neurons":8},{"bias":0,"neurons":1}])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const QString net = folder.Path("n.net");
+        const Result created = Cli(QStringList{"create", "-o", net} + c.arguments);
+        ASSERT_EQ(created.code, 0) << created.err.toStdString();
+        const Result info = Cli({"info", "--json", net});
+        const QJsonObject o = QJsonDocument::fromJson(info.out).object();
+        EXPECT_EQ(QJsonDocument(o.value("layers").toArray()).toJson(QJsonDocument::Compact), c.layers);
+    }
+
+    // The functions reach the file (a neuron is "(inputs, function, steepness)"; sigmoid_symmetric
+    // is 5, linear 0), and a seed gives the same weights again.
+    const QString a = folder.Path("a.net"), b = folder.Path("b.net"), other = folder.Path("c.net");
+    ASSERT_EQ(Cli({"create", "2", "1", "1", "-o", a, "--seed", "7", "--hidden", "sigmoid_symmetric",
+                   "--output-function", "FANN_LINEAR"})
+                  .code,
+              0);
+    const QByteArray text = Contents(a);
+    EXPECT_TRUE(text.contains("(3, 5, 5.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("(2, 0, 5.")) << text.toStdString();
+    Cli({"create", "2", "1", "1", "-o", b, "--seed", "7", "--hidden", "sigmoid_symmetric", "--output-function", "linear"});
+    Cli({"create", "2", "1", "1", "-o", other, "--seed", "8", "--hidden", "sigmoid_symmetric", "--output-function", "linear"});
+    EXPECT_EQ(Contents(b), text);
+    EXPECT_NE(Contents(other), text);
+}
+
+// Outputs are the library's own, as the shortest text that reads back as the same float, in the
+// C format whatever the locale.
+TEST(TovrimCliNetworks, RunGivesTheLibrarysOutputs)
+{
+    const testfiles::Folder folder;
+    const QString net = folder.Write("n.net", testfiles::NetworkText({2, 3, 2}, Weights232));
+    const QString first = QString::fromStdString(LibraryLine(net, 0.25f, -0.5f));
+    const QString second = QString::fromStdString(LibraryLine(net, 0.1f, 2.0f));
+    ASSERT_NE(first, second);
+    struct Case {
+        QStringList arguments;
+        QByteArray input;
+        QString out;
+    };
+    const Case cases[] = {
+        {{"0.25", "-0.5"}, {}, first + "\n"},
+        {{"--", "+2.5e-1", "-.5"}, {}, first + "\n"},
+        {{}, "0.25 -0.5\n  1e-1\t2\r\n", first + "\n" + second + "\n"},
+        {{}, "", ""},
+    };
+    for (const QStringList& environment : {QStringList{}, QStringList{"LC_ALL=de_DE.UTF-8"}})
+        for (const Case& c : cases) {
+            SCOPED_TRACE((c.arguments.join(' ') + " | " + QString::fromUtf8(c.input) + " " + environment.join(' ')).toStdString());
+            const Result r = Cli(QStringList{"run", net} + c.arguments, c.input, environment);
+            EXPECT_EQ(r.code, 0) << r.err.toStdString();
+            EXPECT_EQ(QString(r.out), c.out);
+        }
+}
+
+// A 2-1 network whose weights are all 0 answers 0.5 to everything: against the outputs 0.5 and
+// 1 its errors are 0 and 0.5, so the error is 0.125 and one output fails at the limit 0.35.
+TEST(TovrimCliNetworks, TestMeasuresTheErrorOnAFile)
+{
+    const testfiles::Folder folder;
+    const QString net = folder.Write("zero.net", testfiles::NetworkText({2, 1}, {0, 0, 0}));
+    const QString data = folder.Write("d.data", "2 2 1\n0 0\n0.5\n1 1\n1\n");
+    const QByteArray expected = "samples: 2\nmse: 0.125\nbit fail: 1 (limit 0.35)\nlargest error per output: 0.5\n";
+    const Result text = Cli({"test", net, data});
+    ASSERT_EQ(text.code, 0) << text.err.toStdString();
+    EXPECT_EQ(text.out, expected);
+    EXPECT_EQ(Cli({"test", net, "-"}, Contents(data)).out, expected);
+    const Result json = Cli({"test", "--json", net, data});
+    const QJsonObject o = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(o.value("mse").toDouble(), 0.125);
+    EXPECT_EQ(o.value("bit_fail").toInt(), 1);
+    EXPECT_EQ(o.value("bit_fail_limit").toDouble(), 0.35);
+    EXPECT_EQ(o.value("max_error").toArray(), QJsonArray{0.5});
+}
+
+// Failures name what is wrong (the line, for standard input) and exit with 1; wrong usage with 2.
+TEST(TovrimCliNetworks, BadInputFailsCleanly)
+{
+    const testfiles::Folder folder;
+    const QString net = folder.Write("n.net", testfiles::NetworkText({2, 3, 2}, Weights232));
+    const QString wide = folder.Write("wide.data", "1 3 1\n0 0 0\n0\n");
+    const QString missing = folder.Path("missing.data");
+    struct Case {
+        QStringList arguments;
+        QByteArray input;
+        int code;
+        QString message, out;
+    };
+    const Case cases[] = {
+        {{"create", "3", "-o", folder.Path("x.net")}, {}, 1, "２レイヤー以上が必要です", ""},
+        {{"create", "2", "0", "1", "-o", folder.Path("x.net")}, {}, 1, "0", ""},
+        {{"create", "2", "1"}, {}, 2, "--output is required", ""},
+        {{"create", "2", "-1", "-o", folder.Path("x.net")}, {}, 2, "SIZE", ""},
+        {{"run", net, "1"}, {}, 1, "入力は 2 個必要ですが 1 個あります", ""},
+        {{"run", net, "1", "0,5"}, {}, 1, "'0,5' は浮動小数点数ではありません", ""},
+        {{"run", net, "1", "1e99"}, {}, 1, "'1e99' は浮動小数点数ではありません", ""},
+        {{"run", net}, "1 2\n1 x\n3 4\n", 1, "2 行目: 'x' は浮動小数点数ではありません",
+         QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
+        {{"run", net}, "1 2\n\n", 1, "2 行目: 入力は 2 個必要ですが 0 個あります",
+         QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
+        {{"run", "-"}, "1 2\n", 2, "NET", ""},
+        {{"test", "-", "-"}, {}, 2, "NET and DATA", ""},
+        {{"test", net, wide}, {}, 1, wide, ""},
+        {{"test", net, missing}, {}, 1, missing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = Cli(c.arguments, c.input);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_EQ(QString(r.out), c.out);
+    }
+}
+
+} // namespace
