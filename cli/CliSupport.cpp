@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #ifdef _WIN32
@@ -26,6 +28,11 @@ QString TextArgument(const std::string& argument)
     return QString::fromStdString(argument);
 }
 
+QString FileArgument(const std::string& argument)
+{
+    return QFile::decodeName(QByteArray::fromStdString(argument));
+}
+
 std::string Utf8(const QString& text)
 {
     return text.toStdString();
@@ -33,7 +40,14 @@ std::string Utf8(const QString& text)
 
 QString TitleName(const std::string& argument)
 {
-    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(argument))).fileName();
+    return QFileInfo(FileArgument(argument)).fileName();
+}
+
+void WriteText(const QString& path, const std::string& text)
+{
+    std::ofstream file(std::filesystem::path(path.toStdU16String()), std::ios::binary);
+    file << text;
+    if (!file.flush()) throw Exception("書き込めません: " + Utf8(path));
 }
 
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)
@@ -91,17 +105,18 @@ void EndProgress()
     progressWidth = 0;
 }
 
-const CLI::Validator& NonNegative()
+CLI::Validator AtLeast(long long least)
 {
-    static const CLI::Validator validator(
-        [](std::string& value) -> std::string {
-            long long number = -1;
+    const std::string bound = std::to_string(least) + " or more";
+    return CLI::Validator(
+        [least, bound](std::string& value) -> std::string {
+            long long number = least - 1;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-            if (error != std::errc() || end != value.data() + value.size() || number < 0) return "must be 0 or more";
+            if (error != std::errc() || end != value.data() + value.size() || number < least)
+                return "must be " + bound;
             return {};
         },
-        "0 or more");
-    return validator;
+        bound);
 }
 
 const CLI::Validator& NotStandardOutput()

@@ -16,6 +16,8 @@ class QImage;
 
 // A text from the command line (UTF-8).
 QString TextArgument(const std::string& argument);
+// A file name from the command line, as the file system spells it.
+QString FileArgument(const std::string& argument);
 std::string Utf8(const QString& text);
 
 // A file named on the command line as a picture's title names it: without its folder.
@@ -23,6 +25,9 @@ QString TitleName(const std::string& argument);
 
 // The network in a file named on the command line ("-": standard input).
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument);
+
+// Writes text to the file path, whole; a failed write raises.
+void WriteText(const QString& path, const std::string& text);
 
 // The diagram exactly as the window draws it.
 QImage Diagram(const TBroxFann& network);
@@ -38,9 +43,9 @@ bool ProgressWanted();
 void Progress(const std::string& line);
 void EndProgress();
 
-// Validators: a whole number of 0 or more; an output file name other than "-" where standard
-// output already carries the results.
-const CLI::Validator& NonNegative();
+// Validators: a whole number of least or more; an output file name other than "-" where
+// standard output already carries the results.
+CLI::Validator AtLeast(long long least);
 const CLI::Validator& NotStandardOutput();
 
 // A choice among the library's names for its codes: "rprop" or "FANN_TRAIN_RPROP", in any case.

@@ -8,8 +8,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -26,11 +24,7 @@ void MakeData(const TMakeDataOptions& options)
         text += CNumber(s.inputs[0]) + " " + CNumber(s.inputs[1]) + "\n" + CNumber(s.outputs[0]) + "\n";
     TOutputFiles files;
     const auto data = files.Add(options.output);
-    files.Write(data, [&](const QString& path) {
-        std::ofstream file(std::filesystem::path(path.toStdU16String()), std::ios::binary);
-        file << text;
-        if (!file.flush()) throw Exception("書き込めません: " + Utf8(path));
-    });
+    files.Write(data, [&](const QString& path) { WriteText(path, text); });
     files.Commit();
 }
 

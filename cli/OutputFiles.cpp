@@ -1,5 +1,6 @@
 #include "OutputFiles.h"
 
+#include "CliSupport.h"
 #include "Errors.h"
 
 #include <QDir>
@@ -58,11 +59,6 @@ extern "C" void RemoveTemporariesAndEnd(int signal)
         if (const char* name = slot.load()) ::unlink(name);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
-}
-
-std::string Utf8(const QString& text)
-{
-    return text.toStdString();
 }
 
 fs::path FsPath(const QString& path)
@@ -185,7 +181,7 @@ TOutputFiles::~TOutputFiles() = default;
 TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
 {
     auto output = std::make_unique<TOutput>();
-    output->argument = QFile::decodeName(QByteArray::fromStdString(target));
+    output->argument = FileArgument(target);
     const QString& name = output->argument;
     if (target.empty()) throw Exception("ファイル名が空です");
     QString beside;
@@ -281,7 +277,7 @@ TInputFile::TInputFile(const std::string& argument)
 {
     if (argument.empty()) throw Exception("ファイル名が空です");
     if (argument != "-") {
-        FPath = QFile::decodeName(QByteArray::fromStdString(argument));
+        FPath = FileArgument(argument);
         return;
     }
     FSpool = std::make_unique<TSpool>();

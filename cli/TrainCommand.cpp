@@ -80,8 +80,8 @@ void AddTrainCommand(CLI::App& app)
     auto options = std::make_shared<TTrainOptions>();
     CLI::App* command = app.add_subcommand("train", "What \"学習\" does: train the 2-5-2-1 network on the 121 sums");
     command->add_option("--from", options->from, "Continue training the network in this file");
-    command->add_option("--presses", options->presses, "How many presses")->capture_default_str()->check(NonNegative());
-    command->add_option("--epochs", options->epochs, "Epochs per press")->capture_default_str()->check(NonNegative());
+    command->add_option("--presses", options->presses, "How many presses")->capture_default_str()->check(AtLeast(0));
+    command->add_option("--epochs", options->epochs, "Epochs per press")->capture_default_str()->check(AtLeast(0));
     command->add_option("--seed", options->seed, "Start from a reproducible random network");
     command->add_option("-o,--output", options->output, "Save the network to this file")->check(NotStandardOutput());
     command->add_option("--diagram", options->diagram, "Write the network's diagram to this PNG file")
