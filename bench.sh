@@ -35,6 +35,6 @@ if command -v valgrind >/dev/null; then
   curve=$(count curve 'CurvePress*')
   awk -v b="$bare" -v w="$wrapper" -v c="$curve" -v e="$epochs" 'BEGIN {
     printf "instructions (%d epochs): bare loop %d, TBroxFann::Train loop %d, with curve %d\n", e, b, w, c
-    printf "ratio 2/1 instructions: %.4f\n", w / b
-    printf "ratio curve/2 instructions: %.4f\n", c / w }'
+    printf "ratio TBroxFann::Train loop / bare loop, instructions: %.4f\n", w / b
+    printf "ratio loop with curve / loop without, instructions: %.4f\n", c / w }'
 fi

@@ -1,7 +1,7 @@
 #include "Presses.h"
 
 #include "LearningCurve.h"
-#include "TovrimCommands.h"
+#include "Task.h"
 
 #include <cstdlib>
 
@@ -39,12 +39,12 @@ void BarePress(PFann ann, int epochs)
 
 void WrapperPress(TBroxFann& net, int epochs)
 {
-    TrainEpochs(net, epochs);
+    AdditionTask().Train(net, epochs);
 }
 
 void CurvePress(TBroxFann& net, int epochs)
 {
-    TLearningCurve curve;
+    TTaskRecorder curve(AdditionTask());
     curve.Record(net);
     curve.Train(net, epochs);
     curve.Finish(net);

@@ -3,6 +3,7 @@
 // the bare loop.
 
 #include "Presses.h"
+#include "Task.h"
 #include "TovrimCommands.h"
 
 #include <benchmark/benchmark.h>
@@ -18,26 +19,27 @@ namespace {
 
 constexpr unsigned Seed = 1;
 
-void BM_1_BareLoop(benchmark::State& state)
+void BM_BareLoop(benchmark::State& state)
 {
     for (auto _ : state) {
         PFann ann = MakeBareNetwork(Seed);
-        BarePress(ann, DemoEpochs);
+        BarePress(ann, AdditionTask().Epochs());
         benchmark::DoNotOptimize(fann_get_MSE(ann));
         fann_destroy(ann);
     }
 }
 
-void BM_2_WrapperTrain(benchmark::State& state)
+void BM_WrapperLoop(benchmark::State& state)
 {
     for (auto _ : state) {
-        TBroxFann net(DemoLayers, DemoConnectionRate, Seed);
-        WrapperPress(net, DemoEpochs);
+        const TTask& task = AdditionTask();
+        TBroxFann net(task.Layers(), task.ConnectionRate(), Seed);
+        WrapperPress(net, task.Epochs());
         benchmark::DoNotOptimize(net.GetMSE());
     }
 }
 
-void BM_3_TrainCommand(benchmark::State& state)
+void BM_Press(benchmark::State& state)
 {
     for (auto _ : state) {
         TTovrimCommands commands(Seed);
@@ -50,12 +52,12 @@ void BM_3_TrainCommand(benchmark::State& state)
 }
 
 // A press as train --curve makes it: a point of the learning curve every 100 epochs.
-void BM_5_TrainCommandWithCurve(benchmark::State& state)
+void BM_PressWithCurve(benchmark::State& state)
 {
     for (auto _ : state) {
         TTovrimCommands commands(Seed);
         QImage bitmap;
-        CurvePress(commands.Network(), DemoEpochs);
+        CurvePress(commands.Network(), commands.Task().Epochs());
         benchmark::DoNotOptimize(commands.ErrorText());
         commands.Draw(bitmap);
         benchmark::DoNotOptimize(bitmap.constBits());
@@ -73,14 +75,14 @@ TTovrimCommands& Trained()
     return commands;
 }
 
-void BM_4_AddCommand(benchmark::State& state)
+void BM_AddCommand(benchmark::State& state)
 {
     TTovrimCommands& commands = Trained();
     const QString a = QStringLiteral("3"), b = QStringLiteral("4");
     for (auto _ : state) benchmark::DoNotOptimize(commands.Add(a, b));
 }
 
-void BM_4_CreateNeuronBmp(benchmark::State& state)
+void BM_CreateNeuronBmp(benchmark::State& state)
 {
     const TTovrimCommands& commands = Trained();
     QImage bitmap;
@@ -91,12 +93,12 @@ void BM_4_CreateNeuronBmp(benchmark::State& state)
 }
 
 constexpr int Presses = 1;
-BENCHMARK(BM_1_BareLoop)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
-BENCHMARK(BM_2_WrapperTrain)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
-BENCHMARK(BM_3_TrainCommand)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
-BENCHMARK(BM_5_TrainCommandWithCurve)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
-BENCHMARK(BM_4_AddCommand)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_4_CreateNeuronBmp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
+BENCHMARK(BM_WrapperLoop)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
+BENCHMARK(BM_Press)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
+BENCHMARK(BM_PressWithCurve)->Unit(benchmark::kMillisecond)->Iterations(Presses)->UseRealTime();
+BENCHMARK(BM_AddCommand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateNeuronBmp)->Unit(benchmark::kMicrosecond);
 
 // Keeps the median of each benchmark for the ratios.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -123,14 +125,14 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     const auto& m = reporter.medians;
-    const auto bare = m.find("BM_1_BareLoop");
+    const auto bare = m.find("BM_BareLoop");
     if (bare == m.end()) return 0;  // not run with repetitions, or filtered out
-    for (const auto& [name, label] : {std::pair{"BM_2_WrapperTrain", "2/1 TBroxFann::Train loop / bare loop"},
-                                      std::pair{"BM_3_TrainCommand", "3/1 whole press / bare loop"}})
+    for (const auto& [name, label] : {std::pair{"BM_WrapperLoop", "TBroxFann::Train loop / bare loop"},
+                                      std::pair{"BM_Press", "whole press / bare loop"}})
         if (const auto it = m.find(name); it != m.end())
             std::printf("ratio %s: %.4f\n", label, it->second / bare->second);
-    const auto press = m.find("BM_3_TrainCommand"), curve = m.find("BM_5_TrainCommandWithCurve");
+    const auto press = m.find("BM_Press"), curve = m.find("BM_PressWithCurve");
     if (press != m.end() && curve != m.end())
-        std::printf("ratio 5/3 press with curve / press: %.4f\n", curve->second / press->second);
+        std::printf("ratio press with curve / press: %.4f\n", curve->second / press->second);
     return 0;
 }

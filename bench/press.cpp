@@ -2,7 +2,7 @@
 //   press bare|wrapper|curve EPOCHS
 
 #include "Presses.h"
-#include "TovrimCommands.h"
+#include "Task.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +21,8 @@ int main(int argc, char** argv)
         std::printf("%.7f\n", static_cast<double>(fann_get_MSE(ann)));
         fann_destroy(ann);
     } else {
-        TBroxFann net(DemoLayers, DemoConnectionRate, 1);
+        const TTask& task = AdditionTask();
+        TBroxFann net(task.Layers(), task.ConnectionRate(), 1);
         if (std::strcmp(argv[1], "curve") == 0) CurvePress(net, epochs);
         else WrapperPress(net, epochs);
         std::printf("%.7f\n", static_cast<double>(net.GetMSE()));

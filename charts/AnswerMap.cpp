@@ -1,7 +1,5 @@
 #include "AnswerMap.h"
 
-#include "TovrimCommands.h"
-
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -11,7 +9,7 @@
 
 namespace {
 
-constexpr int Cell = 50;
+constexpr int GridSide = 550;     // pixels across the whole grid
 constexpr QPoint Grid(90, 110);   // top left corner of the grid
 constexpr double Saturation = 1;  // the scale's ends: answers this far off or further
 const QColor Below(33, 102, 172), Middle(247, 247, 247), Above(178, 24, 43);
@@ -39,9 +37,14 @@ QFont Font(QPainter& painter, int pixels, bool bold = false)
     return font;
 }
 
-void Legend(QPainter& painter)
+int Cell(const TTask& task)
 {
-    const QRect bar(Grid.x() + 11 * Cell + 60, Grid.y() + 50, 26, 11 * Cell - 100);
+    return GridSide / task.Side();
+}
+
+void Legend(QPainter& painter, const TTask& task)
+{
+    const QRect bar(Grid.x() + GridSide + 60, Grid.y() + 50, 26, GridSide - 100);
     QLinearGradient gradient(bar.bottomLeft(), bar.topLeft());
     gradient.setColorAt(0, Below);
     gradient.setColorAt(0.5, Middle);
@@ -58,50 +61,55 @@ void Legend(QPainter& painter)
         painter.drawText(QRect(bar.right() + 8, y - 10, 40, 20), Qt::AlignLeft | Qt::AlignVCenter, label);
     }
     painter.drawText(QRect(bar.left() - 40, bar.top() - 45, 120, 40), Qt::AlignCenter,
-                     QStringLiteral("20 × output\n− (a + b)"));
+                     QStringLiteral("%1 × output\n− (a %2 b)")
+                         .arg(task.OutputScale())
+                         .arg(QString::fromStdString(task.Symbol())));
     painter.drawText(QRect(bar.left() - 40, bar.bottom() + 8, 120, 40), Qt::AlignHCenter | Qt::AlignTop,
                      QStringLiteral("outlined:\nwrong answer"));
 }
 
 } // namespace
 
-QRect AnswerMapCell(int a, int b)
+QRect AnswerMapCell(const TTask& task, int a, int b)
 {
-    return QRect(Grid.x() + b * Cell, Grid.y() + a * Cell, Cell, Cell);
+    const int cell = Cell(task);
+    return QRect(Grid.x() + b * cell, Grid.y() + a * cell, cell, cell);
 }
 
-void PaintAnswerMap(QPainter& painter, std::span<const float, 121> outputs, const QString& title)
+void PaintAnswerMap(QPainter& painter, const TTask& task, std::span<const float> outputs, const QString& title)
 {
+    const int cell = Cell(task);
     painter.setPen(Qt::black);
     painter.setFont(Font(painter, 18, true));
     painter.drawText(QRect(0, 10, AnswerMapSize.width(), 30), Qt::AlignCenter, title);
 
     // Labels: b across the top, a down the left.
     painter.setFont(Font(painter, 15, true));
-    painter.drawText(QRect(Grid.x(), Grid.y() - 60, 11 * Cell, 24), Qt::AlignCenter, QStringLiteral("b"));
-    painter.drawText(QRect(Grid.x() - 80, Grid.y(), 24, 11 * Cell), Qt::AlignCenter, QStringLiteral("a"));
+    painter.drawText(QRect(Grid.x(), Grid.y() - 60, GridSide, 24), Qt::AlignCenter, QStringLiteral("b"));
+    painter.drawText(QRect(Grid.x() - 80, Grid.y(), 24, GridSide), Qt::AlignCenter, QStringLiteral("a"));
     painter.setFont(Font(painter, 14));
-    for (int k = 0; k <= 10; ++k) {
-        painter.drawText(QRect(Grid.x() + k * Cell, Grid.y() - 30, Cell, 26), Qt::AlignCenter, QString::number(k));
-        painter.drawText(QRect(Grid.x() - 50, Grid.y() + k * Cell, 44, Cell), Qt::AlignRight | Qt::AlignVCenter,
+    for (int k = 0; k < task.Side(); ++k) {
+        painter.drawText(QRect(Grid.x() + k * cell, Grid.y() - 30, cell, 26), Qt::AlignCenter, QString::number(k));
+        painter.drawText(QRect(Grid.x() - 50, Grid.y() + k * cell, 44, cell), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(k));
     }
 
     for (std::size_t k = 0; k < outputs.size(); ++k) {
-        const TSample& s = Samples[k];
-        const QRect cell = AnswerMapCell(s.a, s.b);
-        const double offset = 20.0 * outputs[k] - (s.a + s.b);
+        const TSample& s = task.Samples()[k];
+        const QRect box = AnswerMapCell(task, s.a, s.b);
+        const int right = task.Expected(s.a, s.b);
+        const double offset = static_cast<double>(task.RawAnswer(outputs[k])) - right;
         const QColor shade = Shade(offset);
-        painter.fillRect(cell, shade);
+        painter.fillRect(box, shade);
         painter.setPen(QColor(200, 200, 200));
-        painter.drawRect(cell);
+        painter.drawRect(box);
         painter.setPen(shade.lightnessF() < 0.5 ? Qt::white : Qt::black);
         painter.setFont(Font(painter, 16));
-        painter.drawText(cell, Qt::AlignCenter, AnswerText(outputs[k]));
-        if (AnswerValue(outputs[k]) != s.a + s.b) {
+        painter.drawText(box, Qt::AlignCenter, task.AnswerText(outputs[k]));
+        if (task.Answer(outputs[k]) != right) {
             painter.setPen(QPen(Qt::black, 3));
-            painter.drawRect(cell.adjusted(2, 2, -2, -2));
+            painter.drawRect(box.adjusted(2, 2, -2, -2));
         }
     }
-    Legend(painter);
+    Legend(painter, task);
 }

@@ -27,12 +27,12 @@ std::pair<double, double> DecadesAround(const std::vector<QLineSeries*>& series)
     return {std::pow(10.0, std::floor(std::log10(low))), std::pow(10.0, std::ceil(std::log10(high)))};
 }
 
-QLineSeries* ErrorSeries(const std::vector<TCurvePoint>& points, const QString& name, bool sums)
+QLineSeries* ErrorSeries(const std::vector<TCurvePoint>& points, const QString& name, bool checked)
 {
     auto* series = new QLineSeries;
     series->setName(name);
     for (const TCurvePoint& p : points) {
-        const double value = sums ? p.sums->mse : p.mse;
+        const double value = checked ? p.task->mse : p.mse;
         // Zero, not a number or infinite: no place on a logarithmic axis.
         if (value > 0 && std::isfinite(value)) series->append(static_cast<double>(p.epoch), value);
     }
@@ -41,9 +41,10 @@ QLineSeries* ErrorSeries(const std::vector<TCurvePoint>& points, const QString& 
 
 } // namespace
 
-void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, const QString& title)
+void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, const QString& title,
+                     const TTask* task)
 {
-    const bool sums = !points.empty() && points.front().sums;
+    const bool checked = task && !points.empty() && points.front().task;
     auto* chart = new QChart;
     // The scene owns the chart and everything the chart holds.
     QGraphicsScene scene;
@@ -67,9 +68,9 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
     chart->addAxis(errors, Qt::AlignLeft);
 
     std::vector<QLineSeries*> errorSeries;
-    if (sums) {
+    if (checked) {
         errorSeries.push_back(ErrorSeries(points, QStringLiteral("error since creation (as the window shows it)"), false));
-        errorSeries.push_back(ErrorSeries(points, QStringLiteral("error over the 121 sums now"), true));
+        errorSeries.push_back(ErrorSeries(points, QStringLiteral("error over %1 now").arg(task->Description()), true));
     } else {
         errorSeries.push_back(ErrorSeries(points, QStringLiteral("error of the epoch"), false));
     }
@@ -81,16 +82,18 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
         s->attachAxis(errors);
     }
 
-    if (sums) {
+    if (checked) {
+        const auto count = static_cast<int>(task->Samples().size());
         auto* rightAxis = new QValueAxis;
-        rightAxis->setTitleText(QStringLiteral("right answers of 121"));
-        rightAxis->setRange(0, 121);
-        rightAxis->setTickCount(12);
+        rightAxis->setTitleText(QStringLiteral("right answers of %1").arg(count));
+        rightAxis->setRange(0, count);
+        // A tick for each row of the task's grid.
+        rightAxis->setTickCount(task->Side() + 1);
         rightAxis->setLabelFormat(QStringLiteral("%i"));
         chart->addAxis(rightAxis, Qt::AlignRight);
         auto* right = new QLineSeries;
         right->setName(QStringLiteral("right answers"));
-        for (const TCurvePoint& p : points) right->append(static_cast<double>(p.epoch), p.sums->right);
+        for (const TCurvePoint& p : points) right->append(static_cast<double>(p.epoch), p.task->right);
         chart->addSeries(right);
         right->attachAxis(epochs);
         right->attachAxis(rightAxis);

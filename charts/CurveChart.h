@@ -1,6 +1,6 @@
 #pragma once
 // The learning curve as a chart: epochs on x, errors on a logarithmic axis on the left and,
-// where the points have them, right answers of the 121 sums on a second axis on the right.
+// where the points have a task's checks, its right answers on a second axis on the right.
 
 #include "LearningCurve.h"
 
@@ -13,5 +13,7 @@ class QPainter;
 
 inline constexpr QSize CurveChartSize(1000, 600);
 
-// Paints the chart over the whole of a CurveChartSize picture. Needs a Qt application.
-void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, const QString& title);
+// Paints the chart over the whole of a CurveChartSize picture. With the task whose checks the
+// points carry, also its error and right answers. Needs a Qt application.
+void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, const QString& title,
+                     const TTask* task = nullptr);

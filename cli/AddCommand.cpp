@@ -1,11 +1,12 @@
 // add: what "加算" does, on a saved network.
 
-#include "CliSupport.h"
+#include "Arguments.h"
+#include "FileNames.h"
 #include "Subcommands.h"
+#include "Terminal.h"
 #include "TovrimCommands.h"
 
 #include <CLI/CLI.hpp>
-
 
 namespace {
 
@@ -26,7 +27,7 @@ void AddAddCommand(CLI::App& app)
 {
     auto options = std::make_shared<TAddOptions>();
     CLI::App* command = app.add_subcommand("add", "What \"加算\" does: the network's answer for A + B");
-    command->add_option("NET", options->network, "Network file (- for standard input)")->required();
+    AddNetworkArgument(*command, options->network);
     command->add_option("A", options->a, "First number")->required();
     command->add_option("B", options->b, "Second number")->required();
     command->callback([options] { Add(*options); });

@@ -3,19 +3,20 @@
 // network is read, written once it has answered.
 
 #include "OutputFiles.h"
+#include "Task.h"
 
 #include <QString>
 
 #include <optional>
+#include <span>
 #include <string>
-
-class TBroxFann;
 
 class TAnswerMapFiles {
 public:
     TAnswerMapFiles(TOutputFiles& files, const std::optional<std::string>& png, const std::optional<std::string>& svg);
-    // The map of net's answers for the 121 sums, in each file asked for.
-    void Write(TBroxFann& net, const QString& title);
+    // The map of a network's answers, given by its outputs for the task's samples, in each file
+    // asked for.
+    void Write(const TTask& task, std::span<const float> outputs, const QString& title);
 
 private:
     TOutputFiles& FFiles;

@@ -1,6 +1,6 @@
 // create: a new network of any layer sizes, with the wrapper's defaults.
 
-#include "CliSupport.h"
+#include "Arguments.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
 
@@ -16,7 +16,7 @@ struct TCreateOptions {
     std::string output;
     float connectionRate = 1.0f;
     std::optional<unsigned> seed;
-    std::optional<int> hidden, outputFunction;  // codes of the library's names
+    TActivationOptions activation;
 };
 
 void Create(const TCreateOptions& options)
@@ -24,9 +24,7 @@ void Create(const TCreateOptions& options)
     TOutputFiles files;
     const auto output = files.Add(options.output);
     TBroxFann net(options.sizes, options.connectionRate, options.seed);
-    if (options.hidden) net.SetActivationFunctionHidden(static_cast<TFann_activationfunc_enum>(*options.hidden));
-    if (options.outputFunction)
-        net.SetActivationFunctionOutput(static_cast<TFann_activationfunc_enum>(*options.outputFunction));
+    options.activation.Apply(net);
     files.Write(output, [&](const QString& path) { net.SaveToFile(path); });
     files.Commit();
 }
@@ -44,12 +42,6 @@ void AddCreateCommand(CLI::App& app)
                         "Share of the possible connections; below 1 makes a sparse network")
         ->capture_default_str();
     command->add_option("--seed", options->seed, "Start from reproducible random weights");
-    command->add_option("--hidden", options->hidden, "Activation function of the hidden layers (default sigmoid)")
-        ->transform(ChoiceOf(ActivationFunctions()))
-        ->type_name("NAME");
-    command->add_option("--output-function", options->outputFunction,
-                        "Activation function of the output layer (default sigmoid)")
-        ->transform(ChoiceOf(ActivationFunctions()))
-        ->type_name("NAME");
+    options->activation.Add(*command, " (default sigmoid)");
     command->callback([options] { Create(*options); });
 }

@@ -1,14 +1,14 @@
 #include "CurveFile.h"
 
-#include "CliSupport.h"
+#include "Arguments.h"
 #include "CurveChart.h"
+#include "FileNames.h"
+#include "PictureApplication.h"
 #include "Pictures.h"
 
 #include <CLI/CLI.hpp>
 
-#include <QFile>
 #include <QFileInfo>
-
 
 namespace {
 
@@ -44,16 +44,19 @@ TCurveFile::TCurveFile(TOutputFiles& files, const TCurveOptions& options) : FFil
     FTarget = *options.file;
 }
 
-void TCurveFile::Write(const TLearningCurve& curve, const QString& title)
+void TCurveFile::Write(const std::vector<TCurvePoint>& points, const QString& title, const TTask* task)
 {
     if (!FIndex) return;
     // The temporary file has no extension of its own: the target's decides.
     if (IsCsv(FTarget)) {
-        FFiles.Write(*FIndex, [&](const QString& path) { WriteText(path, curve.Csv()); });
+        const std::string csv = CurveCsv(points, task ? task->Name() : std::string());
+        FFiles.Write(*FIndex, [&](const QString& path) { WriteText(path, csv); });
         return;
     }
     const TPictureFormat format = *PictureFormatOf(FileArgument(FTarget));
+    TPictureApplication::Ensure();
     FFiles.Write(*FIndex, [&](const QString& path) {
-        SavePicture(path, format, CurveChartSize, [&](QPainter& painter) { PaintCurveChart(painter, curve.Points(), title); });
+        SavePicture(path, format, CurveChartSize,
+                    [&](QPainter& painter) { PaintCurveChart(painter, points, title, task); });
     });
 }

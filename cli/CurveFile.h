@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -28,7 +29,8 @@ public:
     TCurveFile(TOutputFiles& files, const TCurveOptions& options);
     // Whether a curve was asked for.
     explicit operator bool() const { return FIndex.has_value(); }
-    void Write(const TLearningCurve& curve, const QString& title);
+    // The points; task names the task whose checks they carry, if any.
+    void Write(const std::vector<TCurvePoint>& points, const QString& title, const TTask* task = nullptr);
 
 private:
     TOutputFiles& FFiles;

@@ -1,7 +1,8 @@
 // draw: the diagram of a saved network, as the window draws it.
 
-#include "CliSupport.h"
+#include "Arguments.h"
 #include "OutputFiles.h"
+#include "Pictures.h"
 #include "Subcommands.h"
 
 #include <CLI/CLI.hpp>
@@ -19,7 +20,11 @@ void Draw(const TDrawOptions& options)
     TOutputFiles files;
     const auto png = files.Add(options.png);
     const auto network = LoadNetwork(options.network);
-    files.Write(png, [&](const QString& path) { SavePng(Diagram(*network), path); });
+    files.Write(png, [&](const QString& path) {
+        QImage bitmap;
+        network->CreateNeuronBmp(bitmap);
+        SavePng(bitmap, path);
+    });
     files.Commit();
 }
 
@@ -29,7 +34,7 @@ void AddDrawCommand(CLI::App& app)
 {
     auto options = std::make_shared<TDrawOptions>();
     CLI::App* command = app.add_subcommand("draw", "Write the diagram of a network as PNG");
-    command->add_option("NET", options->network, "Network file (- for standard input)")->required();
+    AddNetworkArgument(*command, options->network);
     command->add_option("PNG", options->png, "PNG file to write (- for standard output)")->required();
     command->callback([options] { Draw(*options); });
 }

@@ -1,7 +1,8 @@
 // info: the structure and training algorithm of a saved network.
 
-#include "CliSupport.h"
+#include "Arguments.h"
 #include "Subcommands.h"
+#include "Terminal.h"
 
 #include <CLI/CLI.hpp>
 
@@ -50,7 +51,7 @@ void AddInfoCommand(CLI::App& app)
 {
     auto options = std::make_shared<TInfoOptions>();
     CLI::App* command = app.add_subcommand("info", "Layers, neurons, connections and training algorithm of a network");
-    command->add_option("NET", options->network, "Network file (- for standard input)")->required();
+    AddNetworkArgument(*command, options->network);
     command->add_flag("--json", options->json, "Write JSON");
     command->callback([options] { Info(*options); });
 }

@@ -1,13 +1,10 @@
-// make-data: the 121 sums that a press trains on, as a training-data file.
+// make-data: the samples that a press trains on, as a training-data file.
 
-#include "CliSupport.h"
-#include "NumberTexts.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
-#include "TovrimCommands.h"
+#include "Task.h"
 
 #include <CLI/CLI.hpp>
-
 
 namespace {
 
@@ -17,11 +14,7 @@ struct TMakeDataOptions {
 
 void MakeData(const TMakeDataOptions& options)
 {
-    // The library's training-data format: a header "pairs inputs outputs", then for each pair
-    // a line of inputs and a line of outputs.
-    std::string text = std::to_string(Samples.size()) + " 2 1\n";
-    for (const TSample& s : Samples)
-        text += CNumber(s.inputs[0]) + " " + CNumber(s.inputs[1]) + "\n" + CNumber(s.outputs[0]) + "\n";
+    const std::string text = AdditionTask().DataText();
     TOutputFiles files;
     const auto data = files.Add(options.output);
     files.Write(data, [&](const QString& path) { WriteText(path, text); });

@@ -1,7 +1,7 @@
 #include "OutputFiles.h"
 
-#include "CliSupport.h"
 #include "Errors.h"
+#include "FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -299,4 +300,11 @@ void RemoveTemporariesOnSignals()
 {
     std::signal(SIGINT, &RemoveTemporariesAndEnd);
     std::signal(SIGTERM, &RemoveTemporariesAndEnd);
+}
+
+void WriteText(const QString& path, const std::string& text)
+{
+    std::ofstream file(std::filesystem::path(path.toStdU16String()), std::ios::binary);
+    file << text;
+    if (!file.flush()) throw Exception("書き込めません: " + Utf8(path));
 }

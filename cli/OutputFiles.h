@@ -58,6 +58,9 @@ private:
     std::unique_ptr<TSpool> FSpool;
 };
 
+// Writes text to the file path, whole; a failed write raises. A TOutputFiles writer.
+void WriteText(const QString& path, const std::string& text);
+
 // Removes the temporary files of every TOutputFiles and TInputFile when the process gets
 // SIGINT or SIGTERM, then ends it by that signal. Called once at start.
 void RemoveTemporariesOnSignals();

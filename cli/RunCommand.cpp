@@ -2,14 +2,14 @@
 // Numbers are read and written in the C format, whatever the locale, so that scripts behave
 // the same everywhere.
 
-#include "CliSupport.h"
+#include "Arguments.h"
 #include "NumberTexts.h"
 #include "Subcommands.h"
+#include "Terminal.h"
 
 #include <CLI/CLI.hpp>
 
 #include <iostream>
-
 #include <string_view>
 #include <vector>
 
@@ -20,23 +20,37 @@ struct TRunOptions {
     std::vector<std::string> inputs;  // read from stdin when none
 };
 
-// Runs net on one set of input texts; where names the line in messages ("" for the command line).
-std::string RunOnce(TBroxFann& net, const std::vector<std::string_view>& texts, std::size_t inputCount,
-                    std::vector<float>& inputs, std::vector<float>& outputs, const std::string& where)
-{
-    if (texts.size() != inputCount)
-        throw Exception(where + "入力は " + std::to_string(inputCount) + " 個必要ですが " +
-                        std::to_string(texts.size()) + " 個あります");
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        const std::optional<float> value = ParseCNumber(texts[k]);
-        if (!value) throw EConvertError(where + "'" + std::string(texts[k]) + "' は浮動小数点数ではありません");
-        inputs[k] = *value;
+// Runs one network on input texts, with sequences of the network's own sizes kept between runs.
+class TRunner {
+public:
+    explicit TRunner(TBroxFann& net)
+        // The wrapper runs a network with no inputs on one input value that it never reads.
+        : FNet(net), FInputs(std::max<std::uint32_t>(net.GetNumInput(), 1)), FOutputs(net.GetNumOutput())
+    {
     }
-    net.Run(inputs, outputs);
-    std::string line;
-    for (const float output : outputs) line += (line.empty() ? "" : " ") + CNumber(output);
-    return line;
-}
+
+    // The outputs as one line; where names the line in messages ("" for the command line).
+    std::string Line(const std::vector<std::string_view>& texts, const std::string& where)
+    {
+        const std::uint32_t needed = FNet.GetNumInput();
+        if (texts.size() != needed)
+            throw Exception(where + "入力は " + std::to_string(needed) + " 個必要ですが " +
+                            std::to_string(texts.size()) + " 個あります");
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            const std::optional<float> value = ParseCNumber(texts[k]);
+            if (!value) throw EConvertError(where + "'" + std::string(texts[k]) + "' は浮動小数点数ではありません");
+            FInputs[k] = *value;
+        }
+        FNet.Run(FInputs, FOutputs);
+        std::string line;
+        for (const float output : FOutputs) line += (line.empty() ? "" : " ") + CNumber(output);
+        return line;
+    }
+
+private:
+    TBroxFann& FNet;
+    std::vector<float> FInputs, FOutputs;
+};
 
 std::vector<std::string_view> Words(std::string_view line)
 {
@@ -56,18 +70,15 @@ void Run(const TRunOptions& options)
     if (options.network == "-" && options.inputs.empty())
         throw CLI::ValidationError("NET", "cannot be - (standard input) when the inputs come from there");
     const auto net = LoadNetwork(options.network);
-    std::vector<std::uint32_t> layers(net->GetNumLayers());
-    net->GetLayerArray(layers.data());
-    // The wrapper runs a network with no inputs on one input value that it never reads.
-    std::vector<float> inputs(std::max<std::size_t>(layers.front(), 1)), outputs(layers.back());
+    TRunner runner(*net);
     if (!options.inputs.empty()) {
         const std::vector<std::string_view> texts(options.inputs.begin(), options.inputs.end());
-        Print(RunOnce(*net, texts, layers.front(), inputs, outputs, "") + "\n");
+        Print(runner.Line(texts, "") + "\n");
         return;
     }
     std::string line;
     for (std::size_t number = 1; std::getline(std::cin, line); ++number)
-        Print(RunOnce(*net, Words(line), layers.front(), inputs, outputs, std::to_string(number) + " 行目: ") + "\n");
+        Print(runner.Line(Words(line), std::to_string(number) + " 行目: ") + "\n");
 }
 
 } // namespace
@@ -78,7 +89,7 @@ void AddRunCommand(CLI::App& app)
     CLI::App* command = app.add_subcommand(
         "run", "Run a network: inputs on the command line give one line of outputs; without them, each line of "
                "standard input does");
-    command->add_option("NET", options->network, "Network file (- for standard input, with inputs X)")->required();
+    AddNetworkArgument(*command, options->network, "Network file (- for standard input, with inputs X)");
     command->add_option("X", options->inputs, "Input values (C format: 0.5, -1e-3)");
     command->callback([options] { Run(*options); });
 }

@@ -1,17 +1,19 @@
-// table: a saved network's answers for every sum of 0..10, as the add command gives them.
+// table: a saved network's answers for every pair of the task's operands, as the add command
+// gives them.
 
 #include "AnswerMapFiles.h"
-#include "CliSupport.h"
+#include "Arguments.h"
+#include "FileNames.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
-#include "TovrimCommands.h"
+#include "Task.h"
+#include "Terminal.h"
 
 #include <CLI/CLI.hpp>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 
 namespace {
 
@@ -21,38 +23,49 @@ struct TTableOptions {
     std::optional<std::string> png, svg;  // the answer map's files
 };
 
+std::string Column(const QString& text)
+{
+    return text.rightJustified(4).toStdString();
+}
+
 void Table(const TTableOptions& options)
 {
+    const TTask& task = AdditionTask();
     TOutputFiles files;
     TAnswerMapFiles maps(files, options.png, options.svg);
-    TTovrimCommands commands;
-    commands.SetNetwork(LoadNetwork(options.network));
-    maps.Write(commands.Network(), QStringLiteral("a + b as the network in %1 answers").arg(TitleName(options.network)));
+    const auto net = LoadNetwork(options.network);
+    const std::vector<float> outputs = task.Outputs(*net);
+    maps.Write(task, outputs,
+               QStringLiteral("a %1 b as the network in %2 answers")
+                   .arg(QString::fromStdString(task.Symbol()), TitleName(options.network)));
     files.Commit();
+
     int correct = 0;
     QJsonArray rows, row;
-    std::string text = " +  |";
-    for (int b = 0; b <= 10; ++b) text += QString::number(b).rightJustified(4).toStdString();
-    text += "\n----+" + std::string(44, '-') + "\n";
-    for (const TSample& s : Samples) {
+    std::string text = " " + task.Symbol() + "  |";
+    for (int b = 0; b < task.Side(); ++b) text += Column(QString::number(b));
+    text += "\n----+" + std::string(4 * static_cast<std::size_t>(task.Side()), '-') + "\n";
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        const TSample& s = task.Samples()[k];
         if (s.b == 0) text += QString::number(s.a).rightJustified(3).toStdString() + " |";
-        const QString answer = *commands.Add(QString::number(s.a), QString::number(s.b));
-        const bool right = answer == QString::number(s.a + s.b);
+        const std::optional<std::int64_t> answer = task.Answer(outputs[k]);
+        const bool right = answer == task.Expected(s.a, s.b);
         correct += right;
-        row.append(answer.toInt());
+        row.append(static_cast<qint64>(answer.value_or(0)));
         // A wrong answer is marked with "*".
-        text += (answer + (right ? " " : "*")).rightJustified(4).toStdString();
-        if (s.b == 10) {
+        text += Column(task.AnswerText(outputs[k]) + (right ? " " : "*"));
+        if (s.b == task.Side() - 1) {
             rows.append(row);
             row = QJsonArray();
             text += "\n";
         }
     }
+    const auto total = static_cast<int>(outputs.size());
     if (options.json) {
-        const QJsonObject table{{"answers", rows}, {"correct", correct}, {"total", int(Samples.size())}};
+        const QJsonObject table{{"answers", rows}, {"correct", correct}, {"total", total}};
         Print(QJsonDocument(table).toJson(QJsonDocument::Indented).toStdString());
     } else {
-        Print(text + std::to_string(correct) + "/" + std::to_string(Samples.size()) + " correct\n");
+        Print(text + std::to_string(correct) + "/" + std::to_string(total) + " correct\n");
     }
 }
 
@@ -62,7 +75,7 @@ void AddTableCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTableOptions>();
     CLI::App* command = app.add_subcommand("table", "The network's answers for 0..10 + 0..10");
-    command->add_option("NET", options->network, "Network file (- for standard input)")->required();
+    AddNetworkArgument(*command, options->network);
     command->add_flag("--json", options->json, "Write JSON");
     command->add_option("--png", options->png, "Write the answer map, an 800 x 700 picture, to this PNG file")
         ->check(NotStandardOutput());

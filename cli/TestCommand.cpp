@@ -1,9 +1,10 @@
 // test: a network's error on a data file, without training.
 
-#include "CliSupport.h"
+#include "Arguments.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
+#include "Terminal.h"
 
 #include <CLI/CLI.hpp>
 
@@ -31,8 +32,7 @@ double JsonNumber(float value)
 
 void Test(const TTestOptions& options)
 {
-    if (options.network == "-" && options.data == "-")
-        throw CLI::ValidationError("NET and DATA", "cannot both be - (standard input)");
+    RefuseTwoStandardInputs(options.network, options.data);
     const auto net = LoadNetwork(options.network);
     const TInputFile data(options.data);
     const TTestResult result = net->TestOnFile(data.Path());
@@ -62,7 +62,7 @@ void AddTestCommand(CLI::App& app)
     CLI::App* command = app.add_subcommand(
         "test", "A network's error on a training-data file, without training: mean squared error, bit fails, "
                 "largest error per output");
-    command->add_option("NET", options->network, "Network file (- for standard input)")->required();
+    AddNetworkArgument(*command, options->network);
     command->add_option("DATA", options->data, "Training-data file (- for standard input)")->required();
     command->add_flag("--json", options->json, "Write JSON");
     command->callback([options] { Test(*options); });

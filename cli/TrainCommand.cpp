@@ -1,9 +1,12 @@
 // train: what "学習" does, any number of presses, from a new or a saved network.
 
-#include "CliSupport.h"
+#include "Arguments.h"
 #include "CurveFile.h"
+#include "FileNames.h"
 #include "OutputFiles.h"
+#include "Pictures.h"
 #include "Subcommands.h"
+#include "Terminal.h"
 #include "TovrimCommands.h"
 
 #include <CLI/CLI.hpp>
@@ -16,22 +19,22 @@
 namespace {
 
 struct TTrainOptions {
-    std::optional<std::string> from;  // a network to continue; a new 2-5-2-1 one without
+    std::optional<std::string> from;  // a network to continue; a new one of the task's layers without
     int presses = 1;
-    int epochs = DemoEpochs;  // per press
+    int epochs = AdditionTask().Epochs();  // per press
     std::optional<unsigned> seed;
     std::optional<std::string> output;   // where to save the network
     std::optional<std::string> diagram;  // where to write the diagram as PNG
     TCurveOptions curve;
 };
 
-QString CurveTitle(const TTrainOptions& o)
+QString CurveTitle(const TTrainOptions& o, const TTask& task)
 {
-    return QStringLiteral("train %1, seed %2: %3 × %4 epochs over the 121 sums")
+    return QStringLiteral("train %1, seed %2: %3 × %4 epochs over %5")
         .arg(o.from ? QStringLiteral("--from ") + TitleName(*o.from) : QStringLiteral("2-5-2-1"),
              o.seed ? QString::number(*o.seed) : QStringLiteral("none"),
              o.presses == 1 ? QStringLiteral("1 press") : QStringLiteral("%1 presses").arg(o.presses),
-             QString::number(o.epochs));
+             QString::number(o.epochs), task.Description());
 }
 
 void Train(const TTrainOptions& options)
@@ -45,13 +48,14 @@ void Train(const TTrainOptions& options)
 
     const bool progress = ProgressWanted();
     TTovrimCommands commands(options.seed);
+    const TTask& task = commands.Task();
     if (options.from) commands.SetNetwork(LoadNetwork(*options.from));
+    commands.EnsureNetwork();
     // Trained in slices between which progress is shown: a press of E epochs is the same steps
     // as slices adding up to E, and the error covers every step since creation either way.
     constexpr int Slice = 1000;
-    commands.Network();  // a new network unless one was loaded
-    std::optional<TLearningCurve> curve;
-    if (curveFile) curve.emplace(options.curve.every).Record(commands.Network());
+    std::optional<TTaskRecorder> curve;
+    if (curveFile) curve.emplace(task, options.curve.every).Record(commands.Network());
     for (int press = 1; press <= options.presses; ++press) {
         for (int done = 0; done < options.epochs;) {
             const int slice = std::min(Slice, options.epochs - done);
@@ -68,8 +72,13 @@ void Train(const TTrainOptions& options)
     if (curve) curve->Finish(commands.Network());
 
     if (network) files.Write(*network, [&](const QString& path) { commands.Network().SaveToFile(path); });
-    if (diagram) files.Write(*diagram, [&](const QString& path) { SavePng(Diagram(commands.Network()), path); });
-    if (curve) curveFile.Write(*curve, CurveTitle(options));
+    if (diagram)
+        files.Write(*diagram, [&](const QString& path) {
+            QImage bitmap;
+            commands.Draw(bitmap);
+            SavePng(bitmap, path);
+        });
+    if (curve) curveFile.Write(curve->Points(), CurveTitle(options, task), &task);
     files.Commit();
 }
 
@@ -86,6 +95,6 @@ void AddTrainCommand(CLI::App& app)
     command->add_option("-o,--output", options->output, "Save the network to this file")->check(NotStandardOutput());
     command->add_option("--diagram", options->diagram, "Write the network's diagram to this PNG file")
         ->check(NotStandardOutput());
-    AddCurveOptions(*command, options->curve, TLearningCurve::DefaultEvery);
+    AddCurveOptions(*command, options->curve, TTaskRecorder::DefaultEvery);
     command->callback([options] { Train(*options); });
 }

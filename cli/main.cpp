@@ -2,15 +2,15 @@
 // Results go to standard output, messages to standard error. Exit codes: 0 success, 1 a
 // failure (files, numbers), 2 wrong usage; ended by SIGINT or SIGTERM, the signal's own.
 
-#include "CliSupport.h"
 #include "OutputFiles.h"
+#include "PictureApplication.h"
 #include "Subcommands.h"
+#include "Terminal.h"
 
 #include <CLI/CLI.hpp>
 
 #include <floatfann.h>
 
-#include <cstring>
 #include <exception>
 #include <iostream>
 
@@ -42,6 +42,8 @@ int main(int argc, char** argv)
     // by the program's own message.
     fann_set_error_log(nullptr, nullptr);
     RemoveTemporariesOnSignals();
+    // Made only when a command paints a picture; lives until the command has ended.
+    const TPictureApplication pictures;
 
     CLI::App app{"Tovrim on the terminal: train a 2-5-2-1 network to add, run, draw and tune it.", "tovrim-cli"};
     app.set_version_flag("--version", "tovrim-cli " TOVRIM_VERSION);

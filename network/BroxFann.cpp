@@ -201,7 +201,7 @@ void TBroxFann::ResetMse()
 }
 
 void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError,
-                            const TReport& report, std::uint32_t EpochsBetweenReports)
+                            const TReport& report, std::uint32_t epochsBetweenReports)
 {
     PFann ann = FFann.get();
     const TTrainingDataFile data(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
@@ -210,14 +210,14 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
     fann_reset_errno(errors);
     TLibraryErrors unheld;
     if (!report) {
-        fann_train_on_data(ann, data.Data(), MaxEpochs, 1000, DesiredError);
+        fann_train_on_data(ann, data.Data(), MaxEpochs, EpochsBetweenReports, DesiredError);
     } else {
         // The library hands its callback nothing but the network: the report rides in its user
         // data for the length of this call.
         TReporting reporting{report, nullptr};
         fann_set_user_data(ann, &reporting);
         fann_set_callback(ann, &ReportEpochs);
-        fann_train_on_data(ann, data.Data(), MaxEpochs, EpochsBetweenReports, DesiredError);
+        fann_train_on_data(ann, data.Data(), MaxEpochs, epochsBetweenReports, DesiredError);
         fann_set_callback(ann, nullptr);
         fann_set_user_data(ann, nullptr);
         if (reporting.failure) std::rethrow_exception(reporting.failure);
@@ -310,6 +310,16 @@ void TBroxFann::LoadFromFile(const QString& FileName)
     FInputsNeeded = std::max(inputs, 1u);
     FOutputsNeeded = std::max(FNumOutput, 1u);
     FFann = std::move(ann);
+}
+
+std::uint32_t TBroxFann::GetNumInput() const
+{
+    return fann_get_num_input(FFann.get());
+}
+
+std::uint32_t TBroxFann::GetNumOutput() const
+{
+    return fann_get_num_output(FFann.get());
 }
 
 std::uint32_t TBroxFann::GetTotalConnections() const

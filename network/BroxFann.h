@@ -49,13 +49,15 @@ public:
         fann_train(FFann.get(), const_cast<float*>(Inputs.data()),
                    const_cast<float*>(Outputs.data()));
     }
-    // Called every EpochsBetweenReports epochs of TrainOnFile (and after its first and last
+    // The library's interval between reports of TrainOnFile, in epochs.
+    static constexpr std::uint32_t EpochsBetweenReports = 1000;
+    // Called every epochsBetweenReports epochs of TrainOnFile (and after its first and last
     // epoch) with the epochs done and the error of the last epoch. What it raises stops the
     // training and is raised again by TrainOnFile. Without it the library reports on standard
-    // output itself, every 1000 epochs.
+    // output itself, every EpochsBetweenReports epochs.
     using TReport = std::function<void(std::uint32_t epochs, float mse)>;
     void TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError,
-                     const TReport& report = {}, std::uint32_t EpochsBetweenReports = 1000);
+                     const TReport& report = {}, std::uint32_t epochsBetweenReports = EpochsBetweenReports);
     // The network's error on a training-data file, without training and without changing
     // this network (its error measure included).
     TTestResult TestOnFile(const QString& FileName) const;
@@ -63,6 +65,9 @@ public:
     void Run(std::span<const float> Inputs, std::span<float> Outputs);
     void SaveToFile(const QString& FileName);
     void LoadFromFile(const QString& FileName);
+    // Neurons of the input and of the output layer.
+    std::uint32_t GetNumInput() const;
+    std::uint32_t GetNumOutput() const;
     std::uint32_t GetTotalConnections() const;
     void GetConnectionArray(PFann_Connection pcns) const;
     std::uint32_t GetNumLayers() const;

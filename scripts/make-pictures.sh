@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 . scripts/deps.sh
 tovrim_install_packages "${tovrim_build_packages[@]}"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Without the tests and the benchmark, whose packages the build packages do not include.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTOVRIM_BUILD_BENCH=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target tovrim-cli
 cli=build/cli/tovrim-cli
 work=$(mktemp -d)

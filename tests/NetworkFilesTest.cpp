@@ -1,6 +1,7 @@
 // Network files and tuning: saving, loading, training from a data file, the settings.
 
 #include "BroxFann.h"
+#include "Task.h"
 #include "NetworkWeights.h"
 #include "TestFiles.h"
 
@@ -121,12 +122,7 @@ TEST(NetworkFiles, FilesDoNotDependOnLocaleOrScript)
 TEST(NetworkFiles, TrainOnFileTrainsFromTheDataOrRaises)
 {
     const testfiles::Folder folder;
-    std::string sums = "121 2 1\n";
-    for (int a = 0; a <= 10; ++a)
-        for (int b = 0; b <= 10; ++b)
-            sums += testfiles::Num(a / 10.0f) + " " + testfiles::Num(b / 10.0f) + "\n" +
-                    testfiles::Num((a + b) / 20.0f) + "\n";
-    const QString data = folder.Write("sums.data", sums);
+    const QString data = folder.Write("sums.data", AdditionTask().DataText());
 
     TBroxFann net(Demo, 1.0f, 9);
     net.TrainOnFile(data, 300, 0.0001f);

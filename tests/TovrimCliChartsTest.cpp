@@ -168,7 +168,7 @@ TEST_F(TovrimCliCharts, AnswerMapColoursEachSumByItsError)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " + " << c.b);
-        const QRect cell = AnswerMapCell(c.a, c.b);
+        const QRect cell = AnswerMapCell(AdditionTask(), c.a, c.b);
         EXPECT_EQ(map.pixelColor(cell.topLeft() + QPoint(8, 8)), c.fill);
         EXPECT_EQ(map.pixelColor(cell.topLeft() + QPoint(3, 3)) == Qt::black, c.outlined);
     }

@@ -9,6 +9,9 @@
 
 #include <QImage>
 
+#include <cmath>
+#include <sstream>
+
 namespace {
 
 TEST(TovrimCommands, AddDoesNothingBeforeTraining)
@@ -30,7 +33,7 @@ TEST(TovrimCommands, PressThenAddAnswersTheSum)
     EXPECT_EQ(error.size(), 9);
     EXPECT_TRUE(error.startsWith("0.00")) << error.toStdString();
     // All 121 sums are right.
-    for (const TSample& s : Samples)
+    for (const TSample& s : AdditionTask().Samples())
         EXPECT_EQ(commands.Add(QString::number(s.a), QString::number(s.b)), QString::number(s.a + s.b))
             << s.a << "+" << s.b;
     EXPECT_EQ(commands.Add(" 10 ", "10"), "20");
@@ -56,13 +59,15 @@ TEST(TovrimCommands, SecondPressTrainsTheSameNetworkFurther)
     EXPECT_EQ(&twice.Network(), first);
 }
 
-TEST(TovrimCommands, AnswerTextRoundsHalvesToEven)
+TEST(AdditionTask, AnswerTextRoundsHalvesToEven)
 {
+    const TTask& task = AdditionTask();
     const std::pair<float, const char*> cases[] = {
         {0.125f, "2"}, {0.375f, "8"}, {0.625f, "12"}, {0.875f, "18"}, {0.0f, "0"}, {1.0f, "20"},
         {0.35f, "7"},  {0.3474f, "7"}, {0.324f, "6"}};
-    for (const auto& [output, text] : cases) EXPECT_EQ(AnswerText(output), text) << output;
-    EXPECT_EQ(AnswerText(std::numeric_limits<float>::quiet_NaN()), "NAN");
+    for (const auto& [output, text] : cases) EXPECT_EQ(task.AnswerText(output), text) << output;
+    EXPECT_EQ(task.AnswerText(std::numeric_limits<float>::quiet_NaN()), "NAN");
+    EXPECT_EQ(task.Answer(std::numeric_limits<float>::quiet_NaN()), std::nullopt);
 }
 
 // A network file whose weights make the output sigmoid(x + y) for the inputs x and y (the
@@ -101,8 +106,9 @@ TEST(TovrimCommands, ErrorTextUsesTheSeparator)
 }
 
 // The samples are the 121 sums in training order, each quotient the float nearest to it.
-TEST(TovrimCommands, SamplesAreTheSumsInOrder)
+TEST(AdditionTask, SamplesAreTheSumsInOrder)
 {
+    const std::vector<TSample>& Samples = AdditionTask().Samples();
     ASSERT_EQ(Samples.size(), 121u);
     EXPECT_EQ(Samples[0].inputs, (std::array<float, 2>{0.0f, 0.0f}));
     EXPECT_EQ(Samples[1].b, 1);
@@ -111,6 +117,54 @@ TEST(TovrimCommands, SamplesAreTheSumsInOrder)
     EXPECT_EQ(s.inputs, (std::array<float, 2>{0.3f, 0.4f}));
     EXPECT_EQ(s.outputs[0], 0.35f);
     EXPECT_EQ(Samples.back().outputs[0], 1.0f);
+    EXPECT_EQ(AdditionTask().Index(3, 4), 3u * 11 + 4);
+}
+
+// The table, the answer map and the curve all read Outputs and Check: they must agree with
+// what the add command answers, sample by sample.
+TEST(AdditionTask, OutputsAndCheckAgreeWithTheAddCommand)
+{
+    const DecimalSeparator dot(u'.');
+    const TTask& task = AdditionTask();
+    TTovrimCommands commands(3);
+    commands.Train(300);  // part-trained: some answers right, some wrong
+    const std::vector<float> outputs = task.Outputs(commands.Network());
+    ASSERT_EQ(outputs.size(), 121u);
+    int right = 0;
+    double squares = 0;
+    for (const TSample& s : task.Samples()) {
+        const float output = outputs[task.Index(s.a, s.b)];
+        const QString added = *commands.Add(QString::number(s.a), QString::number(s.b));
+        EXPECT_EQ(task.AnswerText(output), added) << s.a << "+" << s.b;
+        right += added == QString::number(s.a + s.b);
+        squares += std::pow(double{s.outputs[0]} - output, 2);
+    }
+    const TTaskCheck check = task.Check(commands.Network());
+    EXPECT_EQ(check.right, right);
+    EXPECT_GT(right, 0);
+    EXPECT_LT(right, 121);
+    EXPECT_FLOAT_EQ(check.mse, static_cast<float>(squares / 121));
+}
+
+// The data text is the samples, each number reading back as the sample's own float.
+TEST(AdditionTask, DataTextHoldsEverySample)
+{
+    const TTask& task = AdditionTask();
+    std::istringstream text(task.DataText());
+    std::size_t count = 0, inputs = 0, outputs = 0;
+    text >> count >> inputs >> outputs;
+    ASSERT_EQ(count, 121u);
+    EXPECT_EQ(inputs, 2u);
+    EXPECT_EQ(outputs, 1u);
+    for (const TSample& s : task.Samples()) {
+        std::string a, b, sum;
+        text >> a >> b >> sum;
+        EXPECT_EQ(std::stof(a), s.inputs[0]);
+        EXPECT_EQ(std::stof(b), s.inputs[1]);
+        EXPECT_EQ(std::stof(sum), s.outputs[0]);
+    }
+    std::string rest;
+    EXPECT_FALSE(text >> rest);
 }
 
 TEST(TovrimCommands, DestroyFreesTheNetworkIfThereIsOne)

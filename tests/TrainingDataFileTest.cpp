@@ -2,6 +2,7 @@
 // any training; training the library cannot do raises.
 
 #include "BroxFann.h"
+#include "Task.h"
 #include "NetworkWeights.h"
 #include "TestFiles.h"
 
@@ -44,12 +45,7 @@ const std::vector<TBadData> BadData = {
 
 std::string Sums()
 {
-    std::string sums = "121 2 1\n";
-    for (int a = 0; a <= 10; ++a)
-        for (int b = 0; b <= 10; ++b)
-            sums += testfiles::Num(a / 10.0f) + " " + testfiles::Num(b / 10.0f) + "\n" +
-                    testfiles::Num((a + b) / 20.0f) + "\n";
-    return sums;
+    return AdditionTask().DataText();
 }
 
 TEST(TrainingDataFile, DamagedFilesAreRefusedWithLineAndFieldBeforeAnyTraining)

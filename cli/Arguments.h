@@ -1,47 +1,23 @@
 #pragma once
-// What tovrim-cli's subcommands share: command-line arguments, networks from files, the
-// diagram, results on standard output, progress on the terminal, the library's names.
+// What tovrim-cli's subcommands share on the command line: the NET argument and the networks it
+// names, validators, the library's names for its codes, and the options that several
+// subcommands take (registered and applied in one place each).
 
 #include "BroxFann.h"
 
 #include <CLI/CLI.hpp>
 
-#include <QString>
-
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
-class QImage;
-
-// A text from the command line (UTF-8).
-QString TextArgument(const std::string& argument);
-// A file name from the command line, as the file system spells it.
-QString FileArgument(const std::string& argument);
-std::string Utf8(const QString& text);
-
-// A file named on the command line as a picture's title names it: without its folder.
-QString TitleName(const std::string& argument);
-
+// NET: a network file, "-" for standard input; description replaces the standard help text.
+CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const std::string& description = {});
 // The network in a file named on the command line ("-": standard input).
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument);
-
-// Writes text to the file path, whole; a failed write raises.
-void WriteText(const QString& path, const std::string& text);
-
-// The diagram exactly as the window draws it.
-QImage Diagram(const TBroxFann& network);
-void SavePng(const QImage& image, const QString& path);
-
-// Writes results to standard output at once; a failed write raises.
-void Print(const std::string& text);
-
-// Progress goes to standard error, only when that is a terminal and --quiet was not given.
-void SetQuiet(bool quiet);
-bool ProgressWanted();
-// Reports progress on one terminal line, overwritten by the next report.
-void Progress(const std::string& line);
-void EndProgress();
+// Standard input can be read once: a usage error when both arguments name it.
+void RefuseTwoStandardInputs(const std::string& network, const std::string& data);
 
 // Validators: a whole number of least or more; an output file name other than "-" where
 // standard output already carries the results.
@@ -73,3 +49,13 @@ CLI::Validator ChoiceOf(const TChoice<Enum>& choice)
 }
 // The library's own name for a training algorithm code; "?" for an unknown one.
 std::string TrainingAlgorithmName(std::uint32_t code);
+
+// --hidden and --output-function: the activation functions of the hidden and output layers.
+struct TActivationOptions {
+    std::optional<TFann_activationfunc_enum> hidden, output;
+
+    // defaults: how the help names what applies when an option is not given.
+    void Add(CLI::App& command, const std::string& defaults = {});
+    // Gives the network the functions that were asked for.
+    void Apply(TBroxFann& net) const;
+};

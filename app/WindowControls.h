@@ -1,5 +1,6 @@
 #pragma once
-// The main window's controls, found by their names as a person's tools would find them.
+// The main window's controls, found by their names as a person's tools would find them: for
+// the window's tests and the program that takes the README's screenshot.
 
 #include "TButton.h"
 #include "TImage.h"

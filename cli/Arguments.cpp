@@ -1,53 +1,14 @@
-#include "CliSupport.h"
+#include "Arguments.h"
 
 #include "OutputFiles.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
-
 #include <cctype>
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
-QString TextArgument(const std::string& argument)
+CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const std::string& description)
 {
-    return QString::fromStdString(argument);
-}
-
-QString FileArgument(const std::string& argument)
-{
-    return QFile::decodeName(QByteArray::fromStdString(argument));
-}
-
-std::string Utf8(const QString& text)
-{
-    return text.toStdString();
-}
-
-QString TitleName(const std::string& argument)
-{
-    return QFileInfo(FileArgument(argument)).fileName();
-}
-
-void WriteText(const QString& path, const std::string& text)
-{
-    std::ofstream file(std::filesystem::path(path.toStdU16String()), std::ios::binary);
-    file << text;
-    if (!file.flush()) throw Exception("書き込めません: " + Utf8(path));
+    return command.add_option("NET", network, description.empty() ? "Network file (- for standard input)" : description)
+        ->required();
 }
 
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)
@@ -56,53 +17,9 @@ std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)
     return std::make_unique<TBroxFann>(file.Path());
 }
 
-QImage Diagram(const TBroxFann& network)
+void RefuseTwoStandardInputs(const std::string& network, const std::string& data)
 {
-    QImage bitmap;
-    network.CreateNeuronBmp(bitmap);
-    return bitmap;
-}
-
-void SavePng(const QImage& image, const QString& path)
-{
-    if (!image.save(path, "PNG")) throw Exception("画像を書き込めません: " + Utf8(path));
-}
-
-void Print(const std::string& text)
-{
-    std::cout << text << std::flush;
-    if (!std::cout) throw Exception("標準出力に書き込めません");
-}
-
-namespace {
-bool quiet = false;
-std::size_t progressWidth = 0;  // of the line on the terminal now
-} // namespace
-
-void SetQuiet(bool on)
-{
-    quiet = on;
-}
-
-bool ProgressWanted()
-{
-    return !quiet && isatty(fileno(stderr));
-}
-
-void Progress(const std::string& line)
-{
-    // Only a carriage return: no terminal escape sequence, which a dumb terminal would show.
-    std::fprintf(stderr, "\r%s", line.c_str());
-    if (line.size() < progressWidth) std::fprintf(stderr, "%*s", static_cast<int>(progressWidth - line.size()), "");
-    progressWidth = std::max(progressWidth, line.size());
-    std::fflush(stderr);
-}
-
-void EndProgress()
-{
-    std::fprintf(stderr, "\r%*s\r", static_cast<int>(progressWidth), "");
-    std::fflush(stderr);
-    progressWidth = 0;
+    if (network == "-" && data == "-") throw CLI::ValidationError("NET and DATA", "cannot both be - (standard input)");
 }
 
 CLI::Validator AtLeast(long long least)
@@ -162,4 +79,20 @@ const TChoice<TFann_activationfunc_enum>& ActivationFunctions()
 std::string TrainingAlgorithmName(std::uint32_t code)
 {
     return code < std::size(FANN_TRAIN_NAMES) ? FANN_TRAIN_NAMES[code] : "?";
+}
+
+void TActivationOptions::Add(CLI::App& command, const std::string& defaults)
+{
+    command.add_option("--hidden", hidden, "Activation function of the hidden layers" + defaults)
+        ->transform(ChoiceOf(ActivationFunctions()))
+        ->type_name("NAME");
+    command.add_option("--output-function", output, "Activation function of the output layer" + defaults)
+        ->transform(ChoiceOf(ActivationFunctions()))
+        ->type_name("NAME");
+}
+
+void TActivationOptions::Apply(TBroxFann& net) const
+{
+    if (hidden) net.SetActivationFunctionHidden(*hidden);
+    if (output) net.SetActivationFunctionOutput(*output);
 }

@@ -1,0 +1,52 @@
+#include "Terminal.h"
+
+#include "Errors.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+void Print(const std::string& text)
+{
+    std::cout << text << std::flush;
+    if (!std::cout) throw Exception("標準出力に書き込めません");
+}
+
+namespace {
+bool quiet = false;
+std::size_t progressWidth = 0;  // of the line on the terminal now
+} // namespace
+
+void SetQuiet(bool on)
+{
+    quiet = on;
+}
+
+bool ProgressWanted()
+{
+    return !quiet && isatty(fileno(stderr));
+}
+
+void Progress(const std::string& line)
+{
+    // Only a carriage return: no terminal escape sequence, which a dumb terminal would show.
+    std::fprintf(stderr, "\r%s", line.c_str());
+    if (line.size() < progressWidth) std::fprintf(stderr, "%*s", static_cast<int>(progressWidth - line.size()), "");
+    progressWidth = std::max(progressWidth, line.size());
+    std::fflush(stderr);
+}
+
+void EndProgress()
+{
+    std::fprintf(stderr, "\r%*s\r", static_cast<int>(progressWidth), "");
+    std::fflush(stderr);
+    progressWidth = 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The terminal: results on standard output, progress on standard error.
+
+#include <string>
+
+// Writes results to standard output at once; a failed write raises.
+void Print(const std::string& text);
+
+// Progress goes to standard error, only when that is a terminal and --quiet was not given.
+void SetQuiet(bool quiet);
+bool ProgressWanted();
+// Reports progress on one terminal line, overwritten by the next report.
+void Progress(const std::string& line);
+void EndProgress();

@@ -1,0 +1,44 @@
+#include "LearningCurve.h"
+
+#include "BroxFann.h"
+#include "NumberTexts.h"
+
+#include <algorithm>
+
+std::string CurveCsv(const std::vector<TCurvePoint>& points, const std::string& taskName)
+{
+    const bool checked = !points.empty() && points.front().task;
+    std::string text = checked ? "epoch,mse," + taskName + "_mse,right\n" : "epoch,mse\n";
+    for (const TCurvePoint& p : points) {
+        text += std::to_string(p.epoch) + ',' + CNumber(p.mse);
+        if (checked) text += ',' + CNumber(p.task->mse) + ',' + std::to_string(p.task->right);
+        text += '\n';
+    }
+    return text;
+}
+
+TTaskRecorder::TTaskRecorder(const TTask& task, int every) : FTask(task), FEvery(every)
+{
+    if (every < 1) throw ERangeError();
+}
+
+void TTaskRecorder::Record(TBroxFann& net)
+{
+    FPoints.push_back({FEpoch, net.GetMSE(), FTask.Check(net)});
+}
+
+void TTaskRecorder::Train(TBroxFann& net, int epochs)
+{
+    while (epochs > 0) {
+        const int slice = static_cast<int>(std::min<std::int64_t>(epochs, FEvery - FEpoch % FEvery));
+        FTask.Train(net, slice);
+        FEpoch += slice;
+        epochs -= slice;
+        if (FEpoch % FEvery == 0) Record(net);
+    }
+}
+
+void TTaskRecorder::Finish(TBroxFann& net)
+{
+    if (FPoints.empty() || FPoints.back().epoch != FEpoch) Record(net);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Learning curves: points taken while a network trains, each the epochs done so far and the
+// errors then. Any training can keep points (train-file adds what the library reports); the
+// demo's training has a recorder of its own, which also checks the task at each point. Taking
+// a point never changes the training: it reads the library's error and runs the network,
+// neither of which touches the weights or the error measure.
+
+#include "Task.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TCurvePoint {
+    std::int64_t epoch = 0;
+    float mse = 0.0f;  // the library's error: since creation (train) or of the epoch (from a file)
+    std::optional<TTaskCheck> task;
+};
+
+// "epoch,mse" lines, with "<name>_mse,right" where the points have a task's check; numbers in
+// the C format, each the shortest text that reads back as the same float.
+std::string CurveCsv(const std::vector<TCurvePoint>& points, const std::string& taskName = {});
+
+// The demo's training, with a point every `every` epochs, counted across presses.
+class TTaskRecorder {
+public:
+    // Epochs between points when none are asked for.
+    static constexpr int DefaultEvery = 100;
+
+    explicit TTaskRecorder(const TTask& task, int every = DefaultEvery);
+
+    // A point at the epochs done so far (the first call: the network before training).
+    void Record(TBroxFann& net);
+    // Trains epochs more epochs, taking a point whenever the count reaches a multiple of every.
+    void Train(TBroxFann& net, int epochs);
+    // The last point, unless one was just taken.
+    void Finish(TBroxFann& net);
+
+    const std::vector<TCurvePoint>& Points() const { return FPoints; }
+    std::string Csv() const { return CurveCsv(FPoints, FTask.Name()); }
+
+private:
+    const TTask& FTask;
+    int FEvery;
+    std::int64_t FEpoch = 0;
+    std::vector<TCurvePoint> FPoints;
+};

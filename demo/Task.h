@@ -1,0 +1,90 @@
+#pragma once
+// What the demo's network learns, as one value: AdditionTask() is a + b for a and b in 0..10.
+//
+// Data flows from the task outwards. The window's commands, tovrim-cli (train, table,
+// make-data, curves), the answer map and the benchmark take from it the network's layers and
+// connection rate, the epochs of one press, the samples in training order, how two numbers
+// become inputs (Inputs) and an output becomes an answer (Answer, AnswerText), the grid of all
+// operand pairs (Side, Index) and the training-data text (DataText). Outputs runs a network
+// over every sample, so every table, map and count of right answers reads the same outputs.
+// Another task (multiplication, say) is another TTask value.
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TBroxFann;
+
+// One sample: the operands a and b, the network's inputs for them and the desired output.
+struct TSample {
+    int a, b;
+    std::array<float, 2> inputs;
+    std::array<float, 1> outputs;
+};
+
+// How a network does on every sample of a task right now: a pass of runs, no training.
+struct TTaskCheck {
+    float mse = 0.0f;  // mean squared error of the outputs against the desired ones
+    int right = 0;     // samples whose answer, rounded as the add command rounds, is right
+};
+
+class TTask {
+public:
+    struct TDefinition {
+        std::vector<std::uint32_t> layers;  // input layer first
+        float connectionRate;
+        int epochs;          // of one press
+        int largest;         // the operands run over 0..largest
+        int inputScale;      // an operand x reaches the network as x / inputScale
+        int outputScale;     // an output y means the answer y × outputScale
+        std::string symbol;  // "+", as tables and titles write the operation
+        std::string name;    // what the answers are called: "sums"
+        int (*combine)(int a, int b);
+    };
+    explicit TTask(TDefinition definition);
+
+    const std::vector<std::uint32_t>& Layers() const { return F.layers; }
+    float ConnectionRate() const { return F.connectionRate; }
+    int Epochs() const { return F.epochs; }
+    // The grid of operand pairs is Side() × Side(): a down, b across.
+    int Side() const { return F.largest + 1; }
+    // Samples in training order: (0, 0), (0, 1), ..., (0, largest), (1, 0), ...
+    const std::vector<TSample>& Samples() const { return FSamples; }
+    std::size_t Index(int a, int b) const { return static_cast<std::size_t>(a * Side() + b); }
+    int Expected(int a, int b) const { return F.combine(a, b); }
+    int OutputScale() const { return F.outputScale; }
+    const std::string& Symbol() const { return F.symbol; }
+    const std::string& Name() const { return F.name; }
+    // "the 121 sums"
+    QString Description() const;
+
+    // The inputs for two numbers, each quotient formed in extended precision, stored as a float.
+    std::array<float, 2> Inputs(long double a, long double b) const;
+    // The answer for an output: output × outputScale, rounded, halves to even; nothing when that
+    // is no whole number (an output that is not a number).
+    std::optional<std::int64_t> Answer(float output) const;
+    // output × outputScale, unrounded.
+    long double RawAnswer(float output) const;
+    // The answer as the window shows it, in the regional number format.
+    QString AnswerText(float output) const;
+
+    // epochs passes over the samples, one training step each: a press's hot loop.
+    void Train(TBroxFann& net, int epochs) const;
+    // The network's output for every sample, in the samples' order.
+    std::vector<float> Outputs(TBroxFann& net) const;
+    TTaskCheck Check(TBroxFann& net) const;
+    // The samples in the library's training-data format, numbers in the C format.
+    std::string DataText() const;
+
+private:
+    TDefinition F;
+    std::vector<TSample> FSamples;
+};
+
+// a + b for a and b in 0..10 on a fully connected 2-5-2-1 network, 30000 epochs a press.
+const TTask& AdditionTask();
