@@ -158,7 +158,7 @@ TEST(BroxFannCalls, TrainOnFileReportsEveryThousandEpochs)
 
     // The library's failure is raised, not left on its error log.
     failTraining = true;
-    const std::string message = testfiles::Refusal([&] { net.TrainOnFile(data, 5, 0.25f); });
+    const std::string message = testfiles::Raised<Exception>([&] { net.TrainOnFile(data, 5, 0.25f); });
     failTraining = false;
     EXPECT_EQ(message, "学習できません: FANN エラー " + std::to_string(FANN_E_CANT_ALLOCATE_MEM));
 }

@@ -15,16 +15,6 @@ namespace {
 
 const std::vector<std::uint32_t> Demo{2, 5, 2, 1};
 
-void ExpectMessage(const std::function<void()>& f, const char* message)
-{
-    try {
-        f();
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), message);
-    }
-}
-
 TEST(BroxFannCreate, DemoNetworkHasTheDefaultsAndStructure)
 {
     TBroxFann net(Demo, 1.0f);
@@ -51,9 +41,9 @@ TEST(BroxFannCreate, DemoNetworkHasTheDefaultsAndStructure)
 
 TEST(BroxFannCreate, FewerThanTwoLayersIsRefused)
 {
-    ExpectMessage([] { TBroxFann({}, 1.0f); }, "２レイヤー以上が必要です");
+    EXPECT_EQ(testfiles::Raised<Exception>([] { TBroxFann({}, 1.0f); }), "２レイヤー以上が必要です");
     const std::uint32_t one[] = {3};
-    ExpectMessage([&] { TBroxFann(one, 1.0f); }, "２レイヤー以上が必要です");
+    EXPECT_EQ(testfiles::Raised<Exception>([&] { TBroxFann(one, 1.0f); }), "２レイヤー以上が必要です");
     const std::uint32_t two[] = {1, 1};
     EXPECT_EQ(TBroxFann(two, 1.0f).GetTotalConnections(), 2u);
 }

@@ -95,7 +95,7 @@ TEST(NetworkFile, DamagedFilesAreRefusedWithLineAndFieldAndTheOldNetworkStays)
     for (const TBadNetwork& bad : BadNetworks()) {
         SCOPED_TRACE(bad.damage);
         const QString path = folder.Write("bad.net", bad.text);
-        const std::string message = testfiles::Refusal([&] { net.LoadFromFile(path); });
+        const std::string message = testfiles::Raised<Exception>([&] { net.LoadFromFile(path); });
         EXPECT_TRUE(message.starts_with("ネットワークファイルを読み込めません: " + path.toStdString() + ": "))
             << message;
         EXPECT_NE(message.find(bad.expected), std::string::npos) << message;
@@ -110,7 +110,7 @@ TEST(NetworkFile, FilesPastTheSizeBoundAreRefused)
     std::filesystem::path native(path.toStdU16String());
     { std::ofstream(native) << Good; }
     std::filesystem::resize_file(native, TFannText::MaxFileSize + 1);
-    EXPECT_NE(testfiles::Refusal([&] { TBroxFann{path}; }).find("ファイルが大きすぎます"), std::string::npos);
+    EXPECT_NE(testfiles::Raised<Exception>([&] { TBroxFann{path}; }).find("ファイルが大きすぎます"), std::string::npos);
 }
 
 struct FannDeleter {
@@ -136,6 +136,7 @@ std::string Contents(const QString& path)
 // writes the library's bytes.
 TEST(NetworkFile, EveryShapeTheLibraryWritesLoadsAsTheLibraryLoadsIt)
 {
+    if (!testfiles::NumericLocale::Available(testfiles::CommaLocale)) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     const testfiles::Folder folder;
     const unsigned sizes[] = {3, 4, 2};
     struct TShape {
@@ -155,13 +156,12 @@ TEST(NetworkFile, EveryShapeTheLibraryWritesLoadsAsTheLibraryLoadsIt)
     ASSERT_EQ(fann_set_scaling_params(shapes[3].ann.get(), data.get(), -1, 1, -1, 1), 0);
 
     // The library writes under the "C" locale; the wrapper reads and saves under ",".
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     for (const TShape& shape : shapes) {
         fann_randomize_weights(shape.ann.get(), -2.0f, 2.0f);
         const QString path = folder.Path(QString::fromLatin1(shape.name) + ".net");
         ASSERT_EQ(fann_save(shape.ann.get(), QFile::encodeName(path).constData()), 0);
     }
-    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    const testfiles::NumericLocale comma(testfiles::CommaLocale);
     for (const TShape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         const QString path = folder.Path(QString::fromLatin1(shape.name) + ".net");
@@ -182,8 +182,6 @@ TEST(NetworkFile, EveryShapeTheLibraryWritesLoadsAsTheLibraryLoadsIt)
         net.SaveToFile(folder.Path("again.net"));
         EXPECT_EQ(Contents(folder.Path("again.net")), Contents(path));
     }
-    std::setlocale(LC_NUMERIC, previous.c_str());
-    if (!comma) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
 }
 
 // Files of FANN 2.0 carry no scaling line; the library reads them, and so do we.

@@ -1,10 +1,11 @@
 // Network files and tuning: saving, loading, training from a data file, the settings.
 
 #include "BroxFann.h"
-#include "Task.h"
 #include "NetworkWeights.h"
+#include "Task.h"
 #include "TestFiles.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -81,12 +82,9 @@ TEST(NetworkFiles, UnreadableFilesAreRefusedAndTheOldNetworkStays)
     TBroxFann net(Demo, 1.0f, 4);
     const auto weights = Weights(net);
     for (const QString& name : names) {
-        try {
-            net.LoadFromFile(name);
-            ADD_FAILURE() << name.toStdString();
-        } catch (const Exception& e) {
-            EXPECT_NE(std::string(e.what()).find(name.toStdString()), std::string::npos) << e.what();
-        }
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_THAT(testfiles::Raised<Exception>([&] { net.LoadFromFile(name); }),
+                    testing::HasSubstr(name.toStdString()));
         EXPECT_EQ(Weights(net), weights);
         EXPECT_THROW(TBroxFann{name}, Exception);
     }
@@ -104,15 +102,14 @@ TEST(NetworkFiles, FailedSaveRaises)
 // file name in Japanese reaches the file system unchanged.
 TEST(NetworkFiles, FilesDoNotDependOnLocaleOrScript)
 {
+    if (!testfiles::NumericLocale::Available(testfiles::CommaLocale)) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     const testfiles::Folder folder;
     const QString path = folder.Path("ネットワーク.net");
     TBroxFann net(Demo, 1.0f, 8);
     {
-        const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+        const testfiles::NumericLocale comma(testfiles::CommaLocale);
         net.SaveToFile(path);
         const TBroxFann back(path);
-        std::setlocale(LC_NUMERIC, previous.c_str());
         EXPECT_EQ(Weights(back), Weights(net));
     }
     EXPECT_TRUE(std::ifstream(path.toStdString()).good());

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "DecimalSeparator.h"
 #include "NumberTexts.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,7 @@ namespace {
 
 std::string Message(const QString& text)
 {
-    try {
-        StrToFloat(text);
-    } catch (const EConvertError& e) {
-        return e.what();
-    }
-    return "no error";
+    return testfiles::Raised<EConvertError>([&] { StrToFloat(text); });
 }
 
 TEST(StrToFloat, ReadsDecimalNumbers)

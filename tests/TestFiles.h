@@ -1,10 +1,15 @@
 #pragma once
-// Hand-written network files in the library's saved format, so that a test fixes every weight.
+// Hand-written network files in the library's saved format, so that a test fixes every weight;
+// the tests' shared helpers: an exception's message, the process locale for one test, a folder
+// of the test's own.
+
+#include <gtest/gtest.h>
 
 #include <QString>
 #include <QTemporaryDir>
 
 #include <charconv>
+#include <clocale>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -67,17 +72,48 @@ inline std::string NetworkText(const std::vector<unsigned>& sizes, const std::ve
     return t.str() + connections.str() + "\n";
 }
 
-// The message of the exception that action raises, or "" when it raises none.
-template <typename Action>
-std::string Refusal(Action&& action)
+// The message of the exception of type E (or a kind of it) that action raises; a test failure
+// and "" when it raises none, or one of another type.
+template <typename E, typename Action>
+std::string Raised(Action&& action)
 {
     try {
         action();
-    } catch (const std::exception& e) {
+    } catch (const E& e) {
         return e.what();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "another exception: " << e.what();
+        return {};
     }
+    ADD_FAILURE() << "no exception";
     return {};
 }
+
+// The C library's numeric locale for one test, put back when the test ends, also when one of
+// its assertions fails. Available() tells, before anything runs, whether the locale exists.
+class NumericLocale {
+public:
+    explicit NumericLocale(const char* name) : FPrevious(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        if (!std::setlocale(LC_NUMERIC, name)) throw std::runtime_error(std::string("no locale ") + name);
+    }
+    ~NumericLocale() { std::setlocale(LC_NUMERIC, FPrevious.c_str()); }
+    NumericLocale(const NumericLocale&) = delete;
+    NumericLocale& operator=(const NumericLocale&) = delete;
+
+    static bool Available(const char* name)
+    {
+        const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+        const bool available = std::setlocale(LC_NUMERIC, name) != nullptr;
+        std::setlocale(LC_NUMERIC, previous.c_str());
+        return available;
+    }
+
+private:
+    std::string FPrevious;
+};
+// The locale with a decimal comma that test.sh makes.
+inline constexpr const char* CommaLocale = "de_DE.UTF-8";
 
 // text with its first occurrence of from replaced by to; from must be there.
 inline std::string Replaced(std::string text, const std::string& from, const std::string& to)

@@ -57,14 +57,18 @@ TEST_F(TovrimCliStreams, OutputsAreCheckedBeforeTheWork)
         EXPECT_EQ(Contents(kept), "keep me");
     }
     EXPECT_EQ(Files(), QStringList{"kept.net"});
+}
 
-    // A folder that cannot be written (root may write anywhere, so only for other users).
+// Root may write to any folder, so only another user sees a folder that cannot be written.
+TEST_F(TovrimCliStreams, AFolderThatCannotBeWrittenIsRefused)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root can write to any folder";
+    const QString dir = folder.Path("locked");
+    ASSERT_TRUE(QDir().mkdir(dir));
     ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
-    if (::access(QFile::encodeName(dir).constData(), W_OK) != 0) {
-        const Result r = Cli({"train", "--epochs", "1", "-o", dir + "/x.net"});
-        EXPECT_EQ(r.code, 1);
-        EXPECT_TRUE(r.out.isEmpty());
-    }
+    const Result r = Cli({"train", "--epochs", "1", "-o", dir + "/x.net"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.isEmpty());
     ::chmod(QFile::encodeName(dir).constData(), 0755);
 }
 

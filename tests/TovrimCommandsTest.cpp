@@ -90,12 +90,7 @@ TEST(TovrimCommands, AddReadsTheTextsAsTenths)
     EXPECT_EQ(answer("1e4000", "0"), "20");
 
     // The first box is read first: its text is the one named.
-    try {
-        commands.Add("", "x");
-        ADD_FAILURE();
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'' は浮動小数点数ではありません");
-    }
+    EXPECT_EQ(testfiles::Raised<EConvertError>([&] { commands.Add("", "x"); }), "'' は浮動小数点数ではありません");
 }
 
 TEST(TovrimCommands, ErrorTextUsesTheSeparator)

@@ -57,7 +57,7 @@ TEST(TrainingDataFile, DamagedFilesAreRefusedWithLineAndFieldBeforeAnyTraining)
     for (const TBadData& bad : BadData) {
         SCOPED_TRACE(bad.damage);
         const QString path = folder.Write("bad.data", bad.text);
-        const std::string message = testfiles::Refusal([&] { net.TrainOnFile(path, 10, 0.0f); });
+        const std::string message = testfiles::Raised<Exception>([&] { net.TrainOnFile(path, 10, 0.0f); });
         EXPECT_TRUE(message.starts_with("学習データを読み込めません: " + path.toStdString() + ": ")) << message;
         EXPECT_NE(message.find(bad.expected), std::string::npos) << message;
         EXPECT_EQ(Weights(net), weights);
@@ -103,7 +103,7 @@ TEST(TrainingDataFile, TrainingTheLibraryCannotDoRaises)
     TBroxFann net(sizes, 1.0f, 6);
     net.SetActivationFunctionOutput(TFann_activationfunc_enum::FANN_THRESHOLD);
     testing::internal::CaptureStderr();
-    const std::string message = testfiles::Refusal([&] { net.TrainOnFile(data, 3, 0.0f, [](std::uint32_t, float) {}); });
+    const std::string message = testfiles::Raised<Exception>([&] { net.TrainOnFile(data, 3, 0.0f, [](std::uint32_t, float) {}); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_NE(message.find("学習できません"), std::string::npos) << message;
 
