@@ -3,7 +3,6 @@
 #include "Errors.h"
 #include "FileNames.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 
