@@ -17,7 +17,9 @@ struct TAddOptions {
 void Add(const TAddOptions& options)
 {
     TTovrimCommands commands;
-    commands.SetNetwork(LoadNetwork(options.network));
+    auto net = LoadNetwork(options.network);
+    commands.Task().CheckShape(*net, options.network);
+    commands.SetNetwork(std::move(net));
     Print(Utf8(*commands.Add(TextArgument(options.a), TextArgument(options.b))) + "\n");
 }
 

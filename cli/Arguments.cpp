@@ -1,14 +1,17 @@
 #include "Arguments.h"
 
+#include "NumberTexts.h"
 #include "OutputFiles.h"
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const std::string& description)
 {
     return command.add_option("NET", network, description.empty() ? "Network file (- for standard input)" : description)
-        ->required();
+        ->required()
+        ->check(FileName());
 }
 
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)
@@ -34,6 +37,48 @@ CLI::Validator AtLeast(long long least)
             return {};
         },
         bound);
+}
+
+CLI::Validator FloatBetween(double least, double most)
+{
+    const auto bound = [](double x) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+        return std::string(text, end);
+    };
+    const std::string range = bound(least) + ".." + bound(most);
+    return CLI::Validator(
+        [least, most, range](std::string& value) -> std::string {
+            bool outOfRange = false;
+            const std::optional<float> number = ParseCNumber(value, &outOfRange);
+            if (outOfRange) return "'" + value + "' is out of range for a 32-bit float";
+            if (!number) return "'" + value + "' is not a number (C format: 0.5, 1e-3)";
+            if (!std::isfinite(*number)) return "'" + value + "' is not a finite 32-bit float";
+            if (*number < least || *number > most) return "must be in " + range;
+            return {};
+        },
+        range);
+}
+
+const CLI::Validator& FileName()
+{
+    static const CLI::Validator validator(
+        [](std::string& value) -> std::string { return value.empty() ? "a file name cannot be empty" : ""; }, "");
+    return validator;
+}
+
+CLI::Validator EndsIn(const std::string& suffix)
+{
+    return CLI::Validator(
+        [suffix](std::string& value) -> std::string {
+            const auto lower = [](std::string text) {
+                for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                return text;
+            };
+            if (value == "-" || (value.size() > suffix.size() && lower(value).ends_with(suffix))) return {};
+            return "the file name must end in " + suffix;
+        },
+        "FILE" + suffix);
 }
 
 const CLI::Validator& NotStandardOutput()

@@ -13,6 +13,7 @@
 #include <string>
 
 // NET: a network file, "-" for standard input; description replaces the standard help text.
+// The network must have the inputs and outputs of the demo's task where the command says so.
 CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const std::string& description = {});
 // The network in a file named on the command line ("-": standard input).
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument);
@@ -22,6 +23,13 @@ void RefuseTwoStandardInputs(const std::string& network, const std::string& data
 // Validators: a whole number of least or more; an output file name other than "-" where
 // standard output already carries the results.
 CLI::Validator AtLeast(long long least);
+// A number that a 32-bit float holds as a finite value, from least to most; the float option
+// itself then reads it.
+CLI::Validator FloatBetween(double least, double most);
+// A file name: not empty.
+const CLI::Validator& FileName();
+// A file name that ends in suffix (".png"), in any case, or "-" (a standard stream).
+CLI::Validator EndsIn(const std::string& suffix);
 const CLI::Validator& NotStandardOutput();
 
 // A choice among the library's names for its codes: "rprop" or "FANN_TRAIN_RPROP", in any case.

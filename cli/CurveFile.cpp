@@ -31,6 +31,7 @@ void AddCurveOptions(CLI::App& command, TCurveOptions& options, int defaultEvery
 {
     options.every = defaultEvery;
     command.add_option("--curve", options.file, "Write the learning curve to this file: CSV, or a 1000 x 600 PNG or SVG chart")
+        ->check(FileName())
         ->check(CLI::Validator(CurveFileError, "FILE.csv|png|svg"));
     command.add_option("--curve-every", options.every, "Epochs between the curve's points")
         ->capture_default_str()

@@ -35,6 +35,9 @@ void AddDrawCommand(CLI::App& app)
     auto options = std::make_shared<TDrawOptions>();
     CLI::App* command = app.add_subcommand("draw", "Write the diagram of a network as PNG");
     AddNetworkArgument(*command, options->network);
-    command->add_option("PNG", options->png, "PNG file to write (- for standard output)")->required();
+    command->add_option("PNG", options->png, "PNG file to write (- for standard output)")
+        ->required()
+        ->check(FileName())
+        ->check(EndsIn(".png"));
     command->callback([options] { Draw(*options); });
 }

@@ -1,5 +1,6 @@
 // make-data: the samples that a press trains on, as a training-data file.
 
+#include "Arguments.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
 #include "Task.h"
@@ -27,6 +28,8 @@ void AddMakeDataCommand(CLI::App& app)
 {
     auto options = std::make_shared<TMakeDataOptions>();
     CLI::App* command = app.add_subcommand("make-data", "Write the 121 sums as training data");
-    command->add_option("OUT", options->output, "Training-data file to write (- for standard output)")->required();
+    command->add_option("OUT", options->output, "Training-data file to write (- for standard output)")
+        ->required()
+        ->check(FileName());
     command->callback([options] { MakeData(*options); });
 }

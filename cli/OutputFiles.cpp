@@ -2,11 +2,14 @@
 
 #include "Errors.h"
 #include "FileNames.h"
+#include "Terminal.h"
 
+#include <CLI/CLI.hpp>
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 
-#include <array>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -24,39 +27,55 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The temporary files that exist now, for the signal handler: plain pointers in atomic slots,
-// which a handler may read.
-std::array<std::atomic<const char*>, 64> temporaries{};
+// The temporary files that exist now, for the signal handler: a list that only grows, of slots
+// that hold a name or nothing. A handler may walk it: every link and name is atomic, and a
+// slot is never freed, only emptied for the next temporary file.
+struct TSlot {
+    std::atomic<const char*> name{nullptr};
+    TSlot* next = nullptr;
+};
+std::atomic<TSlot*> temporaries{nullptr};
 
 // Registers a temporary file's name for removal on a signal while it lives.
 class TRegistered {
 public:
     explicit TRegistered(const QString& path) : FName(QFile::encodeName(path).toStdString())
     {
-        for (std::size_t i = 0; i < temporaries.size(); ++i) {
+        for (TSlot* slot = temporaries.load(); slot; slot = slot->next) {
             const char* expected = nullptr;
-            if (temporaries[i].compare_exchange_strong(expected, FName.c_str())) {
-                FSlot = i;
+            if (slot->name.compare_exchange_strong(expected, FName.c_str())) {
+                FSlot = slot;
                 return;
             }
         }
+        FSlot = new TSlot;  // never freed: the handler may be reading it
+        FSlot->name.store(FName.c_str());
+        FSlot->next = temporaries.load();
+        while (!temporaries.compare_exchange_weak(FSlot->next, FSlot)) {
+        }
     }
-    ~TRegistered()
-    {
-        if (FSlot) temporaries[*FSlot].store(nullptr);
-    }
+    ~TRegistered() { FSlot->name.store(nullptr); }
     TRegistered(const TRegistered&) = delete;
     TRegistered& operator=(const TRegistered&) = delete;
 
 private:
     std::string FName;
-    std::optional<std::size_t> FSlot;
+    TSlot* FSlot = nullptr;
 };
+
+#ifndef _WIN32
+// Every signal whose default action ends the process and that a handler can catch.
+constexpr int TerminatingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGTERM,
+                                      SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ};
+#else
+constexpr int TerminatingSignals[] = {SIGINT, SIGTERM};
+#endif
 
 extern "C" void RemoveTemporariesAndEnd(int signal)
 {
-    for (auto& slot : temporaries)
-        if (const char* name = slot.load()) ::unlink(name);
+    for (TSlot* slot = temporaries.load(); slot; slot = slot->next)
+        if (const char* name = slot->name.load()) ::unlink(name);
+    EndProgressOnSignal();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -119,16 +138,15 @@ void CopyTo(const QString& from, std::FILE* to, const QString& argument)
 }
 
 #ifndef _WIN32
-// Holds SIGINT and SIGTERM back while files are being replaced, so that no signal leaves half
-// of them replaced.
+// Holds the terminating signals back while files are being replaced, so that no signal leaves
+// half of them replaced.
 class TSignalsHeld {
 public:
     TSignalsHeld()
     {
         sigset_t set;
         sigemptyset(&set);
-        sigaddset(&set, SIGINT);
-        sigaddset(&set, SIGTERM);
+        for (const int signal : TerminatingSignals) sigaddset(&set, signal);
         sigprocmask(SIG_BLOCK, &set, &FPrevious);
     }
     ~TSignalsHeld() { sigprocmask(SIG_SETMASK, &FPrevious, nullptr); }
@@ -162,11 +180,49 @@ void Restore(std::vector<TReplaced>& replaced)
     }
 }
 
+// What makes two names one file: the file's device and number where it exists, else the path
+// that writing would create.
+struct TIdentity {
+    std::optional<std::pair<std::uintmax_t, std::uintmax_t>> file;
+    fs::path created;
+    bool operator==(const TIdentity&) const = default;
+};
+
+std::optional<std::pair<std::uintmax_t, std::uintmax_t>> FileIdentity(int fd)
+{
+#ifndef _WIN32
+    struct stat status {};
+    if (::fstat(fd, &status) == 0) return std::pair<std::uintmax_t, std::uintmax_t>(status.st_dev, status.st_ino);
+#endif
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::uintmax_t, std::uintmax_t>> FileIdentity(const fs::path& path)
+{
+#ifndef _WIN32
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) return std::pair<std::uintmax_t, std::uintmax_t>(status.st_dev, status.st_ino);
+#endif
+    return std::nullopt;
+}
+
+// Standard output as a file that a name may also reach. A device that keeps nothing written to
+// it (the null device) loses nothing when two writers share it.
+std::optional<std::pair<std::uintmax_t, std::uintmax_t>> StandardOutputIdentity()
+{
+#ifndef _WIN32
+    struct stat status {};
+    if (::fstat(1, &status) != 0 || (S_ISCHR(status.st_mode) && !::isatty(1))) return std::nullopt;
+#endif
+    return FileIdentity(1);
+}
+
 } // namespace
 
 struct TOutputFiles::TOutput {
     enum class TKind { Replace, Direct, StandardOutput };
     QString argument;  // as the command line named it, for messages
+    TIdentity identity;
     TKind kind = TKind::Replace;
     fs::path target;   // links followed
     fs::perms mode = fs::perms::none;
@@ -175,7 +231,7 @@ struct TOutputFiles::TOutput {
     bool written = false;
 };
 
-TOutputFiles::TOutputFiles() = default;
+TOutputFiles::TOutputFiles(TResults results) : FResults(results) {}
 TOutputFiles::~TOutputFiles() = default;
 
 TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
@@ -187,6 +243,8 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
     QString beside;
     if (target == "-") {
         output->kind = TOutput::TKind::StandardOutput;
+        output->identity.file = FileIdentity(1);
+        if (!output->identity.file) output->identity.created = "-";
     } else {
         const fs::path path = FsPath(name);
         std::error_code error;
@@ -200,7 +258,17 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
             output->mode = fs::exists(status) ? status.permissions() : NewFileMode();
             beside = QtPath(output->target);
         }
+        output->identity.file = FileIdentity(path);
+        if (!output->identity.file) output->identity.created = fs::weakly_canonical(fs::absolute(output->target), error);
     }
+    for (const auto& other : FOutputs)
+        if (other->identity == output->identity)
+            throw CLI::ValidationError("OUTPUT", "'" + Utf8(other->argument) + "' and '" + Utf8(name) +
+                                                     "' are the same file: one would be lost");
+    if (FResults == TResults::OnStandardOutput && output->kind != TOutput::TKind::StandardOutput &&
+        output->identity.file && output->identity.file == StandardOutputIdentity())
+        throw CLI::ValidationError("OUTPUT", "'" + Utf8(name) + "' is the file that standard output goes to, "
+                                                                "which carries the results here");
     output->temporary = Temporary(beside, name);
     output->registered.emplace(output->temporary->fileName());
     FOutputs.push_back(std::move(output));
@@ -281,6 +349,8 @@ TInputFile::TInputFile(const std::string& argument)
         return;
     }
     FSpool = std::make_unique<TSpool>();
+    // The program's own file, named as such, removed like the outputs' temporary files.
+    FSpool->file.setFileTemplate(QDir::tempPath() + QStringLiteral("/tovrim-cli-stdin.XXXXXX"));
     if (!FSpool->file.open()) throw Exception("一時ファイルを作れません: " + Utf8(FSpool->file.errorString()));
     FSpool->registered.emplace(FSpool->file.fileName());
     std::vector<char> buffer(1 << 16);
@@ -297,8 +367,14 @@ TInputFile::~TInputFile() = default;
 
 void RemoveTemporariesOnSignals()
 {
-    std::signal(SIGINT, &RemoveTemporariesAndEnd);
-    std::signal(SIGTERM, &RemoveTemporariesAndEnd);
+    for (const int signal : TerminatingSignals) {
+#ifndef _WIN32
+        // A signal that the caller chose to ignore (nohup, a shell's trap '') stays ignored.
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+#endif
+        std::signal(signal, &RemoveTemporariesAndEnd);
+    }
 }
 
 void WriteText(const QString& path, const std::string& text)

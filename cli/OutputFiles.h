@@ -6,7 +6,9 @@
 // and if one rename fails puts back the files already replaced. So a failing command, or one
 // interrupted by SIGINT or SIGTERM, leaves every target as it was and no temporary file behind.
 //
-// "-" is standard output. A symbolic link is written through: the file it names is replaced
+// "-" is standard output. Two outputs that are one file (by the file itself, not its name), or an
+// output that is the file standard output goes to while the command's results go there too,
+// are a usage error. A symbolic link is written through: the file it names is replaced
 // and the link stays. A target that exists and is not a regular file (a FIFO, a device) is
 // written directly at Commit, never replaced by a regular file. A replaced file keeps its
 // permission bits; a new one gets 0666 less the umask, as a shell redirection would.
@@ -23,13 +25,17 @@ public:
     using TWriter = std::function<void(const QString& path)>;
     using TIndex = std::size_t;
 
-    TOutputFiles();
+    // Whether the command prints its results on standard output besides writing its outputs.
+    enum class TResults { Elsewhere, OnStandardOutput };
+
+    explicit TOutputFiles(TResults results = TResults::Elsewhere);
     ~TOutputFiles();
     TOutputFiles(const TOutputFiles&) = delete;
     TOutputFiles& operator=(const TOutputFiles&) = delete;
 
     // Checks target (a command-line argument) now; raises Exception naming it when it cannot be
-    // written: a missing folder, a folder, a folder that cannot be written.
+    // written: a missing folder, a folder, a folder that cannot be written; CLI::ValidationError
+    // when it is a file that the command writes already.
     TIndex Add(const std::string& target);
     // The output's new content, written by writer to the path it is given.
     void Write(TIndex output, const TWriter& writer);
@@ -38,6 +44,7 @@ public:
 
 private:
     struct TOutput;
+    TResults FResults;
     std::vector<std::unique_ptr<TOutput>> FOutputs;
 };
 

@@ -20,6 +20,16 @@ struct TRunOptions {
     std::vector<std::string> inputs;  // read from stdin when none
 };
 
+// A token as a message shows it: a long one cut short.
+std::string Shown(std::string_view token)
+{
+    constexpr std::size_t Longest = 40;
+    if (token.size() <= Longest) return std::string(token);
+    std::size_t cut = Longest;
+    while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 character
+    return std::string(token.substr(0, cut)) + "…";
+}
+
 // Runs one network on input texts, with sequences of the network's own sizes kept between runs.
 class TRunner {
 public:
@@ -37,8 +47,11 @@ public:
             throw Exception(where + "入力は " + std::to_string(needed) + " 個必要ですが " +
                             std::to_string(texts.size()) + " 個あります");
         for (std::size_t k = 0; k < texts.size(); ++k) {
-            const std::optional<float> value = ParseCNumber(texts[k]);
-            if (!value) throw EConvertError(where + "'" + std::string(texts[k]) + "' は浮動小数点数ではありません");
+            bool outOfRange = false;
+            const std::optional<float> value = ParseCNumber(texts[k], &outOfRange);
+            if (outOfRange)
+                throw EConvertError(where + "'" + Shown(texts[k]) + "' は 32 ビット浮動小数点数の範囲外です");
+            if (!value) throw EConvertError(where + "'" + Shown(texts[k]) + "' は浮動小数点数ではありません");
             FInputs[k] = *value;
         }
         FNet.Run(FInputs, FOutputs);

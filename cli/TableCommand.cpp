@@ -23,37 +23,45 @@ struct TTableOptions {
     std::optional<std::string> png, svg;  // the answer map's files
 };
 
-std::string Column(const QString& text)
-{
-    return text.rightJustified(4).toStdString();
-}
 
 void Table(const TTableOptions& options)
 {
     const TTask& task = AdditionTask();
-    TOutputFiles files;
+    TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     TAnswerMapFiles maps(files, options.png, options.svg);
     const auto net = LoadNetwork(options.network);
+    task.CheckShape(*net, options.network);
     const std::vector<float> outputs = task.Outputs(*net);
     maps.Write(task, outputs,
                QStringLiteral("a %1 b as the network in %2 answers")
                    .arg(QString::fromStdString(task.Symbol()), TitleName(options.network)));
     files.Commit();
 
+    // Each cell: the answer, then "*" for a wrong one or a blank; columns a blank apart at least.
+    std::vector<QString> cells;
+    std::vector<bool> rights;
+    qsizetype width = 4;
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        const TSample& s = task.Samples()[k];
+        rights.push_back(task.Answer(outputs[k]) == task.Expected(s.a, s.b));
+        cells.push_back(task.AnswerText(outputs[k]) + (rights.back() ? " " : "*"));
+        width = std::max(width, cells.back().size() + 1);
+    }
+    const auto column = [width](const QString& cell) { return cell.rightJustified(width).toStdString(); };
+
     int correct = 0;
     QJsonArray rows, row;
     std::string text = " " + task.Symbol() + "  |";
-    for (int b = 0; b < task.Side(); ++b) text += Column(QString::number(b));
-    text += "\n----+" + std::string(4 * static_cast<std::size_t>(task.Side()), '-') + "\n";
+    for (int b = 0; b < task.Side(); ++b) text += column(QString::number(b) + " ");
+    text += "\n----+" + std::string(static_cast<std::size_t>(width * task.Side()), '-') + "\n";
     for (std::size_t k = 0; k < outputs.size(); ++k) {
         const TSample& s = task.Samples()[k];
         if (s.b == 0) text += QString::number(s.a).rightJustified(3).toStdString() + " |";
+        correct += rights[k];
+        // An output that gives no whole number has no answer: null.
         const std::optional<std::int64_t> answer = task.Answer(outputs[k]);
-        const bool right = answer == task.Expected(s.a, s.b);
-        correct += right;
-        row.append(static_cast<qint64>(answer.value_or(0)));
-        // A wrong answer is marked with "*".
-        text += Column(task.AnswerText(outputs[k]) + (right ? " " : "*"));
+        row.append(answer ? QJsonValue(static_cast<qint64>(*answer)) : QJsonValue());
+        text += column(cells[k]);
         if (s.b == task.Side() - 1) {
             rows.append(row);
             row = QJsonArray();
@@ -78,7 +86,12 @@ void AddTableCommand(CLI::App& app)
     AddNetworkArgument(*command, options->network);
     command->add_flag("--json", options->json, "Write JSON");
     command->add_option("--png", options->png, "Write the answer map, an 800 x 700 picture, to this PNG file")
-        ->check(NotStandardOutput());
-    command->add_option("--svg", options->svg, "Write the answer map to this SVG file")->check(NotStandardOutput());
+        ->check(FileName())
+        ->check(NotStandardOutput())
+        ->check(EndsIn(".png"));
+    command->add_option("--svg", options->svg, "Write the answer map to this SVG file")
+        ->check(FileName())
+        ->check(NotStandardOutput())
+        ->check(EndsIn(".svg"));
     command->callback([options] { Table(*options); });
 }

@@ -3,6 +3,7 @@
 #include "Errors.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 
@@ -10,6 +11,7 @@
 #include <io.h>
 #define isatty _isatty
 #define fileno _fileno
+#define write _write
 #else
 #include <unistd.h>
 #endif
@@ -23,6 +25,8 @@ void Print(const std::string& text)
 namespace {
 bool quiet = false;
 std::size_t progressWidth = 0;  // of the line on the terminal now
+// Whether a progress line shows now, for a signal handler.
+std::atomic<bool> progressShown{false};
 } // namespace
 
 void SetQuiet(bool on)
@@ -42,11 +46,20 @@ void Progress(const std::string& line)
     if (line.size() < progressWidth) std::fprintf(stderr, "%*s", static_cast<int>(progressWidth - line.size()), "");
     progressWidth = std::max(progressWidth, line.size());
     std::fflush(stderr);
+    progressShown = true;
 }
 
 void EndProgress()
 {
+    if (!progressShown) return;
     std::fprintf(stderr, "\r%*s\r", static_cast<int>(progressWidth), "");
     std::fflush(stderr);
     progressWidth = 0;
+    progressShown = false;
+}
+
+void EndProgressOnSignal()
+{
+    // The last progress stays on its own line; what the shell writes next starts below it.
+    if (progressShown && ::write(2, "\n", 1) < 0) return;
 }

@@ -12,3 +12,5 @@ bool ProgressWanted();
 // Reports progress on one terminal line, overwritten by the next report.
 void Progress(const std::string& line);
 void EndProgress();
+// Ends a progress line that is showing, from a signal handler: async-signal-safe.
+void EndProgressOnSignal();

@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 #include "CurveFile.h"
+#include "Divergence.h"
 #include "FileNames.h"
 #include "OutputFiles.h"
 #include "Pictures.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -40,7 +42,7 @@ QString CurveTitle(const TTrainOptions& o, const TTask& task)
 void Train(const TTrainOptions& options)
 {
     // The outputs are checked before the training.
-    TOutputFiles files;
+    TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     std::optional<TOutputFiles::TIndex> network, diagram;
     if (options.output) network = files.Add(*options.output);
     if (options.diagram) diagram = files.Add(*options.diagram);
@@ -49,19 +51,28 @@ void Train(const TTrainOptions& options)
     const bool progress = ProgressWanted();
     TTovrimCommands commands(options.seed);
     const TTask& task = commands.Task();
-    if (options.from) commands.SetNetwork(LoadNetwork(*options.from));
+    if (options.from) {
+        auto loaded = LoadNetwork(*options.from);
+        task.CheckShape(*loaded, *options.from);
+        loaded->CheckTrainable();
+        commands.SetNetwork(std::move(loaded));
+    }
     commands.EnsureNetwork();
     // Trained in slices between which progress is shown: a press of E epochs is the same steps
     // as slices adding up to E, and the error covers every step since creation either way.
     constexpr int Slice = 1000;
     std::optional<TTaskRecorder> curve;
     if (curveFile) curve.emplace(task, options.curve.every).Record(commands.Network());
+    std::int64_t epochs = 0;
+    std::optional<std::int64_t> diverged;  // the epoch count at which the error was first seen not finite
     for (int press = 1; press <= options.presses; ++press) {
         for (int done = 0; done < options.epochs;) {
             const int slice = std::min(Slice, options.epochs - done);
             if (curve) curve->Train(commands.Network(), slice);
             else commands.Train(slice);
             done += slice;
+            epochs += slice;
+            if (!diverged && !std::isfinite(commands.Network().GetMSE())) diverged = epochs;
             if (progress)
                 Progress("press " + std::to_string(press) + "/" + std::to_string(options.presses) + ", epoch " +
                          std::to_string(done) + "/" + std::to_string(options.epochs));
@@ -70,6 +81,7 @@ void Train(const TTrainOptions& options)
         Print(Utf8(commands.ErrorText()) + "\n");
     }
     if (curve) curve->Finish(commands.Network());
+    RefuseDiverged(commands.Network(), diverged);
 
     if (network) files.Write(*network, [&](const QString& path) { commands.Network().SaveToFile(path); });
     if (diagram)
@@ -88,13 +100,18 @@ void AddTrainCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTrainOptions>();
     CLI::App* command = app.add_subcommand("train", "What \"学習\" does: train the 2-5-2-1 network on the 121 sums");
-    command->add_option("--from", options->from, "Continue training the network in this file");
+    const auto from = command->add_option("--from", options->from, "Continue training the network in this file")
+                          ->check(FileName());
     command->add_option("--presses", options->presses, "How many presses")->capture_default_str()->check(AtLeast(0));
     command->add_option("--epochs", options->epochs, "Epochs per press")->capture_default_str()->check(AtLeast(0));
-    command->add_option("--seed", options->seed, "Start from a reproducible random network");
-    command->add_option("-o,--output", options->output, "Save the network to this file")->check(NotStandardOutput());
-    command->add_option("--diagram", options->diagram, "Write the network's diagram to this PNG file")
+    command->add_option("--seed", options->seed, "Start from a reproducible random network")->excludes(from);
+    command->add_option("-o,--output", options->output, "Save the network to this file")
+        ->check(FileName())
         ->check(NotStandardOutput());
+    command->add_option("--diagram", options->diagram, "Write the network's diagram to this PNG file")
+        ->check(FileName())
+        ->check(NotStandardOutput())
+        ->check(EndsIn(".png"));
     AddCurveOptions(*command, options->curve, TTaskRecorder::DefaultEvery);
     command->callback([options] { Train(*options); });
 }

@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 #include "CurveFile.h"
+#include "Divergence.h"
 #include "FileNames.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
@@ -10,6 +11,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -35,7 +38,7 @@ QString CurveTitle(const TTrainFileOptions& o, const TBroxFann& net)
 void TrainFile(const TTrainFileOptions& options)
 {
     RefuseTwoStandardInputs(options.network, options.data);
-    TOutputFiles files;
+    TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     const auto trained = files.Add(options.output);
     TCurveFile curveFile(files, options.curve);
 
@@ -48,15 +51,20 @@ void TrainFile(const TTrainFileOptions& options)
     const std::uint32_t max = options.maxEpochs;
     const TInputFile data(options.data);
     std::vector<TCurvePoint> curve;
+    std::optional<std::int64_t> diverged;  // the first report whose error was not finite
     net->TrainOnFile(
         data.Path(), max, options.desiredError,
         [&](std::uint32_t epochs, float mse) {
+            if (!diverged && !std::isfinite(mse)) diverged = epochs;
             if (curveFile) curve.push_back({epochs, mse, std::nullopt});
             if (progress) Progress("epoch " + std::to_string(epochs) + "/" + std::to_string(max));
         },
         curveFile ? static_cast<std::uint32_t>(options.curve.every) : TBroxFann::EpochsBetweenReports);
     if (progress) EndProgress();
-    Print(Utf8(MseText(net->GetMSE())) + "\n");
+    // With no epoch trained the library's error measure holds nothing: the network's error on
+    // the data is what there is to show.
+    Print(Utf8(MseText(max == 0 ? net->TestOnFile(data.Path()).MSE : net->GetMSE())) + "\n");
+    RefuseDiverged(*net, diverged);
     files.Write(trained, [&](const QString& path) { net->SaveToFile(path); });
     curveFile.Write(curve, CurveTitle(options, *net));
     files.Commit();
@@ -69,17 +77,22 @@ void AddTrainFileCommand(CLI::App& app)
     auto options = std::make_shared<TTrainFileOptions>();
     CLI::App* command = app.add_subcommand("train-file", "Train a saved network from a training-data file");
     AddNetworkArgument(*command, options->network);
-    command->add_option("DATA", options->data, "Training-data file (- for standard input)")->required();
+    command->add_option("DATA", options->data, "Training-data file (- for standard input)")->required()->check(FileName());
     command->add_option("-o,--output", options->output, "Save the trained network to this file")
         ->required()
+        ->check(FileName())
         ->check(NotStandardOutput());
     command->add_option("--max-epochs", options->maxEpochs, "Most epochs to train")->capture_default_str();
-    command->add_option("--desired-error", options->desiredError, "Stop at this error")->capture_default_str();
+    command->add_option("--desired-error", options->desiredError, "Stop at this error")
+        ->capture_default_str()
+        ->check(FloatBetween(0, std::numeric_limits<float>::max()));
     command->add_option("--algorithm", options->algorithm, "Training algorithm")
         ->transform(ChoiceOf(TrainingAlgorithms()))
         ->type_name("NAME");
-    command->add_option("--learning-rate", options->learningRate, "Learning rate");
-    command->add_option("--momentum", options->momentum, "Learning momentum");
+    command->add_option("--learning-rate", options->learningRate, "Learning rate")
+        ->check(FloatBetween(0, std::numeric_limits<float>::max()));
+    command->add_option("--momentum", options->momentum, "Learning momentum")
+        ->check(FloatBetween(0, std::numeric_limits<float>::max()));
     options->activation.Add(*command);
     AddCurveOptions(*command, options->curve, TBroxFann::EpochsBetweenReports);
     command->callback([options] { TrainFile(*options); });

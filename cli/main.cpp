@@ -69,6 +69,7 @@ int main(int argc, char** argv)
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == 0 ? 0 : 2;
     } catch (const std::exception& error) {
+        EndProgress();
         std::cerr << "tovrim-cli: " << error.what() << '\n';
         return 1;
     }

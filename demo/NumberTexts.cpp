@@ -145,13 +145,17 @@ std::string CNumber(float value)
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
-std::optional<float> ParseCNumber(std::string_view text)
+std::optional<float> ParseCNumber(std::string_view text, bool* outOfRange)
 {
+    if (outOfRange) *outOfRange = false;
     // from_chars takes no "+", which scripts write often enough.
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     float value = 0.0f;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     // A number too large or too small for a float is refused rather than rounded to inf or 0.
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size()) {
+        if (outOfRange) *outOfRange = error == std::errc::result_out_of_range && end == text.data() + text.size();
+        return std::nullopt;
+    }
     return value;
 }

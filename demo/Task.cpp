@@ -26,6 +26,15 @@ QString TTask::Description() const
     return QStringLiteral("the %1 %2").arg(FSamples.size()).arg(QString::fromStdString(F.name));
 }
 
+void TTask::CheckShape(const TBroxFann& net, const std::string& name) const
+{
+    const std::uint32_t inputs = net.GetNumInput(), outputs = net.GetNumOutput();
+    if (inputs == F.layers.front() && outputs == F.layers.back()) return;
+    throw Exception(name + ": 入力 " + std::to_string(inputs) + "・出力 " + std::to_string(outputs) +
+                    " のネットワークです（" + F.name + " には入力 " + std::to_string(F.layers.front()) + "・出力 " +
+                    std::to_string(F.layers.back()) + " が必要です）");
+}
+
 std::array<float, 2> TTask::Inputs(long double a, long double b) const
 {
     return {Quotient(a, F.inputScale), Quotient(b, F.inputScale)};

@@ -62,6 +62,9 @@ public:
     const std::string& Name() const { return F.name; }
     // "the 121 sums"
     QString Description() const;
+    // Raises Exception, naming the network by name and both shapes, unless net has the task's
+    // inputs and outputs.
+    void CheckShape(const TBroxFann& net, const std::string& name) const;
 
     // The inputs for two numbers, each quotient formed in extended precision, stored as a float.
     std::array<float, 2> Inputs(long double a, long double b) const;

@@ -71,8 +71,12 @@ bool HasUntrainableNeuron(PFann ann)
     fann_get_bias_array(ann, bias.data());
     for (std::uint32_t l = 1; l < layers; ++l)
         for (std::uint32_t n = 0; n < neurons[l] + bias[l]; ++n)
-            if (fann_get_activation_function(ann, static_cast<int>(l), static_cast<int>(n)) == FANN_THRESHOLD)
-                return true;
+            switch (fann_get_activation_function(ann, static_cast<int>(l), static_cast<int>(n))) {
+            // Steps with no slope: the library has no derivative to train them by.
+            case FANN_THRESHOLD:
+            case FANN_THRESHOLD_SYMMETRIC: return true;
+            default: break;
+            }
     return false;
 }
 
@@ -310,6 +314,20 @@ void TBroxFann::LoadFromFile(const QString& FileName)
     FInputsNeeded = std::max(inputs, 1u);
     FOutputsNeeded = std::max(FNumOutput, 1u);
     FFann = std::move(ann);
+}
+
+void TBroxFann::CheckTrainable() const
+{
+    if (HasUntrainableNeuron(FFann.get())) throw Exception(Untrainable);
+}
+
+bool TBroxFann::IsFinite() const
+{
+    if (!std::isfinite(GetMSE())) return false;
+    std::vector<TFann_Connection> connections(GetTotalConnections());
+    GetConnectionArray(connections.data());
+    return std::all_of(connections.begin(), connections.end(),
+                       [](const TFann_Connection& c) { return std::isfinite(c.weight); });
 }
 
 std::uint32_t TBroxFann::GetNumInput() const

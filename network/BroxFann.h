@@ -65,6 +65,10 @@ public:
     void Run(std::span<const float> Inputs, std::span<float> Outputs);
     void SaveToFile(const QString& FileName);
     void LoadFromFile(const QString& FileName);
+    // Raises when a neuron has an activation function that the library cannot train (a step).
+    void CheckTrainable() const;
+    // Whether the error measure and every weight are finite: not after a diverged training.
+    bool IsFinite() const;
     // Neurons of the input and of the output layer.
     std::uint32_t GetNumInput() const;
     std::uint32_t GetNumOutput() const;

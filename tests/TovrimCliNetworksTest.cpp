@@ -129,13 +129,16 @@ TEST(TovrimCliNetworks, BadInputFailsCleanly)
         QString message, out;
     };
     const Case cases[] = {
-        {{"create", "3", "-o", folder.Path("x.net")}, {}, 1, "２レイヤー以上が必要です", ""},
-        {{"create", "2", "0", "1", "-o", folder.Path("x.net")}, {}, 1, "0", ""},
+        {{"create", "3", "-o", folder.Path("x.net")}, {}, 2, "SIZE", ""},
+        {{"create", "2", "0", "1", "-o", folder.Path("x.net")}, {}, 2, "SIZE: must be 1 or more", ""},
+        {{"create", "2", "1", "--connection-rate", "-1", "-o", folder.Path("x.net")}, {}, 2, "--connection-rate: must be in 0..1", ""},
+        {{"create", "2", "1", "--connection-rate", "nan", "-o", folder.Path("x.net")}, {}, 2, "not a finite 32-bit float", ""},
         {{"create", "2", "1"}, {}, 2, "--output is required", ""},
         {{"create", "2", "-1", "-o", folder.Path("x.net")}, {}, 2, "SIZE", ""},
         {{"run", net, "1"}, {}, 1, "入力は 2 個必要ですが 1 個あります", ""},
         {{"run", net, "1", "0,5"}, {}, 1, "'0,5' は浮動小数点数ではありません", ""},
-        {{"run", net, "1", "1e99"}, {}, 1, "'1e99' は浮動小数点数ではありません", ""},
+        {{"run", net, "1", "1e99"}, {}, 1, "'1e99' は 32 ビット浮動小数点数の範囲外です", ""},
+        {{"run", net, "1", std::string(100, '7').c_str()}, {}, 1, "'" + QString(40, '7') + "…' は 32 ビット浮動小数点数の範囲外です", ""},
         {{"run", net}, "1 2\n1 x\n3 4\n", 1, "2 行目: 'x' は浮動小数点数ではありません",
          QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
         {{"run", net}, "1 2\n\n", 1, "2 行目: 入力は 2 個必要ですが 0 個あります",

@@ -35,8 +35,9 @@ protected:
 TEST_F(TovrimCliStreams, OutputsAreCheckedBeforeTheWork)
 {
     const QString kept = folder.Write("kept.net", "keep me");
-    QDir(folder.Path(".")).mkdir("dir");
-    const QString dir = folder.Path("dir");
+    // A folder whose name the pictures' options take.
+    QDir(folder.Path(".")).mkdir("dir.png");
+    const QString dir = folder.Path("dir.png");
     struct Case {
         QStringList arguments;
         QString named;

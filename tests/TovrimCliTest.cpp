@@ -117,7 +117,10 @@ TEST_F(TovrimCli, BadInputFailsCleanly)
         {{"add", trained, "1"}, 2, "B is required"},
         {{"fly"}, 2, "'fly' is not a tovrim-cli command. Commands: train, add, table, draw, info, make-data"},
         {{"train", "--presses", "-1"}, 2, "--presses: must be 0 or more"},
-        {{"train", "--from", "", "-o", kept}, 1, "ファイル名が空です"},
+        {{"train", "--from", "", "-o", kept}, 2, "--from: a file name cannot be empty"},
+        {{"train", "-o", ""}, 2, "--output: a file name cannot be empty"},
+        {{"add", "", "1", "2"}, 2, "NET: a file name cannot be empty"},
+        {{"train", "--from", trained, "--seed", "1", "-o", kept}, 2, "--from excludes --seed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
