@@ -1,8 +1,10 @@
 #include "Pictures.h"
 
 #include "Errors.h"
+#include "WholeFile.h"
 
-#include <QFile>
+#include <QBuffer>
+
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -36,7 +38,11 @@ std::optional<TPictureFormat> PictureFormatOf(const QString& fileName)
 
 void SavePng(const QImage& image, const QString& path)
 {
-    if (!image.save(path, "PNG")) throw Exception(Failed(path));
+    // Encoded in memory first: the image writer reports no failed write of its own.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) throw Exception(Failed(path));
+    WriteWholeFile(path, png);
 }
 
 void SavePicture(const QString& path, TPictureFormat format, QSize size,
@@ -48,18 +54,18 @@ void SavePicture(const QString& path, TPictureFormat format, QSize size,
         SavePng(image, path);
         return;
     }
-    const std::string failed = Failed(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw Exception(failed);
+    QByteArray text;
+    QBuffer buffer(&text);
+    if (!buffer.open(QIODevice::WriteOnly)) throw Exception(Failed(path));
     {
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(), size));
         // Written in millimetres: at the CSS 96 per inch, the size is size's pixels.
         svg.setResolution(96);
         Paint(svg, size, paint);
     }
-    // The generator reports no write errors of its own.
-    if (!file.flush() || file.error() != QFileDevice::NoError) throw Exception(failed);
+    // The generator reports no write errors of its own: the whole text is written, checked.
+    WriteWholeFile(path, text);
 }

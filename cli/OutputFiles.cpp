@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "FileNames.h"
 #include "Terminal.h"
+#include "WholeFile.h"
 
 #include <CLI/CLI.hpp>
 
@@ -14,7 +15,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -279,7 +279,16 @@ void TOutputFiles::Write(TIndex index, const TWriter& writer)
 {
     TOutput& output = *FOutputs.at(index);
     const QString path = output.temporary->fileName();
-    writer(path);
+    try {
+        writer(path);
+    } catch (const Exception& error) {
+        // The temporary file is gone with the failure: the message names the target instead.
+        std::string message = error.what();
+        const std::string temporary = Utf8(path), target = Utf8(output.argument);
+        for (auto at = message.find(temporary); at != std::string::npos; at = message.find(temporary, at + target.size()))
+            message.replace(at, temporary.size(), target);
+        throw Exception(message);
+    }
     if (output.kind == TOutput::TKind::Replace) {
         std::error_code error;
         fs::permissions(FsPath(path), output.mode, error);
@@ -379,7 +388,5 @@ void RemoveTemporariesOnSignals()
 
 void WriteText(const QString& path, const std::string& text)
 {
-    std::ofstream file(std::filesystem::path(path.toStdU16String()), std::ios::binary);
-    file << text;
-    if (!file.flush()) throw Exception("書き込めません: " + Utf8(path));
+    WriteWholeFile(path, QByteArray::fromStdString(text));
 }

@@ -1,0 +1,253 @@
+// tovrim-cli at its edges: no command loses a file, saves what cannot be read back, or reports
+// a failure as success. Each case runs the real program on files of the test's own.
+
+#include "CliRunner.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Trained = QStringLiteral(TOVRIM_CLI_NETWORK);
+
+class TovrimCliEdges : public testing::Test {
+protected:
+    QStringList Files(const QString& dir = ".") const
+    {
+        return QDir(folder.Path(dir)).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    }
+    // A network that the library's training drives to infinite weights: a linear output and a
+    // learning rate near the largest float.
+    QString Diverging() const
+    {
+        const QString net = folder.Path("diverging.net");
+        EXPECT_EQ(Cli({"create", "2", "1", "--output-function", "linear", "--seed", "1", "-o", net}).code, 0);
+        const std::string text = Contents(net).toStdString();
+        const auto from = text.find("learning_rate="), to = text.find('\n', from);
+        folder.Write("diverging.net", text.substr(0, from) + "learning_rate=3e38" + text.substr(to));
+        return net;
+    }
+
+    const testfiles::Folder folder;
+};
+
+// A training that diverges prints what it reached and fails; the network it was to replace stays.
+// Option values that cannot make a readable network are usage errors before any work.
+TEST_F(TovrimCliEdges, ADivergedNetworkIsNeverSaved)
+{
+    const QString kept = folder.Write("kept.net", "keep me");
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    struct Case {
+        QStringList arguments;
+        int code;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"train", "--from", Diverging(), "--epochs", "3", "-o", kept}, 1, "学習が発散しました（3 エポックまでに）"},
+        {{"train-file", Trained, data, "-o", kept, "--algorithm", "incremental", "--learning-rate", "1e30",
+          "--max-epochs", "5"},
+         1,
+         "学習が発散しました"},
+        {{"train-file", Trained, data, "-o", kept, "--learning-rate", "nan"}, 2, "--learning-rate: 'nan' is not a finite"},
+        {{"train-file", Trained, data, "-o", kept, "--learning-rate", "inf"}, 2, "--learning-rate: 'inf' is not a finite"},
+        {{"train-file", Trained, data, "-o", kept, "--learning-rate", "1e39"}, 2, "'1e39' is out of range for a 32-bit float"},
+        {{"train-file", Trained, data, "-o", kept, "--momentum", "nan"}, 2, "--momentum"},
+        {{"train-file", Trained, data, "-o", kept, "--desired-error", "-1"}, 2, "--desired-error: must be in 0.."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = Cli(c.arguments);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_EQ(Contents(kept), "keep me");
+    }
+    // The window's error text is still shown for the diverged press.
+    EXPECT_EQ(Cli({"train", "--from", Diverging(), "--epochs", "3"}).out, "      NAN\n");
+    EXPECT_EQ(Files(), (QStringList{"diverging.net", "kept.net", "sums.data"}));
+}
+
+// Two outputs that are one file, by name, through a link, or as the file that standard output
+// goes to while results go there: refused before any work, nothing written.
+TEST_F(TovrimCliEdges, OutputsThatAreOneFileAreRefused)
+{
+    const QString kept = folder.Write("kept.png", "keep me");
+    ASSERT_TRUE(QFile::link(kept, folder.Path("link.png")));
+    ASSERT_TRUE(QFile::link(kept, folder.Path("link.svg")));
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"train", "--epochs", "1", "-o", folder.Path("g.csv"), "--curve", folder.Path("g.csv")}, "are the same file"},
+        {{"train", "--epochs", "1", "-o", kept, "--diagram", folder.Path("link.png")}, "are the same file"},
+        {{"table", Trained, "--png", kept, "--svg", folder.Path("link.svg")}, "are the same file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = Cli(c.arguments);
+        EXPECT_EQ(r.code, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(Contents(kept), "keep me");
+    }
+
+    QProcess table;
+    table.setStandardOutputFile(folder.Path("link.png"), QIODevice::Append);
+    table.start(QStringLiteral(TOVRIM_CLI), {"table", Trained, "--png", kept});
+    ASSERT_TRUE(table.waitForFinished(60000));
+    EXPECT_EQ(table.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(table.readAllStandardError()).contains("the file that standard output goes to"));
+    EXPECT_EQ(Contents(kept), "keep me");
+    EXPECT_EQ(Files(), (QStringList{"kept.png", "link.png", "link.svg"}));
+}
+
+// Every signal that ends the program by default ends it so, and removes its temporary files:
+// the outputs' and the spool of standard input.
+TEST_F(TovrimCliEdges, TerminatingSignalsLeaveNoTemporary)
+{
+    const QString spool = folder.Path("tmp");
+    ASSERT_TRUE(QDir().mkdir(spool));
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    for (const int signal : {SIGHUP, SIGPIPE, SIGUSR1, SIGALRM}) {
+        SCOPED_TRACE(signal);
+        QProcess cli;
+        cli.start(QStringLiteral(TOVRIM_CLI), {"-q", "train", "--epochs", "1000000", "-o", folder.Path("x.net")});
+        ASSERT_TRUE(cli.waitForStarted());
+        for (int i = 0; i < 600 && Files().size() < 2; ++i) QThread::msleep(50);
+        ASSERT_EQ(Files().size(), 2);  // the data, and the output's temporary file
+        ::kill(static_cast<pid_t>(cli.processId()), signal);
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(cli.exitCode(), signal);
+        EXPECT_EQ(Files(), QStringList{"sums.data"});
+    }
+
+    // Standard input, still open, is spooled to a file of the program's own in TMPDIR.
+    QProcess reading;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", spool);
+    reading.setProcessEnvironment(environment);
+    reading.start(QStringLiteral(TOVRIM_CLI), {"test", Trained, "-"});
+    ASSERT_TRUE(reading.waitForStarted());
+    reading.write(QByteArray("121 2 1\n"));
+    for (int i = 0; i < 600 && Files("tmp").isEmpty(); ++i) QThread::msleep(50);
+    ASSERT_EQ(Files("tmp").size(), 1);
+    EXPECT_TRUE(Files("tmp").front().startsWith("tovrim-cli-stdin.")) << Files("tmp").front().toStdString();
+    ::kill(static_cast<pid_t>(reading.processId()), SIGINT);
+    ASSERT_TRUE(reading.waitForFinished(60000));
+    EXPECT_EQ(reading.exitCode(), SIGINT);
+    EXPECT_TRUE(Files("tmp").isEmpty());
+}
+
+// A full disk: every writer checks its writes, so a picture that cannot be written whole
+// changes nothing, and the network beside it is not replaced either. The disk is a tmpfs of the
+// test's own, which only root may mount.
+TEST_F(TovrimCliEdges, AFullDiskChangesNothing)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    const QString disk = folder.Path("disk");
+    ASSERT_TRUE(QDir().mkdir(disk));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        QString disk;
+        ~Unmount() { ::umount(QFile::encodeName(disk).constData()); }
+    } unmount{disk};
+    // The network is saved elsewhere: only the picture meets the full disk.
+    const QString png = disk + "/p.png", net = folder.Path("n.net");
+    ASSERT_TRUE(QFile::copy(Trained, net));
+    {
+        QFile old(png);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    // Filled to the last block; creating a file still works, writing into one does not.
+    {
+        std::ofstream filler(QFile::encodeName(disk + "/filler").toStdString(), std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    const QByteArray network = Contents(net);
+
+    for (const QStringList& arguments :
+         {QStringList{"draw", Trained, png}, QStringList{"train", "--epochs", "1", "-o", net, "--diagram", png},
+          QStringList{"table", Trained, "--png", png}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Result r = Cli(arguments);
+        EXPECT_EQ(r.code, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(png + ": ")) << r.err.toStdString();  // the target, not its temporary file
+        EXPECT_EQ(Contents(png), "old");
+        EXPECT_EQ(Contents(net), network);
+        EXPECT_EQ(QDir(disk).entryList(QDir::Files), (QStringList{"filler", "p.png"}));
+    }
+}
+
+// add, table and train --from work on the demo's shape only, and say what does not fit.
+TEST_F(TovrimCliEdges, NetworksOfAnotherShapeAreRefused)
+{
+    const QString one = folder.Write("one.net", testfiles::NetworkText({1, 1}, {0.5f, 0.5f}));
+    const QString two = folder.Write("two.net", testfiles::NetworkText({2, 2}, {1, 1, 0, 1, 1, 0}));
+    for (const QStringList& arguments :
+         {QStringList{"add", one, "3", "4"}, QStringList{"table", one}, QStringList{"train", "--from", one},
+          QStringList{"add", two, "3", "4"}, QStringList{"table", two, "--json"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Result r = Cli(arguments);
+        EXPECT_EQ(r.code, 1);
+        const QString shape = arguments.contains(one) ? "one.net: 入力 1・出力 1" : "two.net: 入力 2・出力 2";
+        EXPECT_TRUE(r.err.contains(shape)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("入力 2・出力 1 が必要です")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+// Steps (threshold functions) have no slope to train by: every training path refuses them
+// before it trains, and nothing is saved.
+TEST_F(TovrimCliEdges, TrainingTheLibraryCannotDoIsRefused)
+{
+    const QString data = folder.Path("sums.data"), step = folder.Path("step.net");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    ASSERT_EQ(Cli({"create", "2", "3", "1", "--output-function", "threshold", "-o", step}).code, 0);
+    for (const QStringList& arguments :
+         {QStringList{"train", "--from", step, "-o", folder.Path("out.net")},
+          QStringList{"train-file", Trained, data, "--hidden", "threshold_symmetric", "-o", folder.Path("out.net")},
+          QStringList{"train-file", Trained, data, "--output-function", "threshold", "-o", folder.Path("out.net")}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Result r = Cli(arguments);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains("学習できません")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_FALSE(QFile::exists(folder.Path("out.net")));
+    }
+}
+
+// With no epoch to train, train-file shows the network's error on the data, as test measures it.
+TEST_F(TovrimCliEdges, NoEpochsShowsTheErrorOnTheData)
+{
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    const Result tested = Cli({"test", Trained, data, "--json"});
+    ASSERT_EQ(tested.code, 0);
+    const double mse = QJsonDocument::fromJson(tested.out).object().value("mse").toDouble();
+    ASSERT_GT(mse, 0);
+    const Result r = Cli({"train-file", Trained, data, "--max-epochs", "0", "-o", folder.Path("same.net")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.out), QString::asprintf("%9.7f\n", mse));
+}
+
+} // namespace
