@@ -6,6 +6,7 @@
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QPainter>
+#include <QPen>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -76,6 +77,18 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
     }
     const auto [low, high] = DecadesAround(errorSeries);
     errors->setRange(low, high);
+    // A training that diverged: a red line where the error was first seen not to be finite.
+    const auto diverged = std::find_if(points.begin(), points.end(), [&](const TCurvePoint& p) {
+        return !std::isfinite(p.mse) || (checked && !std::isfinite(p.task->mse));
+    });
+    if (diverged != points.end()) {
+        auto* marker = new QLineSeries;
+        marker->setName(QStringLiteral("diverged by epoch %1").arg(diverged->epoch));
+        marker->setPen(QPen(Qt::red, 2, Qt::DashLine));
+        marker->append(static_cast<double>(diverged->epoch), low);
+        marker->append(static_cast<double>(diverged->epoch), high);
+        errorSeries.push_back(marker);
+    }
     for (QLineSeries* s : errorSeries) {
         chart->addSeries(s);
         s->attachAxis(epochs);

@@ -125,8 +125,8 @@ std::unique_ptr<QTemporaryFile> Temporary(const QString& besideTarget, const QSt
 }
 
 // Copies a written temporary file to an output that is not replaced: standard output, a FIFO,
-// a device.
-void CopyTo(const QString& from, std::FILE* to, const QString& argument)
+// a device. failed: the message when the copy cannot be written.
+void CopyTo(const QString& from, std::FILE* to, const std::string& failed)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) throw Exception("読み込めません: " + Utf8(from));
@@ -134,7 +134,7 @@ void CopyTo(const QString& from, std::FILE* to, const QString& argument)
     if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to) !=
             static_cast<std::size_t>(bytes.size()) ||
         std::fflush(to) != 0)
-        throw Exception("書き込めません: " + Utf8(argument));
+        throw Exception(failed);
 }
 
 #ifndef _WIN32
@@ -166,18 +166,25 @@ struct TReplaced {
     std::unique_ptr<QTemporaryFile> backup;  // none where there was no file
 };
 
-// Puts back, latest first, what a failed Commit had replaced.
-void Restore(std::vector<TReplaced>& replaced)
+// Puts back, latest first, what a failed Commit had replaced. A file that cannot be put back
+// keeps its copy, which the returned text names; empty when everything was put back.
+std::string Restore(std::vector<TReplaced>& replaced)
 {
+    std::string kept;
     for (auto step = replaced.rbegin(); step != replaced.rend(); ++step) {
         std::error_code error;
         if (step->backup) {
             fs::rename(FsPath(step->backup->fileName()), step->target, error);
-            if (!error) step->backup->setAutoRemove(false);
+            // Renamed into place, or kept where it is for the user to put back.
+            step->backup->setAutoRemove(false);
+            if (error)
+                kept += "; " + step->target.string() + " を元に戻せません（" + error.message() + "）。元の内容は " +
+                        Utf8(step->backup->fileName()) + " に残しました";
         } else {
             fs::remove(step->target, error);
         }
     }
+    return kept;
 }
 
 // What makes two names one file: the file's device and number where it exists, else the path
@@ -330,18 +337,19 @@ void TOutputFiles::Commit()
         }
         for (const auto& output : FOutputs) {
             if (output->kind == TOutput::TKind::StandardOutput) {
-                CopyTo(output->temporary->fileName(), stdout, output->argument);
+                CopyTo(output->temporary->fileName(), stdout, StandardOutputFailed);
             } else if (output->kind == TOutput::TKind::Direct) {
                 // Opened as it is, without creating or truncating: it is a FIFO or a device.
                 const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
                     std::fopen(output->target.string().c_str(), "ab"), &std::fclose);
                 if (!file) throw Exception("書き込めません: " + Utf8(output->argument));
-                CopyTo(output->temporary->fileName(), file.get(), output->argument);
+                CopyTo(output->temporary->fileName(), file.get(), "書き込めません: " + Utf8(output->argument));
             }
         }
-    } catch (...) {
-        Restore(replaced);
-        throw;
+    } catch (const std::exception& failure) {
+        const std::string kept = Restore(replaced);
+        if (kept.empty()) throw;
+        throw Exception(failure.what() + kept);
     }
 }
 

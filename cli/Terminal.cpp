@@ -19,7 +19,7 @@
 void Print(const std::string& text)
 {
     std::cout << text << std::flush;
-    if (!std::cout) throw Exception("標準出力に書き込めません");
+    if (!std::cout) throw Exception(StandardOutputFailed);
 }
 
 namespace {

@@ -3,6 +3,9 @@
 
 #include <string>
 
+// The one message for a failed write to standard output.
+inline constexpr const char* StandardOutputFailed = "標準出力に書き込めません";
+
 // Writes results to standard output at once; a failed write raises.
 void Print(const std::string& text);
 

@@ -11,7 +11,11 @@
 
 #include <floatfann.h>
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
+#include <string>
+#include <vector>
 #include <iostream>
 
 namespace {
@@ -32,6 +36,20 @@ bool NamesUnknownSubcommand(CLI::App& app, int argc, char** argv)
         return true;
     }
     return false;
+}
+
+// CLI11 takes "-.5" for an option, though no option starts so: written "-0.5", the same number
+// in the same notation, it is the value it was meant to be.
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    for (std::string& argument : arguments)
+        if (argument.size() > 2 && argument[0] == '-' && argument[1] == '.' &&
+            std::isdigit(static_cast<unsigned char>(argument[2])))
+            argument.insert(1, "0");
+    // CLI11 parses a vector from its back.
+    std::reverse(arguments.begin(), arguments.end());
+    return arguments;
 }
 
 } // namespace
@@ -65,7 +83,7 @@ int main(int argc, char** argv)
     if (NamesUnknownSubcommand(app, argc, argv)) return 2;
     // The chosen subcommand runs inside parse, from its callback.
     try {
-        app.parse(argc, argv);
+        app.parse(Arguments(argc, argv));
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == 0 ? 0 : 2;
     } catch (const std::exception& error) {

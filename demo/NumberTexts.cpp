@@ -141,6 +141,8 @@ QString FormatFixed(long double value, int width, int decimals)
 
 std::string CNumber(float value)
 {
+    // Not a number has no sign worth showing: one spelling, whatever its bits.
+    if (std::isnan(value)) return "nan";
     char buffer[32];
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }

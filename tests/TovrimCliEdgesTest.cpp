@@ -250,4 +250,18 @@ TEST_F(TovrimCliEdges, NoEpochsShowsTheErrorOnTheData)
     EXPECT_EQ(QString::fromUtf8(r.out), QString::asprintf("%9.7f\n", mse));
 }
 
+// "-.5" is a number, as "-0.5" is, for add and for run alike.
+TEST_F(TovrimCliEdges, NumbersWithoutALeadingZeroAreNotOptions)
+{
+    for (const auto& [written, zero] : {std::pair{QStringList{"add", Trained, "-.5", "3"}, QStringList{"add", Trained, "-0.5", "3"}},
+                                        std::pair{QStringList{"run", Trained, "-.25", "-.5e1"},
+                                                  QStringList{"run", Trained, "-0.25", "-0.5e1"}}}) {
+        SCOPED_TRACE(written.join(' ').toStdString());
+        const Result r = Cli(written);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.out.isEmpty());
+        EXPECT_EQ(r.out, Cli(zero).out);
+    }
+}
+
 } // namespace
