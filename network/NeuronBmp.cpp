@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QPointF>
+#include <QRectF>
 
 #include <vector>
 
@@ -105,7 +107,8 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
                         Centre(ToPoint.y));
     }
 
-    // The pen keeps the last connection's width for every outline.
+    // The pen keeps the last connection's width for every outline. A circle is the ellipse
+    // inscribed in the square from (cx - r, cy - r) to (cx + r, cy + r).
     constexpr std::int32_t r = CellSide / 8;  // a circle's half-size
     for (const TNeuron& n : Neurons) {
         const QColor ConColor = n.isBias ? BiasNeuron : RegularNeuron;
@@ -114,7 +117,8 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
         canvas.setBrush(ConColor);
         const std::int32_t cx = Centre(n.x);
         const std::int32_t cy = Centre(n.y);
-        canvas.drawEllipse(QRect(QPoint(checked::Sub(cx, r), checked::Sub(cy, r)),
-                                 QPoint(checked::Add(cx, r), checked::Add(cy, r))));
+        // The corners of a QRect are inclusive and would make the square one pixel wider.
+        canvas.drawEllipse(QRectF(QPointF(checked::Sub(cx, r), checked::Sub(cy, r)),
+                                  QPointF(checked::Add(cx, r), checked::Add(cy, r))));
     }
 }

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -101,6 +102,40 @@ TEST(NeuronBmp, CirclesTakeTheLastLinesWidth)
     EXPECT_EQ(At(thin, 50, 36), White);
     EXPECT_EQ(At(thick, 50, 36), Blue);
     EXPECT_EQ(At(thick, 150, 36), Orange);
+}
+
+// The unbroken run of colour through centre along step (a row or a column): its first and last
+// pixel, in the coordinate that step moves.
+std::pair<int, int> Extent(const QImage& image, QPoint centre, QPoint step)
+{
+    const QColor colour = image.pixelColor(centre);
+    const int along = step.x() != 0 ? centre.x() : centre.y();
+    int before = 0, after = 0;
+    while (image.valid(centre - (before + 1) * step) && image.pixelColor(centre - (before + 1) * step) == colour)
+        ++before;
+    while (image.valid(centre + (after + 1) * step) && image.pixelColor(centre + (after + 1) * step) == colour)
+        ++after;
+    return {along - before, along + after};
+}
+
+// With a 1-pixel pen, a circle spans the 25 pixels from cx - 12 to cx + 12 across and down: the
+// ellipse inscribed in that square, outlined on its edge.
+TEST(NeuronBmp, CirclesAreInscribedInTheirSquares)
+{
+    const testfiles::Folder folder;
+    QImage bmp;
+    OneToOne(folder, 0.1f, 0.5f).CreateNeuronBmp(bmp);
+    struct Circle {
+        int x, y;
+        QColor colour;
+    };
+    const Circle circles[] = {{50, 50, Blue}, {150, 50, Orange}, {50, 150, Blue}};
+    for (const Circle& c : circles) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        ASSERT_EQ(At(bmp, c.x, c.y), c.colour);
+        EXPECT_EQ(Extent(bmp, {c.x, c.y}, {1, 0}), std::make_pair(c.x - 12, c.x + 12));
+        EXPECT_EQ(Extent(bmp, {c.x, c.y}, {0, 1}), std::make_pair(c.y - 12, c.y + 12));
+    }
 }
 
 // A network whose training diverged: one linear step on a huge or undefined input leaves its
