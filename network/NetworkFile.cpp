@@ -48,7 +48,7 @@ private:
     float KeyFloat(std::string_view key)
     {
         t.Expect(std::string(key) + "=", key);
-        const float value = t.Float(key);
+        const float value = t.AnyFloat(key);
         t.SkipSpace();
         return value;
     }
@@ -66,9 +66,10 @@ private:
         Fits(numLayers, 2, "num_layers");
     }
 
+    // The library never writes a rate outside 0..1, nor one that is not a number.
     void ConnectionRate(float rate)
     {
-        if (rate < 0.0f || rate > 1.0f) t.FailValue("connection_rate", "範囲外の値です");
+        if (!(rate >= 0.0f && rate <= 1.0f)) t.FailValue("connection_rate", "範囲外の値です");
     }
 
     void NetworkType(std::uint32_t type)
@@ -135,7 +136,7 @@ private:
             if (t.Unsigned("connected_to_neuron") >= FTotalNeurons)
                 t.FailValue("connected_to_neuron", "存在しないニューロンです");
             t.Expect(separator, record);
-            t.Float("weight");
+            t.AnyFloat("weight");
             t.Expect(") ", record);
         }
     }
@@ -183,7 +184,7 @@ void TNetworkReader::Current()
     if (steepnesses == 0) t.FailValue("cascade_activation_steepnesses_count", "範囲外の値です");
     Fits(steepnesses, 2, "cascade_activation_steepnesses_count");
     t.Expect("cascade_activation_steepnesses=", "cascade_activation_steepnesses");
-    for (std::uint32_t i = 0; i < steepnesses; ++i) t.Float("cascade_activation_steepnesses");
+    for (std::uint32_t i = 0; i < steepnesses; ++i) t.AnyFloat("cascade_activation_steepnesses");
     t.SkipSpace();
 
     t.Expect("layer_sizes=", "layer_sizes");
@@ -201,7 +202,7 @@ void TNetworkReader::Current()
             for (std::size_t i = 0; i < lists.size(); ++i) {
                 t.Expect(lists[i] + "=", lists[i]);
                 const std::uint32_t count = i < 4 ? NumInput() : NumOutput();
-                for (std::uint32_t k = 0; k < count; ++k) t.Float(lists[i]);
+                for (std::uint32_t k = 0; k < count; ++k) t.AnyFloat(lists[i]);
                 t.SkipSpace();
             }
         }
@@ -215,7 +216,7 @@ void TNetworkReader::Current()
         t.Expect(", ", neurons);
         ActivationFunction("activation_function");
         t.Expect(", ", neurons);
-        t.Float("activation_steepness");
+        t.AnyFloat("activation_steepness");
         t.Expect(") ", neurons);
         return inputs;
     });
@@ -232,13 +233,13 @@ void TNetworkReader::Old()
     // keep its defaults.
     const std::uint32_t numLayers = t.Unsigned("num_layers");
     LayerCount(numLayers);
-    t.Float("learning_rate");
-    ConnectionRate(t.Float("connection_rate"));
+    t.AnyFloat("learning_rate");
+    ConnectionRate(t.AnyFloat("connection_rate"));
     NetworkType(t.Unsigned("network_type"));
     ActivationFunction("activation_function_hidden");
     ActivationFunction("activation_function_output");
-    t.Float("activation_steepness_hidden");
-    t.Float("activation_steepness_output");
+    t.AnyFloat("activation_steepness_hidden");
+    t.AnyFloat("activation_steepness_output");
     t.SkipSpace();
 
     LayerSizes(numLayers, OldNeuronRecordBytes);

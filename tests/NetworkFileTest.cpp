@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <bit>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
@@ -101,10 +102,11 @@ std::vector<TBadNetwork> BadNetworks()
         {"negative count", Replaced(Good, "num_layers=2", "num_layers=-2"), "2行目: num_layers: 数ではありません"},
         {"missing field", Replaced(Good, "learning_momentum=0.000000\n", ""), "6行目: learning_momentum: 見つかりません"},
         {"rate out of range", Replaced(Good, "connection_rate=1.000000", "connection_rate=2"), "4行目: connection_rate: 範囲外の値です"},
+        {"rate not a number", Replaced(Good, "connection_rate=1.000000", "connection_rate=nan"), "4行目: connection_rate: 範囲外の値です"},
+        {"rate infinite", Replaced(Good, "connection_rate=1.000000", "connection_rate=-inf"), "4行目: connection_rate: 範囲外の値です"},
         {"unknown network type", Replaced(Good, "network_type=0", "network_type=2"), "5行目: network_type: 範囲外の値です"},
         {"unknown training algorithm", Replaced(Good, "training_algorithm=2", "training_algorithm=5"), "7行目: training_algorithm: 未知の学習アルゴリズムです"},
-        {"not finite", Replaced(Good, "learning_rate=0.700000", "learning_rate=nan"), "3行目: learning_rate: 有限の数ではありません"},
-        {"out of float range", Replaced(Good, "quickprop_mu=1.750000", "quickprop_mu=1e39"), "12行目: quickprop_mu: 有限の数ではありません"},
+        {"out of float range", Replaced(Good, "quickprop_mu=1.750000", "quickprop_mu=1e39"), "12行目: quickprop_mu: 範囲外の値です"},
         {"empty cascade list", Replaced(Good, "cascade_activation_functions_count=10", "cascade_activation_functions_count=0"), "29行目: cascade_activation_functions_count: 範囲外の値です"},
         {"cascade list longer than the file", Replaced(Good, "cascade_activation_steepnesses_count=4", "cascade_activation_steepnesses_count=2147483648"), "31行目: cascade_activation_steepnesses_count: 数が大きすぎます"},
         {"unknown cascade activation", Replaced(Good, "functions=3 5", "functions=18 5"), "30行目: cascade_activation_functions: 未知の活性化関数です"},
@@ -116,17 +118,18 @@ std::vector<TBadNetwork> BadNetworks()
         {"too many inputs for a full layer", Replaced(Good, "(3, 3, 0.5)", "(4, 3, 0.5)"), "35行目: num_inputs: 入力数が前のレイヤーのニューロン数を超えています"},
         {"inputs to an input neuron", Replaced(Good, "=(0, 0, 0.0)", "=(1, 0, 0.0)"), "35行目: num_inputs: 入力数が"},
         {"unknown activation", Replaced(Good, "(3, 3, 0.5)", "(3, 18, 0.5)"), "35行目: activation_function: 未知の活性化関数です"},
-        {"steepness not finite", Replaced(Good, "(3, 3, 0.5)", "(3, 3, inf)"), "35行目: activation_steepness: 有限の数ではありません"},
         {"neuron record cut short", Replaced(Good, "(3, 3, 0.5)", "(3, 3)"), "35行目: " + Neurons + "見つかりません"},
         {"input counts wrap 32 bits", WrappingInputCounts(), "35行目: num_inputs: 数が大きすぎます"},
         {"connection to no neuron", Replaced(Good, "weight)=(0, ", "weight)=(5, "), "36行目: connected_to_neuron: 存在しないニューロンです"},
-        {"weight not finite", Replaced(Good, "weight)=(0, 0.1", "weight)=(0, -inf"), "36行目: weight: 有限の数ではありません"},
+        {"weight out of float range", Replaced(Good, "weight)=(0, 0.1", "weight)=(0, -1e39"), "36行目: weight: 範囲外の値です"},
+        {"weight of no float text", Replaced(Good, "weight)=(0, 0.1", "weight)=(0, nul"), "36行目: weight: 数ではありません"},
         {"file ends in a record", Good.substr(0, Good.rfind('(') + 2), "36行目: " + ConnectionRecords + "ファイルが途中で終わっています"},
         {"trailing garbage", Good + "(0, 0.5)\n", "37行目: 最後のレコードの後に余分なデータがあります"},
 
         {"older layout: layer count too large", Replaced(OldLayered, "3 0.3", "4294967295 0.3"), "2行目: num_layers: 数が大きすぎます"},
         {"older layout: one layer", Replaced(OldLayered, "3 0.3", "1 0.3"), "2行目: num_layers: ２レイヤー以上が必要です"},
         {"older layout: rate out of range", Replaced(OldLayered, "0.300000 1.000000", "0.300000 1.5"), "2行目: connection_rate: 範囲外の値です"},
+        {"older layout: rate not a number", Replaced(OldLayered, "0.300000 1.000000", "0.300000 -nan"), "2行目: connection_rate: 範囲外の値です"},
         {"older layout: unknown network type", Replaced(OldLayered, "1.000000 0 5", "1.000000 2 5"), "2行目: network_type: 範囲外の値です"},
         {"older layout: unknown hidden activation", Replaced(OldLayered, " 0 5 0 ", " 0 18 0 "), "2行目: activation_function_hidden: 未知の活性化関数です"},
         {"older layout: unknown output activation", Replaced(OldLayered, " 0 5 0 ", " 0 5 18 "), "2行目: activation_function_output: 未知の活性化関数です"},
@@ -183,10 +186,14 @@ std::vector<float> LibraryRun(struct fann* ann, std::vector<float> in)
     return {out, out + fann_get_num_output(ann)};
 }
 
-std::string Contents(const QString& path)
+using testfiles::Contents;
+
+// Floats compared by their bits, so that NaNs compare too.
+std::vector<std::uint32_t> Bits(const std::vector<float>& values)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    std::vector<std::uint32_t> bits;
+    for (const float v : values) bits.push_back(std::bit_cast<std::uint32_t>(v));
+    return bits;
 }
 
 // Networks of every shape that the library writes load with the library's own structure,
@@ -282,6 +289,48 @@ TEST(NetworkFile, FilesOfTheOlderLayoutLoadAsTheLibraryLoadsThem)
             net.Run(in, out);
             EXPECT_EQ(out, LibraryRun(library.get(), in)) << in[0] << " " << in[1];
         }
+
+        const QString ours = folder.Path("ours.net"), theirs = folder.Path("theirs.net");
+        net.SaveToFile(ours);
+        ASSERT_EQ(fann_save(library.get(), QFile::encodeName(theirs).constData()), 0);
+        EXPECT_EQ(Contents(ours), Contents(theirs));
+    }
+}
+
+// The library writes a weight or parameter that is not a number, or is infinite, as nan, -nan,
+// inf or -inf and reads it back; so do we, in both layouts, with the library's answers.
+TEST(NetworkFile, NonFiniteValuesLoadAsTheLibraryLoadsThem)
+{
+    const testfiles::Folder folder;
+    struct TCase {
+        const char* name;
+        std::string text;
+    };
+    const TCase cases[] = {
+        {"learning rate", Replaced(Good, "learning_rate=0.700000", "learning_rate=nan")},
+        {"momentum and RPROP", Replaced(Replaced(Good, "learning_momentum=0.000000", "learning_momentum=-nan"),
+                                        "rprop_delta_max=50.000000", "rprop_delta_max=inf")},
+        {"bit fail limit", Replaced(Good, "bit_fail_limit=3.5e-01", "bit_fail_limit=-inf")},
+        {"steepness", Replaced(Good, "(3, 3, 0.5)", "(3, 3, inf)")},
+        {"weights", Replaced(Replaced(Good, "weight)=(0, 0.1", "weight)=(0, -inf"), "(1, 0.2)", "(1, nan)")},
+        {"older layout", Replaced(Replaced(OldLayered, "0.500000 1.250000", "-nan 1.250000"), "(4 -2.5)", "(4 inf)")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.Write("odd.net", c.text);
+        const FannPtr library(fann_create_from_file(QFile::encodeName(path).constData()));
+        ASSERT_TRUE(library);
+        TBroxFann net(path);
+
+        std::vector<float> expected(fann_get_total_connections(library.get()));
+        std::vector<TFann_Connection> connections(expected.size());
+        fann_get_connection_array(library.get(), connections.data());
+        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = connections[i].weight;
+        EXPECT_EQ(Bits(Weights(net)), Bits(expected));
+        const std::vector<float> in{0.25f, -0.5f};
+        std::vector<float> out(1);
+        net.Run(in, out);
+        EXPECT_EQ(Bits(out), Bits(LibraryRun(library.get(), in)));
 
         const QString ours = folder.Path("ours.net"), theirs = folder.Path("theirs.net");
         net.SaveToFile(ours);

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -89,6 +93,36 @@ TEST(NetworkFiles, UnreadableFilesAreRefusedAndTheOldNetworkStays)
         EXPECT_EQ(Weights(net), weights);
         EXPECT_THROW(TBroxFann{name}, Exception);
     }
+}
+
+// What the wrapper saves, it loads: a network whose learning rate is not a number, and whose
+// weights became NaN by training with it, keeps both through a file and runs as before.
+TEST(NetworkFiles, NaNSurvivesSavingAndLoading)
+{
+    const testfiles::Folder folder;
+    TBroxFann net(Demo, 1.0f, 6);
+    net.SetLearningRate(std::numeric_limits<float>::quiet_NaN());
+    const float in[] = {0.3f, 0.4f}, out[] = {0.35f};
+    net.Train(in, out);
+    const auto weights = Weights(net);
+    ASSERT_TRUE(std::isnan(weights.front()));
+
+    const QString path = folder.Path("nan.net"), again = folder.Path("again.net");
+    net.SaveToFile(path);
+    const std::string text = testfiles::Contents(path);
+    EXPECT_TRUE(text.find("\nlearning_rate=nan\n") != std::string::npos ||
+                text.find("\nlearning_rate=-nan\n") != std::string::npos);
+    TBroxFann back(path);
+    const auto loaded = Weights(back);
+    ASSERT_EQ(loaded.size(), weights.size());
+    EXPECT_EQ(std::memcmp(loaded.data(), weights.data(), weights.size() * sizeof(float)), 0);
+    EXPECT_TRUE(std::isnan(Output(back, 0.3f, 0.4f)));
+    back.SaveToFile(again);
+    EXPECT_EQ(testfiles::Contents(again), text);
+
+    // NaN weights still cannot be drawn.
+    QImage bmp;
+    EXPECT_THROW(back.CreateNeuronBmp(bmp), ERangeError);
 }
 
 TEST(NetworkFiles, FailedSaveRaises)

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -139,7 +140,7 @@ TEST(NeuronBmp, CirclesAreInscribedInTheirSquares)
 }
 
 // A network whose training diverged: one linear step on a huge or undefined input leaves its
-// weight infinite or NaN (files with such weights are refused).
+// weight infinite or NaN.
 void Diverge(TBroxFann& net, float input)
 {
     net.SetActivationFunctionOutput(TFann_activationfunc_enum::FANN_LINEAR);
@@ -164,7 +165,12 @@ TEST(NeuronBmp, UndrawableNetworksRaise)
         float weight;
         bool overflow;
     };
-    const Case cases[] = {{3e9f, false}, {-2147483648.0f, true}};
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{3e9f, false},
+                          {-2147483648.0f, true},
+                          {std::numeric_limits<float>::quiet_NaN(), false},
+                          {inf, false},
+                          {-inf, false}};
     for (const Case& c : cases) {
         QImage bmp;
         if (c.overflow)
