@@ -11,6 +11,9 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,6 +34,17 @@ struct TNeuron {
     bool isBias;
 };
 
+// Refuses a picture larger than the diagram's bound, before anything is allocated for it.
+void CheckDiagramSize(std::int64_t width, std::int64_t height)
+{
+    if (width <= TBroxFann::MaxDiagramSide && height <= TBroxFann::MaxDiagramSide &&
+        width * height <= TBroxFann::MaxDiagramPixels)
+        return;
+    throw Exception("図が大きすぎます: " + std::to_string(width) + " × " + std::to_string(height) +
+                    " ピクセル（上限 各辺 " + std::to_string(TBroxFann::MaxDiagramSide) + " ピクセル、計 " +
+                    std::to_string(TBroxFann::MaxDiagramPixels) + " ピクセル）");
+}
+
 // The pixel of a cell's centre along one axis.
 std::int32_t Centre(std::int32_t cell)
 {
@@ -43,12 +57,6 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
 {
     using checked::At;
 
-    // A network without connections leaves no first element to fill: the range error comes
-    // before the bitmap is touched.
-    const std::uint32_t ConnectionNum = GetTotalConnections();
-    std::vector<TFann_Connection> Connections(ConnectionNum);
-    GetConnectionArray(&At(std::span(Connections), 0));
-
     // Counts are read into signed integers, as the grid uses them.
     const std::uint32_t layers = GetNumLayers();
     if (layers > static_cast<std::uint32_t>(INT32_MAX)) throw ERangeError();
@@ -56,6 +64,22 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
     std::vector<std::int32_t> NeuronNums(layers), BiasNums(layers);
     GetLayerArray(reinterpret_cast<std::uint32_t*>(&At(std::span(NeuronNums), 0)));
     GetBiasArray(reinterpret_cast<std::uint32_t*>(&At(std::span(BiasNums), 0)));
+
+    // As many columns as the widest layer, bias neurons included, and a row per layer. A picture
+    // too large to make is refused before anything is sized by the network or the bitmap is
+    // touched.
+    std::int64_t columns = 1;
+    for (std::uint32_t i = 0; i < layers; ++i)
+        columns = std::max(columns, std::int64_t{NeuronNums[i]} + BiasNums[i]);
+    CheckDiagramSize(columns * CellSide, std::int64_t{LayerNum} * CellSide);
+    const std::int32_t max_x = checked::Narrow(columns);
+    const std::int32_t max_y = LayerNum;
+
+    // A network without connections leaves no first element to fill: the range error comes
+    // before the bitmap is touched.
+    const std::uint32_t ConnectionNum = GetTotalConnections();
+    std::vector<TFann_Connection> Connections(ConnectionNum);
+    GetConnectionArray(&At(std::span(Connections), 0));
 
     // The neurons in the library's numbering, so that a connection's neuron indices index this
     // list: per layer its regular neurons, then its bias neurons after them on the same row.
@@ -76,15 +100,11 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
         }
     }
 
-    // As many columns as the widest layer, bias neurons included.
-    const std::int32_t max_y = LayerNum;
-    std::int32_t max_x = 0;
-    for (const TNeuron& n : Neurons)
-        if (n.x > max_x) max_x = n.x;
-    max_x = checked::Add(max_x, 1);
-
-    // The whole bitmap is redrawn, whatever it held before.
-    bmp = QImage(checked::Mul(max_x, CellSide), checked::Mul(max_y, CellSide), QImage::Format_RGB32);
+    // The whole bitmap is redrawn, whatever it held before; a picture that cannot be allocated
+    // leaves it as it was.
+    QImage picture(checked::Mul(max_x, CellSide), checked::Mul(max_y, CellSide), QImage::Format_RGB32);
+    if (picture.isNull()) throw Exception("図を作れません: メモリが足りません");
+    bmp = std::move(picture);
     QPainter canvas(&bmp);
     canvas.setRenderHint(QPainter::Antialiasing, false);
     canvas.fillRect(QRect(0, 0, bmp.width(), bmp.height()), Background);

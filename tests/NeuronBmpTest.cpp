@@ -11,7 +11,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -136,6 +138,44 @@ TEST(NeuronBmp, CirclesAreInscribedInTheirSquares)
         ASSERT_EQ(At(bmp, c.x, c.y), c.colour);
         EXPECT_EQ(Extent(bmp, {c.x, c.y}, {1, 0}), std::make_pair(c.x - 12, c.x + 12));
         EXPECT_EQ(Extent(bmp, {c.x, c.y}, {0, 1}), std::make_pair(c.y - 12, c.y + 12));
+    }
+}
+
+// A picture past 16000 pixels a side or 32 megapixels in all is refused, naming its size, before
+// the bitmap is touched; one just within the bound is drawn. The networks are sparse, so they
+// cost little to make.
+TEST(NeuronBmp, DiagramsPastTheBoundAreRefused)
+{
+    struct Case {
+        std::vector<std::uint32_t> sizes;
+        int width, height;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {{159, 1}, 16000, 200, true},  // 159 neurons and a bias: 160 columns
+        {{160, 1}, 16100, 200, false},
+        {std::vector<std::uint32_t>(160, 1), 200, 16000, true},
+        {std::vector<std::uint32_t>(161, 1), 200, 16100, false},
+        {std::vector<std::uint32_t>(20, 159), 16000, 2000, true},  // 32000000 pixels
+        {std::vector<std::uint32_t>(21, 159), 16000, 2100, false},
+        {std::vector<std::uint32_t>(100, 1000), 100100, 10000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const TBroxFann net(c.sizes, 0.0f, 1);
+        QImage bmp(7, 7, QImage::Format_RGB32);
+        bmp.fill(Qt::green);
+        const QImage before = bmp;
+        const std::string message = testfiles::Refusal([&] { net.CreateNeuronBmp(bmp); });
+        if (c.drawn) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(bmp.size(), QSize(c.width, c.height));
+            EXPECT_EQ(At(bmp, c.width - 1, c.height - 1), White);
+        } else {
+            EXPECT_EQ(message, "図が大きすぎます: " + std::to_string(c.width) + " × " + std::to_string(c.height) +
+                                   " ピクセル（上限 各辺 16000 ピクセル、計 32000000 ピクセル）");
+            EXPECT_EQ(bmp, before);
+        }
     }
 }
 
