@@ -8,6 +8,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <cmath>
 #include <limits>
@@ -73,8 +75,9 @@ TEST(NeuronBmp, WeightGivesColourAndWidth)
         QColor colour;
         int width;
     };
-    const Case cases[] = {{3.999f, Black, 3}, {2.7f, Black, 2},   {1.0f, Black, 1},  {0.99f, Red, 1},
-                          {0.0f, Red, 1},     {-0.5f, Red, 1},    {-1.0f, Red, 1},   {-2.5f, Red, 2}};
+    const Case cases[] = {{3.999f, Black, 3}, {2.7f, Black, 2},  {1.0f, Black, 1},   {0.99f, Red, 1},
+                          {0.0f, Red, 1},     {-0.5f, Red, 1},   {-1.0f, Red, 1},    {-2.5f, Red, 2},
+                          {60.9f, Black, 60}, {-90.5f, Red, 90}};
     const testfiles::Folder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "weight " << c.weight);
@@ -82,8 +85,9 @@ TEST(NeuronBmp, WeightGivesColourAndWidth)
         OneToOne(folder, c.weight).CreateNeuronBmp(bmp);
         EXPECT_EQ(bmp.size(), QSize(200, 200));
         if (bmp.size() != QSize(200, 200)) continue;
+        // Left of x = 100, where the bias line crosses this row.
         int width = 0;
-        for (int x = 30; x < 70; ++x) {
+        for (int x = 0; x < 98; ++x) {
             const QColor pixel = At(bmp, x, 100);
             if (pixel != White) {
                 EXPECT_EQ(pixel, c.colour);
@@ -105,6 +109,90 @@ TEST(NeuronBmp, CirclesTakeTheLastLinesWidth)
     EXPECT_EQ(At(thin, 50, 36), White);
     EXPECT_EQ(At(thick, 50, 36), Blue);
     EXPECT_EQ(At(thick, 150, 36), Orange);
+}
+
+// Collects what Qt reports (its warnings among them) while it lives, instead of printing it.
+class TQtMessages {
+public:
+    TQtMessages() : FPrevious(qInstallMessageHandler(&Collect)) { Collected().clear(); }
+    ~TQtMessages() { qInstallMessageHandler(FPrevious); }
+    TQtMessages(const TQtMessages&) = delete;
+    TQtMessages& operator=(const TQtMessages&) = delete;
+
+    const QStringList& Messages() const { return Collected(); }
+
+private:
+    static QStringList& Collected()
+    {
+        static QStringList messages;
+        return messages;
+    }
+    static void Collect(QtMsgType, const QMessageLogContext&, const QString& message) { Collected().append(message); }
+
+    QtMessageHandler FPrevious;
+};
+
+// A weight past the widest pen Qt draws (32767 pixels) gives a line that covers the whole picture,
+// in its colour; as the last connection's, it gives outlines that cover it too, so the last
+// circle's colour is everywhere. Qt has nothing to warn about.
+TEST(NeuronBmp, WeightsPastQtsWidestPenCoverThePicture)
+{
+    struct Case {
+        float weight, biasWeight;
+        QColor corners;  // of the picture, far from every other line and circle
+        bool everywhere;
+    };
+    const Case cases[] = {{1e5f, 0.5f, Black, false},
+                          {-1e5f, 0.5f, Red, false},
+                          {32767.5f, 0.5f, Black, false},
+                          {0.5f, 1e5f, Blue, true},
+                          {0.5f, -1e5f, Blue, true}};
+    const testfiles::Folder folder;
+    const TQtMessages qt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.weight << ", " << c.biasWeight);
+        QImage bmp;
+        OneToOne(folder, c.weight, c.biasWeight).CreateNeuronBmp(bmp);
+        ASSERT_EQ(bmp.size(), QSize(200, 200));
+        for (const QPoint corner : {QPoint(0, 0), QPoint(199, 0), QPoint(0, 199), QPoint(199, 199)})
+            EXPECT_EQ(bmp.pixelColor(corner), c.corners) << corner.x() << "," << corner.y();
+        if (c.everywhere) {
+            int others = 0;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 200; ++x) others += At(bmp, x, y) != c.corners;
+            EXPECT_EQ(others, 0);
+        } else {
+            // The circles and the thin bias line are drawn on top.
+            EXPECT_EQ(At(bmp, 50, 50), Blue);
+            EXPECT_EQ(At(bmp, 150, 50), Orange);
+            EXPECT_EQ(At(bmp, 100, 100), Red);
+        }
+    }
+    EXPECT_EQ(qt.Messages(), QStringList());
+}
+
+// An outline wider than its circle covers the whole disc that reaches half its width beyond the
+// circle's edge: a last weight of 100 makes each circle a disc of radius 62.
+TEST(NeuronBmp, OutlinesWiderThanTheirCircleAreDiscs)
+{
+    const testfiles::Folder folder;
+    QImage bmp;
+    OneToOne(folder, 0.1f, 100.5f).CreateNeuronBmp(bmp);
+    ASSERT_EQ(bmp.size(), QSize(200, 200));
+    // The output neuron's disc, drawn last, around (50, 150).
+    int inside = 0, blue = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const double distance = std::hypot(x + 0.5 - 50, y + 0.5 - 150);
+            if (distance < 61) {
+                ++inside;
+                blue += At(bmp, x, y) == Blue;
+            }
+        }
+    EXPECT_GT(inside, 8000);
+    EXPECT_EQ(blue, inside);
+    EXPECT_EQ(At(bmp, 150, 100), Orange);  // the bias neuron's disc, beyond it
+    EXPECT_EQ(At(bmp, 100, 100), Black);   // the bias line, beyond every disc
 }
 
 // The unbroken run of colour through centre along step (a row or a column): its first and last
@@ -201,22 +289,37 @@ TEST(NeuronBmp, UndrawableNetworksRaise)
         QImage bmp;
         EXPECT_THROW(net.CreateNeuronBmp(bmp), ERangeError) << weight;
     }
+    // A weight whose integer part does not fit 32 bits: the error names its connection, in the
+    // library's numbering, and its value. Connection 0 runs from neuron 0 to 2, connection 1
+    // (the bias's) from 1 to 2.
     struct Case {
-        float weight;
+        float weight, biasWeight;
         bool overflow;
+        std::string message;
     };
     constexpr float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {{3e9f, false},
-                          {-2147483648.0f, true},
-                          {std::numeric_limits<float>::quiet_NaN(), false},
-                          {inf, false},
-                          {-inf, false}};
+    const Case cases[] = {
+        {3e9f, 0.5f, false, "範囲チェックエラー: 結合 0（ニューロン 0 → 2）の重み 3e+09"},
+        {0.5f, -2147483904.0f, false, "範囲チェックエラー: 結合 1（ニューロン 1 → 2）の重み -2147483904"},
+        {-2147483648.0f, 0.5f, true, "整数のオーバーフロー: 結合 0（ニューロン 0 → 2）の重み -2147483648"},
+        {std::numeric_limits<float>::quiet_NaN(), 0.5f, false, "範囲チェックエラー: 結合 0（ニューロン 0 → 2）の重み nan"},
+        {0.5f, inf, false, "範囲チェックエラー: 結合 1（ニューロン 1 → 2）の重み inf"},
+        {-inf, 0.5f, false, "範囲チェックエラー: 結合 0（ニューロン 0 → 2）の重み -inf"},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const TBroxFann net = OneToOne(folder, c.weight, c.biasWeight);
         QImage bmp;
-        if (c.overflow)
-            EXPECT_THROW(OneToOne(folder, c.weight).CreateNeuronBmp(bmp), EIntOverflow);
-        else
-            EXPECT_THROW(OneToOne(folder, c.weight).CreateNeuronBmp(bmp), ERangeError) << c.weight;
+        try {
+            net.CreateNeuronBmp(bmp);
+            ADD_FAILURE() << "drawn";
+        } catch (const EIntOverflow& e) {
+            EXPECT_TRUE(c.overflow);
+            EXPECT_EQ(e.what(), c.message);
+        } catch (const ERangeError& e) {
+            EXPECT_FALSE(c.overflow);
+            EXPECT_EQ(e.what(), c.message);
+        }
     }
 
     // A network without connections fails before the bitmap is touched.
