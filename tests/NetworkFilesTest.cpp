@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -123,6 +124,39 @@ TEST(NetworkFiles, NaNSurvivesSavingAndLoading)
     // NaN weights still cannot be drawn.
     QImage bmp;
     EXPECT_THROW(back.CreateNeuronBmp(bmp), ERangeError);
+}
+
+// The library writes the connection rate with six decimals; saving keeps the rate itself, so
+// that a sparse network of a rate just below 1 loads as the same sparse network, with the same
+// connections and answers, bit for bit, not as a fully connected one.
+TEST(NetworkFiles, SavingKeepsTheConnectionRateAndTheAnswers)
+{
+    const testfiles::Folder folder;
+    const float rates[] = {0.9999999f, 0.99999994f, 0.3333333f, 0.5f, 1.0f};
+    for (const float rate : rates) {
+        SCOPED_TRACE(testing::Message() << rate);
+        TBroxFann net(Demo, rate, 3);
+        const QString path = folder.Path("sparse.net");
+        net.SaveToFile(path);
+        TBroxFann back(path);
+        const auto connections = Connections(net), loaded = Connections(back);
+        EXPECT_EQ(back.GetTotalConnections(), net.GetTotalConnections());
+        ASSERT_EQ(loaded.size(), connections.size());
+        EXPECT_EQ(std::memcmp(loaded.data(), connections.data(), connections.size() * sizeof connections[0]), 0);
+        int differing = 0;
+        for (int a = 0; a <= 10; ++a)
+            for (int b = 0; b <= 10; ++b) {
+                const float expected = Output(net, a / 10.0f, b / 10.0f), got = Output(back, a / 10.0f, b / 10.0f);
+                differing += std::memcmp(&expected, &got, sizeof got) != 0;
+            }
+        EXPECT_EQ(differing, 0);
+        // The rate reads back as itself from the file.
+        const std::string text = testfiles::Contents(path);
+        const auto at = text.find("\nconnection_rate=") + 17;
+        float written = -1.0f;
+        std::from_chars(text.data() + at, text.data() + text.find('\n', at), written);
+        EXPECT_EQ(written, rate);
+    }
 }
 
 TEST(NetworkFiles, FailedSaveRaises)
