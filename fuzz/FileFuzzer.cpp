@@ -58,7 +58,7 @@ void WriteAll(const fs::path& path, const std::string& text)
 
 // The good files every case starts from, written by the library itself in the fuzzer's folder.
 struct TSeeds {
-    std::vector<std::string> networks;  // standard, sparse, shortcut, scaled
+    std::vector<std::string> networks;  // standard, sparse, shortcut, scaled, older layout
     std::string data;                    // the 121 sums
 };
 
@@ -82,6 +82,10 @@ TSeeds MakeSeeds(const fs::path& dir)
         seeds.networks.push_back(ReadAll(path));
         fann_destroy(nets[i]);
     }
+    // The library no longer writes its older layout but still reads it: a 2-3-1 network in it.
+    seeds.networks.push_back("FANN_FLO_1.1\n3 0.700000 1.000000 0 5 0 0.500000 0.500000\n3 4 2 \n"
+                             "0 0 0 3 3 3 0 4 0 \n(0 0.1) (1 0.2) (2 0.3) (0 -0.4) (1 0.5) (2 -0.6) (0 0.7) "
+                             "(1 0.8) (2 -0.9) (3 1.5) (4 -2.5) (5 0.125) (6 0.75) \n");
     fann_save_train(sums, (dir / "sums.data").c_str());
     seeds.data = ReadAll(dir / "sums.data");
     fann_destroy_train(sums);

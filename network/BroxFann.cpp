@@ -55,6 +55,27 @@ QByteArray LibraryName(const QTemporaryFile& file)
     return QFile::encodeName(file.fileName());
 }
 
+// The library writes the connection rate with six decimals, so a rate just below 1 reads back
+// as 1, which it takes for a fully connected network: the connections are then read by their
+// position and the answers change. Where the six decimals do not read back as the rate, the rate
+// is written with as many digits as that takes; the library's reader takes any float notation.
+QByteArray WithExactConnectionRate(QByteArray bytes, float rate)
+{
+    const QByteArray key = "\nconnection_rate=";
+    const qsizetype start = bytes.indexOf(key);
+    if (start < 0) return bytes;
+    const qsizetype value = start + key.size();
+    const qsizetype end = bytes.indexOf('\n', value);
+    if (end < 0) return bytes;
+    float written = 0.0f;
+    const auto [last, ec] = std::from_chars(bytes.constData() + value, bytes.constData() + end, written);
+    if (ec == std::errc{} && last == bytes.constData() + end && written == rate) return bytes;
+    char text[32];
+    const auto [textEnd, textEc] = std::to_chars(text, text + sizeof text, rate);
+    if (textEc != std::errc{}) return bytes;
+    return bytes.replace(value, end - value, QByteArray(text, static_cast<qsizetype>(textEnd - text)));
+}
+
 // The library's messages go to standard error by default; ours are the ones the user sees.
 void SilenceLibrary(PFann ann)
 {
@@ -284,7 +305,7 @@ void TBroxFann::SaveToFile(const QString& FileName)
         const CNumericLocale c;
         if (fann_save(FFann.get(), LibraryName(written).constData()) != 0) throw Exception(failed);
     }
-    const QByteArray bytes = written.readAll();
+    const QByteArray bytes = WithExactConnectionRate(written.readAll(), fann_get_connection_rate(FFann.get()));
     QFile target(FileName);
     if (bytes.isEmpty() || FileName.isEmpty() || !target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         target.write(bytes) != bytes.size() || !target.flush())

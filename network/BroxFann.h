@@ -78,8 +78,16 @@ public:
     void GetLayerArray(std::uint32_t* pc) const;
     void GetBiasArray(std::uint32_t* pc) const;
     // Draws the network into bmp: a grid of 100-pixel cells, a row per layer, connections as
-    // lines coloured and widened by their weights, neurons as circles on top.
+    // lines coloured and widened by their weights, neurons as circles on top. A picture past
+    // the bound below is refused (Exception) and bmp is left as it was; a weight whose integer
+    // part does not fit 32 bits raises ERangeError (EIntOverflow for -2^31) naming its
+    // connection.
     void CreateNeuronBmp(QImage& bmp) const;
+    // The diagram's bound: at most this many pixels a side and in all. A picture within it
+    // takes at most 128 MB, and its diagonal stays short enough for a pen that covers it whole
+    // (Qt draws pens up to 32767 pixels wide).
+    static constexpr std::int64_t MaxDiagramSide = 16000;
+    static constexpr std::int64_t MaxDiagramPixels = 32'000'000;
     std::uint32_t GetTrainingAlgorithm() const;
 
     float LearningMomentum() const { return FLearningMomentum; }

@@ -12,15 +12,19 @@ public:
 };
 
 // An index outside its sequence, or a value outside the range of its integer type.
+// With what, the message names the value: "範囲チェックエラー: <what>".
 class ERangeError : public Exception {
 public:
     ERangeError() : Exception("範囲チェックエラー") {}
+    explicit ERangeError(const std::string& what) : Exception("範囲チェックエラー: " + what) {}
 };
 
-// An integer addition, subtraction, multiplication or absolute value that overflowed.
+// An integer addition, subtraction, multiplication or absolute value that overflowed. With
+// what, the message names the value: "整数のオーバーフロー: <what>".
 class EIntOverflow : public Exception {
 public:
     EIntOverflow() : Exception("整数のオーバーフロー") {}
+    explicit EIntOverflow(const std::string& what) : Exception("整数のオーバーフロー: " + what) {}
 };
 
 // A text that is not a number.

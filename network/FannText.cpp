@@ -93,6 +93,19 @@ std::uint32_t TFannText::Unsigned(std::string_view field)
 
 float TFannText::Float(std::string_view field)
 {
+    const float value = ReadFloat(field, "有限の数ではありません");
+    if (!std::isfinite(value)) FailValue(field, "有限の数ではありません");
+    return value;
+}
+
+float TFannText::AnyFloat(std::string_view field)
+{
+    // A value too large for a float is none that the library writes: it writes "inf".
+    return ReadFloat(field, "範囲外の値です");
+}
+
+float TFannText::ReadFloat(std::string_view field, std::string_view tooLarge)
+{
     SkipSpace();
     if (AtEnd()) Fail(field, "ファイルが途中で終わっています");
     FValue = FPos;
@@ -104,13 +117,12 @@ float TFannText::Float(std::string_view field)
         // Out of range is also a value too close to zero; the library reads that as 0.
         double wide = 0.0;
         const auto [wideEnd, wideEc] = std::from_chars(first, last, wide);
-        if (wideEc != std::errc{} || !(std::fabs(wide) < 1.0)) Fail(field, "有限の数ではありません");
+        if (wideEc != std::errc{} || !(std::fabs(wide) < 1.0)) Fail(field, tooLarge);
         value = 0.0f;
         end = wideEnd;
     } else if (ec != std::errc{}) {
         Fail(field, "数ではありません");
     }
-    if (!std::isfinite(value)) Fail(field, "有限の数ではありません");
     FPos += static_cast<std::size_t>(end - first);
     return value;
 }

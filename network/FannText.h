@@ -2,7 +2,7 @@
 // TFannText: a cursor over the whole text of one of the library's files (a saved network or
 // training data), read once with a size bound. It reads the fields the way the library's own
 // reader expects them, but checked: numbers without the locale, every count within 32 bits,
-// every value finite. Each refusal is the general exception naming the file, the line and the
+// every value a float. Each refusal is the general exception naming the file, the line and the
 // field: "<what>: <file>: 12行目: layer_sizes: 数が大きすぎます".
 
 #include <QString>
@@ -37,6 +37,9 @@ public:
     std::uint32_t Unsigned(std::string_view field);
     // A finite float, after optional white space.
     float Float(std::string_view field);
+    // A float, after optional white space: finite, or one that the C library writes and reads
+    // back as not finite ("nan", "-nan", "inf", "-inf").
+    float AnyFloat(std::string_view field);
     void SkipSpace();
     // Nothing but white space may follow the last record.
     void ExpectEnd();
@@ -48,6 +51,8 @@ public:
     [[noreturn]] void FailFile(std::string_view what) const;
 
 private:
+    // A float as the C library reads it; tooLarge is the refusal of one past the float range.
+    float ReadFloat(std::string_view field, std::string_view tooLarge);
     [[noreturn]] void FailAt(std::size_t pos, std::string_view field, std::string_view what) const;
 
     std::string FName;

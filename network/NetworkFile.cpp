@@ -20,13 +20,22 @@ constexpr std::uint32_t ErrorFunctions = 2;
 constexpr std::uint32_t StopFunctions = 2;
 constexpr std::uint32_t Shortcut = 1;
 
-// The fewest bytes that one neuron record "(0,0,0)" and one connection record "(0,0)" take.
+// The fewest bytes that one neuron record takes: "(0,0,0)" in the current layout, a count and
+// its separator in the older one.
 constexpr std::size_t NeuronRecordBytes = 7;
+constexpr std::size_t OldNeuronRecordBytes = 2;
 
 class TNetworkReader {
 public:
     explicit TNetworkReader(TFannText& text) : t(text) {}
 
+    // The layout of FANN_FLO_2.1 and FANN_FLO_2.0: one named field a line.
+    void Current();
+    // The older layout of FANN_FLO_1.1: the parameters on one line, then the layer sizes, the
+    // neurons' input counts and the connections, all unnamed.
+    void Old();
+
+private:
     std::uint32_t Key(std::string_view key, std::uint32_t limit = 0)
     {
         t.Expect(std::string(key) + "=", key);
@@ -39,7 +48,7 @@ public:
     float KeyFloat(std::string_view key)
     {
         t.Expect(std::string(key) + "=", key);
-        const float value = t.Float(key);
+        const float value = t.AnyFloat(key);
         t.SkipSpace();
         return value;
     }
@@ -51,78 +60,135 @@ public:
         if (count > t.Remaining() / minBytes) t.FailValue(field, "数が大きすぎます");
     }
 
-    TFannText& t;
-};
+    void LayerCount(std::uint32_t numLayers)
+    {
+        if (numLayers < 2) t.FailValue("num_layers", "２レイヤー以上が必要です");
+        Fits(numLayers, 2, "num_layers");
+    }
 
-} // namespace
+    // The library never writes a rate outside 0..1, nor one that is not a number.
+    void ConnectionRate(float rate)
+    {
+        if (!(rate >= 0.0f && rate <= 1.0f)) t.FailValue("connection_rate", "範囲外の値です");
+    }
 
-TNetworkFile::TNetworkFile(const QString& FileName)
-{
-    TFannText t(FileName, "ネットワークファイルを読み込めません");
-    TNetworkReader r(t);
+    void NetworkType(std::uint32_t type)
+    {
+        if (type >= NetworkTypes) t.FailValue("network_type", "範囲外の値です");
+        FNetworkType = type;
+    }
 
-    // The library compares the first 13 bytes and then reads on directly after them.
-    if (!t.StartsWith("FANN_FLO_2.1\n") && !t.StartsWith("FANN_FLO_2.0\n"))
-        t.FailValue("FANN_FLO_2.1", "ネットワークファイルの形式ではありません");
-
-    const std::uint32_t numLayers = r.Key("num_layers");
-    if (numLayers < 2) t.FailValue("num_layers", "２レイヤー以上が必要です");
-    r.Fits(numLayers, 2, "num_layers");
-    r.KeyFloat("learning_rate");
-    const float connectionRate = r.KeyFloat("connection_rate");
-    if (connectionRate < 0.0f || connectionRate > 1.0f) t.FailValue("connection_rate", "範囲外の値です");
-    const std::uint32_t networkType = r.Key("network_type", NetworkTypes);
-    r.KeyFloat("learning_momentum");
-    if (r.Key("training_algorithm", 0) >= TrainingCodes)
-        t.FailValue("training_algorithm", "未知の学習アルゴリズムです");
-    r.Key("train_error_function", ErrorFunctions);
-    r.Key("train_stop_function", StopFunctions);
-    for (const char* key : {"cascade_output_change_fraction", "quickprop_decay", "quickprop_mu",
-                            "rprop_increase_factor", "rprop_decrease_factor", "rprop_delta_min",
-                            "rprop_delta_max", "rprop_delta_zero"})
-        r.KeyFloat(key);
-    r.Key("cascade_output_stagnation_epochs");
-    r.KeyFloat("cascade_candidate_change_fraction");
-    for (const char* key : {"cascade_candidate_stagnation_epochs", "cascade_max_out_epochs",
-                            "cascade_min_out_epochs", "cascade_max_cand_epochs", "cascade_min_cand_epochs",
-                            "cascade_num_candidate_groups"})
-        r.Key(key);
-    for (const char* key : {"bit_fail_limit", "cascade_candidate_limit", "cascade_weight_multiplier"})
-        r.KeyFloat(key);
-
-    // The library sizes both lists by their counts before reading them; an empty list is a
-    // failed allocation to it.
-    const std::uint32_t functions = r.Key("cascade_activation_functions_count");
-    if (functions == 0) t.FailValue("cascade_activation_functions_count", "範囲外の値です");
-    r.Fits(functions, 2, "cascade_activation_functions_count");
-    t.Expect("cascade_activation_functions=", "cascade_activation_functions");
-    for (std::uint32_t i = 0; i < functions; ++i)
-        if (t.Unsigned("cascade_activation_functions") >= ActivationCodes)
-            t.FailValue("cascade_activation_functions", "未知の活性化関数です");
-    t.SkipSpace();
-    const std::uint32_t steepnesses = r.Key("cascade_activation_steepnesses_count");
-    if (steepnesses == 0) t.FailValue("cascade_activation_steepnesses_count", "範囲外の値です");
-    r.Fits(steepnesses, 2, "cascade_activation_steepnesses_count");
-    t.Expect("cascade_activation_steepnesses=", "cascade_activation_steepnesses");
-    for (std::uint32_t i = 0; i < steepnesses; ++i) t.Float("cascade_activation_steepnesses");
-    t.SkipSpace();
+    void ActivationFunction(std::string_view field)
+    {
+        if (t.Unsigned(field) >= ActivationCodes) t.FailValue(field, "未知の活性化関数です");
+    }
 
     // Layer sizes count the bias neurons: one per layer in a layered network (the output
     // layer's unused), only the input layer's in a shortcut network.
-    t.Expect("layer_sizes=", "layer_sizes");
-    std::vector<std::uint32_t> sizes(numLayers);
-    std::uint64_t totalNeurons = 0;
-    for (std::uint32_t l = 0; l < numLayers; ++l) {
-        sizes[l] = t.Unsigned("layer_sizes");
-        const std::uint32_t fewest = l == 0 || networkType != Shortcut ? 2 : 1;
-        if (sizes[l] < fewest) t.FailValue("layer_sizes", "ニューロン数が0のレイヤーがあります");
-        totalNeurons += sizes[l];
+    void LayerSizes(std::uint32_t numLayers, std::size_t neuronRecordBytes)
+    {
+        FSizes.assign(numLayers, 0);
+        FTotalNeurons = 0;
+        for (std::uint32_t l = 0; l < numLayers; ++l) {
+            FSizes[l] = t.Unsigned("layer_sizes");
+            const std::uint32_t fewest = l == 0 || FNetworkType != Shortcut ? 2 : 1;
+            if (FSizes[l] < fewest) t.FailValue("layer_sizes", "ニューロン数が0のレイヤーがあります");
+            FTotalNeurons += FSizes[l];
+        }
+        t.SkipSpace();
+        if (FTotalNeurons > UINT32_MAX) t.FailValue("layer_sizes", "数が大きすぎます");
+        Fits(FTotalNeurons, neuronRecordBytes, "layer_sizes");
     }
+
+    std::uint32_t NumInput() const { return FSizes.front() - 1; }
+    std::uint32_t NumOutput() const { return FNetworkType == Shortcut ? FSizes.back() : FSizes.back() - 1; }
+
+    // Each neuron's inputs are the neurons before it that the library's run and training read
+    // by position: in a layered network the previous layer (its bias included), in a shortcut
+    // network every earlier layer. Input neurons have none. readNeuron(limit) reads one
+    // neuron's record, its input count through Inputs(limit), and gives that count.
+    template <typename ReadNeuron>
+    void Neurons(ReadNeuron readNeuron)
+    {
+        FTotalConnections = 0;
+        std::uint64_t before = 0;  // neurons in the layers before this one
+        for (std::size_t l = 0; l < FSizes.size(); ++l) {
+            const std::uint64_t limit = l == 0 ? 0 : FNetworkType == Shortcut ? before : FSizes[l - 1];
+            for (std::uint32_t n = 0; n < FSizes[l]; ++n) FTotalConnections += readNeuron(limit);
+            before += FSizes[l];
+        }
+        if (FTotalConnections > UINT32_MAX) t.FailValue("num_inputs", "数が大きすぎます");
+    }
+
+    std::uint32_t Inputs(std::uint64_t limit)
+    {
+        const std::uint32_t inputs = t.Unsigned("num_inputs");
+        if (inputs > limit) t.FailValue("num_inputs", "入力数が前のレイヤーのニューロン数を超えています");
+        return inputs;
+    }
+
+    // One record per connection: the neuron it comes from, which must exist, and its weight.
+    // separator is what stands between the two.
+    void Connections(std::string_view separator, std::string_view record)
+    {
+        for (std::uint64_t c = 0; c < FTotalConnections; ++c) {
+            t.Expect("(", record);
+            if (t.Unsigned("connected_to_neuron") >= FTotalNeurons)
+                t.FailValue("connected_to_neuron", "存在しないニューロンです");
+            t.Expect(separator, record);
+            t.AnyFloat("weight");
+            t.Expect(") ", record);
+        }
+    }
+
+    TFannText& t;
+    std::uint32_t FNetworkType = 0;
+    std::vector<std::uint32_t> FSizes;
+    std::uint64_t FTotalNeurons = 0;
+    std::uint64_t FTotalConnections = 0;
+};
+
+void TNetworkReader::Current()
+{
+    const std::uint32_t numLayers = Key("num_layers");
+    LayerCount(numLayers);
+    KeyFloat("learning_rate");
+    ConnectionRate(KeyFloat("connection_rate"));
+    NetworkType(Key("network_type"));
+    KeyFloat("learning_momentum");
+    if (Key("training_algorithm") >= TrainingCodes) t.FailValue("training_algorithm", "未知の学習アルゴリズムです");
+    Key("train_error_function", ErrorFunctions);
+    Key("train_stop_function", StopFunctions);
+    for (const char* key : {"cascade_output_change_fraction", "quickprop_decay", "quickprop_mu",
+                            "rprop_increase_factor", "rprop_decrease_factor", "rprop_delta_min",
+                            "rprop_delta_max", "rprop_delta_zero"})
+        KeyFloat(key);
+    Key("cascade_output_stagnation_epochs");
+    KeyFloat("cascade_candidate_change_fraction");
+    for (const char* key : {"cascade_candidate_stagnation_epochs", "cascade_max_out_epochs",
+                            "cascade_min_out_epochs", "cascade_max_cand_epochs", "cascade_min_cand_epochs",
+                            "cascade_num_candidate_groups"})
+        Key(key);
+    for (const char* key : {"bit_fail_limit", "cascade_candidate_limit", "cascade_weight_multiplier"})
+        KeyFloat(key);
+
+    // The library sizes both lists by their counts before reading them; an empty list is a
+    // failed allocation to it.
+    const std::uint32_t functions = Key("cascade_activation_functions_count");
+    if (functions == 0) t.FailValue("cascade_activation_functions_count", "範囲外の値です");
+    Fits(functions, 2, "cascade_activation_functions_count");
+    t.Expect("cascade_activation_functions=", "cascade_activation_functions");
+    for (std::uint32_t i = 0; i < functions; ++i) ActivationFunction("cascade_activation_functions");
     t.SkipSpace();
-    if (totalNeurons > UINT32_MAX) t.FailValue("layer_sizes", "数が大きすぎます");
-    r.Fits(totalNeurons, NeuronRecordBytes, "layer_sizes");
-    const std::uint32_t numInput = sizes.front() - 1;
-    const std::uint32_t numOutput = networkType == Shortcut ? sizes.back() : sizes.back() - 1;
+    const std::uint32_t steepnesses = Key("cascade_activation_steepnesses_count");
+    if (steepnesses == 0) t.FailValue("cascade_activation_steepnesses_count", "範囲外の値です");
+    Fits(steepnesses, 2, "cascade_activation_steepnesses_count");
+    t.Expect("cascade_activation_steepnesses=", "cascade_activation_steepnesses");
+    for (std::uint32_t i = 0; i < steepnesses; ++i) t.AnyFloat("cascade_activation_steepnesses");
+    t.SkipSpace();
+
+    t.Expect("layer_sizes=", "layer_sizes");
+    LayerSizes(numLayers, NeuronRecordBytes);
 
     // Optional in files of 2.0; scaling holds one value per input and per output in each list.
     if (t.StartsWith("scale_included=")) {
@@ -135,48 +201,67 @@ TNetworkFile::TNetworkFile(const QString& FileName)
                                                    "scale_new_min_out", "scale_factor_out"};
             for (std::size_t i = 0; i < lists.size(); ++i) {
                 t.Expect(lists[i] + "=", lists[i]);
-                const std::uint32_t count = i < 4 ? numInput : numOutput;
-                for (std::uint32_t k = 0; k < count; ++k) t.Float(lists[i]);
+                const std::uint32_t count = i < 4 ? NumInput() : NumOutput();
+                for (std::uint32_t k = 0; k < count; ++k) t.AnyFloat(lists[i]);
                 t.SkipSpace();
             }
         }
     }
 
-    // Each neuron's inputs are the neurons before it that the library's run and training read
-    // by position: in a layered network the previous layer (its bias included), in a shortcut
-    // network every earlier layer. Input neurons have none.
     const std::string_view neurons = "neurons (num_inputs, activation_function, activation_steepness)";
     t.Expect(std::string(neurons) + "=", neurons);
-    std::uint64_t totalConnections = 0;
-    std::uint64_t before = 0;  // neurons in the layers before this one
-    for (std::uint32_t l = 0; l < numLayers; ++l) {
-        const std::uint64_t limit = l == 0 ? 0 : networkType == Shortcut ? before : sizes[l - 1];
-        for (std::uint32_t n = 0; n < sizes[l]; ++n) {
-            t.Expect("(", neurons);
-            const std::uint32_t inputs = t.Unsigned("num_inputs");
-            if (inputs > limit) t.FailValue("num_inputs", "入力数が前のレイヤーのニューロン数を超えています");
-            t.Expect(", ", neurons);
-            if (t.Unsigned("activation_function") >= ActivationCodes)
-                t.FailValue("activation_function", "未知の活性化関数です");
-            t.Expect(", ", neurons);
-            t.Float("activation_steepness");
-            t.Expect(") ", neurons);
-            totalConnections += inputs;
-        }
-        before += sizes[l];
-    }
-    if (totalConnections > UINT32_MAX) t.FailValue("num_inputs", "数が大きすぎます");
+    Neurons([&](std::uint64_t limit) {
+        t.Expect("(", neurons);
+        const std::uint32_t inputs = Inputs(limit);
+        t.Expect(", ", neurons);
+        ActivationFunction("activation_function");
+        t.Expect(", ", neurons);
+        t.AnyFloat("activation_steepness");
+        t.Expect(") ", neurons);
+        return inputs;
+    });
 
     const std::string_view connections = "connections (connected_to_neuron, weight)";
     t.Expect(std::string(connections) + "=", connections);
-    for (std::uint64_t c = 0; c < totalConnections; ++c) {
-        t.Expect("(", connections);
-        if (t.Unsigned("connected_to_neuron") >= totalNeurons)
-            t.FailValue("connected_to_neuron", "存在しないニューロンです");
-        t.Expect(", ", connections);
-        t.Float("weight");
-        t.Expect(") ", connections);
-    }
+    Connections(", ", connections);
+}
+
+void TNetworkReader::Old()
+{
+    // The library reads the parameters in this order and then sets every hidden and every
+    // output neuron to the two activation functions and steepnesses; the training parameters
+    // keep its defaults.
+    const std::uint32_t numLayers = t.Unsigned("num_layers");
+    LayerCount(numLayers);
+    t.AnyFloat("learning_rate");
+    ConnectionRate(t.AnyFloat("connection_rate"));
+    NetworkType(t.Unsigned("network_type"));
+    ActivationFunction("activation_function_hidden");
+    ActivationFunction("activation_function_output");
+    t.AnyFloat("activation_steepness_hidden");
+    t.AnyFloat("activation_steepness_output");
+    t.SkipSpace();
+
+    LayerSizes(numLayers, OldNeuronRecordBytes);
+    Neurons([&](std::uint64_t limit) { return Inputs(limit); });
+    t.SkipSpace();
+    Connections(" ", "connections (connected_to_neuron weight)");
+}
+
+} // namespace
+
+TNetworkFile::TNetworkFile(const QString& FileName)
+{
+    TFannText t(FileName, "ネットワークファイルを読み込めません");
+    TNetworkReader r(t);
+
+    // The library compares the first 13 bytes and then reads on directly after them.
+    if (t.StartsWith("FANN_FLO_2.1\n") || t.StartsWith("FANN_FLO_2.0\n"))
+        r.Current();
+    else if (t.StartsWith("FANN_FLO_1.1\n"))
+        r.Old();
+    else
+        t.FailValue("FANN_FLO_2.1", "ネットワークファイルの形式ではありません");
     t.ExpectEnd();
     FBytes = t.TakeBytes();
 }

@@ -5,7 +5,8 @@
 // file makes it allocate without bound, overrun its arrays, or build a network that reads and
 // writes out of bounds when it runs. This reader accepts exactly the files that the library
 // writes (headers FANN_FLO_2.1 and FANN_FLO_2.0; standard, sparse and shortcut networks, with
-// or without scaling) and refuses everything else with a message naming the line and field.
+// or without scaling), and those of its older layout FANN_FLO_1.1, which it still reads, and
+// refuses everything else with a message naming the line and field.
 
 #include <QString>
 

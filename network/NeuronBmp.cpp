@@ -8,7 +8,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QPointF>
+#include <QRectF>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +36,65 @@ struct TNeuron {
     bool isBias;
 };
 
+// Refuses a picture larger than the diagram's bound, before anything is allocated for it.
+void CheckDiagramSize(std::int64_t width, std::int64_t height)
+{
+    if (width <= TBroxFann::MaxDiagramSide && height <= TBroxFann::MaxDiagramSide &&
+        width * height <= TBroxFann::MaxDiagramPixels)
+        return;
+    throw Exception("図が大きすぎます: " + std::to_string(width) + " × " + std::to_string(height) +
+                    " ピクセル（上限 各辺 " + std::to_string(TBroxFann::MaxDiagramSide) + " ピクセル、計 " +
+                    std::to_string(TBroxFann::MaxDiagramPixels) + " ピクセル）");
+}
+
+// A line at least twice as wide as the picture's diagonal, with round ends, covers every pixel
+// of the picture wherever it runs in it, and so does an outline that wide around a circle in
+// it. Qt refuses pens of 32768 pixels and more (it warns and keeps the previous width), so a
+// wider line is drawn this wide: the same pixels. Two pixels more for the aliased edge.
+std::int32_t CoveringWidth(int width, int height)
+{
+    const double diagonal = std::hypot(static_cast<double>(width), static_cast<double>(height));
+    return static_cast<std::int32_t>(std::ceil(2 * diagonal)) + 2;
+}
+
+// The bound keeps that width within Qt's. The longest diagonal within it is that of the widest
+// picture of the most pixels, MaxDiagramSide by MaxDiagramPixels / MaxDiagramSide.
+constexpr std::int64_t LongestSide = TBroxFann::MaxDiagramSide;
+constexpr std::int64_t ShortestSide = TBroxFann::MaxDiagramPixels / TBroxFann::MaxDiagramSide;
+static_assert(ShortestSide <= LongestSide &&
+                  4 * (LongestSide * LongestSide + ShortestSide * ShortestSide) < (32767 - 3) * (32767 - 3),
+              "every covering width is a pen width that Qt draws");
+
+// Names a connection whose weight cannot be drawn, in the library's numbering.
+std::string ConnectionText(std::size_t index, const TFann_Connection& c)
+{
+    char weight[32];
+    const auto end = std::to_chars(weight, weight + sizeof weight, c.weight).ptr;
+    return "結合 " + std::to_string(index) + "（ニューロン " + std::to_string(c.from_neuron) + " → " +
+           std::to_string(c.to_neuron) + "）の重み " + std::string(weight, end);
+}
+
+// The integer part of a connection's weight, which must fit 32 bits: its sign gives the line's
+// colour, its magnitude the line's width.
+std::int32_t TruncatedWeight(std::size_t index, const TFann_Connection& c)
+{
+    try {
+        return checked::Trunc(c.weight);
+    } catch (const ERangeError&) {
+        throw ERangeError(ConnectionText(index, c));
+    }
+}
+
+// That magnitude; the integer part -2^31 has none in 32 bits.
+std::int32_t PenWidth(std::size_t index, const TFann_Connection& c, std::int32_t truncated)
+{
+    try {
+        return checked::Abs(truncated);
+    } catch (const EIntOverflow&) {
+        throw EIntOverflow(ConnectionText(index, c));
+    }
+}
+
 // The pixel of a cell's centre along one axis.
 std::int32_t Centre(std::int32_t cell)
 {
@@ -41,12 +107,6 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
 {
     using checked::At;
 
-    // A network without connections leaves no first element to fill: the range error comes
-    // before the bitmap is touched.
-    const std::uint32_t ConnectionNum = GetTotalConnections();
-    std::vector<TFann_Connection> Connections(ConnectionNum);
-    GetConnectionArray(&At(std::span(Connections), 0));
-
     // Counts are read into signed integers, as the grid uses them.
     const std::uint32_t layers = GetNumLayers();
     if (layers > static_cast<std::uint32_t>(INT32_MAX)) throw ERangeError();
@@ -54,6 +114,22 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
     std::vector<std::int32_t> NeuronNums(layers), BiasNums(layers);
     GetLayerArray(reinterpret_cast<std::uint32_t*>(&At(std::span(NeuronNums), 0)));
     GetBiasArray(reinterpret_cast<std::uint32_t*>(&At(std::span(BiasNums), 0)));
+
+    // As many columns as the widest layer, bias neurons included, and a row per layer. A picture
+    // too large to make is refused before anything is sized by the network or the bitmap is
+    // touched.
+    std::int64_t columns = 1;
+    for (std::uint32_t i = 0; i < layers; ++i)
+        columns = std::max(columns, std::int64_t{NeuronNums[i]} + BiasNums[i]);
+    CheckDiagramSize(columns * CellSide, std::int64_t{LayerNum} * CellSide);
+    const std::int32_t max_x = checked::Narrow(columns);
+    const std::int32_t max_y = LayerNum;
+
+    // A network without connections leaves no first element to fill: the range error comes
+    // before the bitmap is touched.
+    const std::uint32_t ConnectionNum = GetTotalConnections();
+    std::vector<TFann_Connection> Connections(ConnectionNum);
+    GetConnectionArray(&At(std::span(Connections), 0));
 
     // The neurons in the library's numbering, so that a connection's neuron indices index this
     // list: per layer its regular neurons, then its bias neurons after them on the same row.
@@ -74,15 +150,11 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
         }
     }
 
-    // As many columns as the widest layer, bias neurons included.
-    const std::int32_t max_y = LayerNum;
-    std::int32_t max_x = 0;
-    for (const TNeuron& n : Neurons)
-        if (n.x > max_x) max_x = n.x;
-    max_x = checked::Add(max_x, 1);
-
-    // The whole bitmap is redrawn, whatever it held before.
-    bmp = QImage(checked::Mul(max_x, CellSide), checked::Mul(max_y, CellSide), QImage::Format_RGB32);
+    // The whole bitmap is redrawn, whatever it held before; a picture that cannot be allocated
+    // leaves it as it was.
+    QImage picture(checked::Mul(max_x, CellSide), checked::Mul(max_y, CellSide), QImage::Format_RGB32);
+    if (picture.isNull()) throw Exception("図を作れません: メモリが足りません");
+    bmp = std::move(picture);
     QPainter canvas(&bmp);
     canvas.setRenderHint(QPainter::Antialiasing, false);
     canvas.fillRect(QRect(0, 0, bmp.width(), bmp.height()), Background);
@@ -90,31 +162,43 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
     // Connections first, so that the circles cover their ends. Aliased, so that a line is
     // exactly as many pixels wide as its pen; wide pens end and join round.
     QPen pen(StrongLine, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const std::int32_t covering = CoveringWidth(bmp.width(), bmp.height());
     const std::span<const TNeuron> grid(Neurons);
-    for (const TFann_Connection& c : Connections) {
+    for (std::size_t i = 0; i < Connections.size(); ++i) {
+        const TFann_Connection& c = Connections[i];
         const TNeuron& FromPoint = At(grid, c.from_neuron);
         const TNeuron& ToPoint = At(grid, c.to_neuron);
-        std::int32_t ConWeight = checked::Trunc(c.weight);
+        std::int32_t ConWeight = TruncatedWeight(i, c);
         const QColor ConColor = ConWeight > 0 ? StrongLine : OtherLine;
-        ConWeight = checked::Abs(ConWeight);
+        ConWeight = PenWidth(i, c, ConWeight);
         if (ConWeight == 0) ConWeight = 1;
         pen.setColor(ConColor);
-        pen.setWidth(ConWeight);
+        pen.setWidth(std::min(ConWeight, covering));
         canvas.setPen(pen);
         canvas.drawLine(Centre(FromPoint.x), Centre(FromPoint.y), Centre(ToPoint.x),
                         Centre(ToPoint.y));
     }
 
-    // The pen keeps the last connection's width for every outline.
+    // The pen keeps the last connection's width for every outline. A circle is the ellipse
+    // inscribed in the square from (cx - r, cy - r) to (cx + r, cy + r).
     constexpr std::int32_t r = CellSide / 8;  // a circle's half-size
+    // Qt strokes an outline wider than its circle as a ring around a hole; such an outline
+    // covers the whole disc that reaches half its width beyond the edge, so that disc is filled.
+    const bool discs = pen.width() > 2 * r;
+    const double reach = r + pen.width() / 2.0;
     for (const TNeuron& n : Neurons) {
         const QColor ConColor = n.isBias ? BiasNeuron : RegularNeuron;
         pen.setColor(ConColor);
-        canvas.setPen(pen);
+        canvas.setPen(discs ? QPen(Qt::NoPen) : pen);
         canvas.setBrush(ConColor);
         const std::int32_t cx = Centre(n.x);
         const std::int32_t cy = Centre(n.y);
-        canvas.drawEllipse(QRect(QPoint(checked::Sub(cx, r), checked::Sub(cy, r)),
-                                 QPoint(checked::Add(cx, r), checked::Add(cy, r))));
+        if (discs) {
+            canvas.drawEllipse(QPointF(cx, cy), reach, reach);
+            continue;
+        }
+        // The corners of a QRect are inclusive and would make the square one pixel wider.
+        canvas.drawEllipse(QRectF(QPointF(checked::Sub(cx, r), checked::Sub(cy, r)),
+                                  QPointF(checked::Add(cx, r), checked::Add(cy, r))));
     }
 }

@@ -10,11 +10,13 @@
 
 #include <QFile>
 
+#include <bit>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,33 @@ const std::string Good = testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f});
 const std::string Neurons = "neurons (num_inputs, activation_function, activation_steepness): ";
 const std::string ConnectionRecords = "connections (connected_to_neuron, weight): ";
 
+// Networks in the library's older layout (FANN_FLO_1.1): a line of parameters (layers, learning
+// rate, connection rate, network type, hidden and output activation function, hidden and output
+// steepness), the layer sizes with their bias neurons, each neuron's input count, and the
+// connections as "(neuron weight)". Line 2 holds the parameters, 3 the layer sizes, 4 the
+// neurons, 5 the connections.
+//
+// A fully connected 2-3-1 network: sigmoid symmetric hidden neurons, a linear output.
+const std::string OldLayered = "FANN_FLO_1.1\n"
+                               "3 0.300000 1.000000 0 5 0 0.500000 1.250000\n"
+                               "3 4 2 \n"
+                               "0 0 0 3 3 3 0 4 0 \n"
+                               "(0 0.1) (1 0.2) (2 0.3) (0 -0.4) (1 0.5) (2 -0.6) (0 0.7) (1 0.8) (2 -0.9) "
+                               "(3 1.5) (4 -2.5) (5 0.125) (6 0.75) \n";
+// The same sizes sparsely connected, each neuron's inputs in no particular order.
+const std::string OldSparse = "FANN_FLO_1.1\n"
+                              "3 0.700000 0.500000 0 3 5 1.000000 0.500000\n"
+                              "3 4 2 \n"
+                              "0 0 0 2 1 3 0 2 0 \n"
+                              "(2 -0.25) (0 1.75) (1 0.5) (0 -1.0) (2 0.375) (1 2.0) (6 -0.5) (3 1.25) \n";
+// A shortcut 2-3-1 network: every neuron fed by all the neurons of the layers before it.
+const std::string OldShortcut = "FANN_FLO_1.1\n"
+                                "3 0.700000 1.000000 1 7 3 0.750000 0.500000\n"
+                                "3 3 1 \n"
+                                "0 0 0 3 3 3 6 \n"
+                                "(0 0.5) (1 -0.5) (2 0.25) (0 1.5) (1 0.75) (2 -1.25) (0 -0.125) (1 0.625) (2 1.0) "
+                                "(0 0.3) (1 -0.6) (2 0.9) (3 -1.2) (4 1.5) (5 -1.8) \n";
+
 // Two layers of 65537 neurons, the second fed by all of the first: the input counts add up
 // past 2^32 while each is allowed.
 std::string WrappingInputCounts()
@@ -47,13 +76,25 @@ std::string WrappingInputCounts()
     return text.replace(from, to - from, neurons);
 }
 
+std::string OldWrappingInputCounts()
+{
+    std::string text = Replaced(OldLayered, "3 0.300000", "2 0.300000");
+    text = Replaced(text, "3 4 2 \n", "65537 65537 \n");
+    const auto from = text.find("0 0 0 3"), to = text.find("\n(");
+    std::string neurons;
+    for (int n = 0; n < 65537; ++n) neurons += "0 ";
+    for (int n = 0; n < 65537; ++n) neurons += "65537 ";
+    return text.replace(from, to - from, neurons);
+}
+
 std::vector<TBadNetwork> BadNetworks()
 {
     const std::string neuron = "(3, 3, 0.5) ";
     return {
         {"empty file", "", "空のファイルです"},
         {"binary file", std::string("FANN_FLO_2.1\nnum_layers=2\n\0\x7f\x01", 29), "3行目: テキストではありません"},
-        {"unknown header", Replaced(Good, "FANN_FLO_2.1", "FANN_FLO_1.1"), "1行目: FANN_FLO_2.1: ネットワークファイルの形式ではありません"},
+        {"unknown header", Replaced(Good, "FANN_FLO_2.1", "FANN_FLO_1.0"), "1行目: FANN_FLO_2.1: ネットワークファイルの形式ではありません"},
+        {"fixed-point layout", Replaced(Good, "FANN_FLO_2.1", "FANN_FIX_2.1"), "1行目: FANN_FLO_2.1: ネットワークファイルの形式ではありません"},
         {"header with CR", Replaced(Good, "FANN_FLO_2.1\n", "FANN_FLO_2.1\r\n"), "1行目: FANN_FLO_2.1: "},
         {"layer count too large", Replaced(Good, "num_layers=2", "num_layers=4294967295"), "2行目: num_layers: 数が大きすぎます"},
         {"layer count past 32 bits", Replaced(Good, "num_layers=2", "num_layers=99999999999"), "2行目: num_layers: 数が大きすぎます"},
@@ -61,10 +102,11 @@ std::vector<TBadNetwork> BadNetworks()
         {"negative count", Replaced(Good, "num_layers=2", "num_layers=-2"), "2行目: num_layers: 数ではありません"},
         {"missing field", Replaced(Good, "learning_momentum=0.000000\n", ""), "6行目: learning_momentum: 見つかりません"},
         {"rate out of range", Replaced(Good, "connection_rate=1.000000", "connection_rate=2"), "4行目: connection_rate: 範囲外の値です"},
+        {"rate not a number", Replaced(Good, "connection_rate=1.000000", "connection_rate=nan"), "4行目: connection_rate: 範囲外の値です"},
+        {"rate infinite", Replaced(Good, "connection_rate=1.000000", "connection_rate=-inf"), "4行目: connection_rate: 範囲外の値です"},
         {"unknown network type", Replaced(Good, "network_type=0", "network_type=2"), "5行目: network_type: 範囲外の値です"},
         {"unknown training algorithm", Replaced(Good, "training_algorithm=2", "training_algorithm=5"), "7行目: training_algorithm: 未知の学習アルゴリズムです"},
-        {"not finite", Replaced(Good, "learning_rate=0.700000", "learning_rate=nan"), "3行目: learning_rate: 有限の数ではありません"},
-        {"out of float range", Replaced(Good, "quickprop_mu=1.750000", "quickprop_mu=1e39"), "12行目: quickprop_mu: 有限の数ではありません"},
+        {"out of float range", Replaced(Good, "quickprop_mu=1.750000", "quickprop_mu=1e39"), "12行目: quickprop_mu: 範囲外の値です"},
         {"empty cascade list", Replaced(Good, "cascade_activation_functions_count=10", "cascade_activation_functions_count=0"), "29行目: cascade_activation_functions_count: 範囲外の値です"},
         {"cascade list longer than the file", Replaced(Good, "cascade_activation_steepnesses_count=4", "cascade_activation_steepnesses_count=2147483648"), "31行目: cascade_activation_steepnesses_count: 数が大きすぎます"},
         {"unknown cascade activation", Replaced(Good, "functions=3 5", "functions=18 5"), "30行目: cascade_activation_functions: 未知の活性化関数です"},
@@ -76,13 +118,32 @@ std::vector<TBadNetwork> BadNetworks()
         {"too many inputs for a full layer", Replaced(Good, "(3, 3, 0.5)", "(4, 3, 0.5)"), "35行目: num_inputs: 入力数が前のレイヤーのニューロン数を超えています"},
         {"inputs to an input neuron", Replaced(Good, "=(0, 0, 0.0)", "=(1, 0, 0.0)"), "35行目: num_inputs: 入力数が"},
         {"unknown activation", Replaced(Good, "(3, 3, 0.5)", "(3, 18, 0.5)"), "35行目: activation_function: 未知の活性化関数です"},
-        {"steepness not finite", Replaced(Good, "(3, 3, 0.5)", "(3, 3, inf)"), "35行目: activation_steepness: 有限の数ではありません"},
         {"neuron record cut short", Replaced(Good, "(3, 3, 0.5)", "(3, 3)"), "35行目: " + Neurons + "見つかりません"},
         {"input counts wrap 32 bits", WrappingInputCounts(), "35行目: num_inputs: 数が大きすぎます"},
         {"connection to no neuron", Replaced(Good, "weight)=(0, ", "weight)=(5, "), "36行目: connected_to_neuron: 存在しないニューロンです"},
-        {"weight not finite", Replaced(Good, "weight)=(0, 0.1", "weight)=(0, -inf"), "36行目: weight: 有限の数ではありません"},
+        {"weight out of float range", Replaced(Good, "weight)=(0, 0.1", "weight)=(0, -1e39"), "36行目: weight: 範囲外の値です"},
+        {"weight of no float text", Replaced(Good, "weight)=(0, 0.1", "weight)=(0, nul"), "36行目: weight: 数ではありません"},
         {"file ends in a record", Good.substr(0, Good.rfind('(') + 2), "36行目: " + ConnectionRecords + "ファイルが途中で終わっています"},
         {"trailing garbage", Good + "(0, 0.5)\n", "37行目: 最後のレコードの後に余分なデータがあります"},
+
+        {"older layout: layer count too large", Replaced(OldLayered, "3 0.3", "4294967295 0.3"), "2行目: num_layers: 数が大きすぎます"},
+        {"older layout: one layer", Replaced(OldLayered, "3 0.3", "1 0.3"), "2行目: num_layers: ２レイヤー以上が必要です"},
+        {"older layout: rate out of range", Replaced(OldLayered, "0.300000 1.000000", "0.300000 1.5"), "2行目: connection_rate: 範囲外の値です"},
+        {"older layout: rate not a number", Replaced(OldLayered, "0.300000 1.000000", "0.300000 -nan"), "2行目: connection_rate: 範囲外の値です"},
+        {"older layout: unknown network type", Replaced(OldLayered, "1.000000 0 5", "1.000000 2 5"), "2行目: network_type: 範囲外の値です"},
+        {"older layout: unknown hidden activation", Replaced(OldLayered, " 0 5 0 ", " 0 18 0 "), "2行目: activation_function_hidden: 未知の活性化関数です"},
+        {"older layout: unknown output activation", Replaced(OldLayered, " 0 5 0 ", " 0 5 18 "), "2行目: activation_function_output: 未知の活性化関数です"},
+        {"older layout: parameter not a number", Replaced(OldLayered, "0.500000 1.250000", "0.500000 x"), "2行目: activation_steepness_output: 数ではありません"},
+        {"older layout: layer size too large", Replaced(OldLayered, "3 4 2 ", "3 100000 2 "), "3行目: layer_sizes: 数が大きすぎます"},
+        {"older layout: layer sizes wrap 32 bits", Replaced(OldLayered, "3 4 2 ", "3 4294967295 2 "), "3行目: layer_sizes: 数が大きすぎます"},
+        {"older layout: layer of no neuron", Replaced(OldLayered, "3 4 2 ", "3 1 2 "), "3行目: layer_sizes: ニューロン数が0のレイヤーがあります"},
+        {"older layout: too many inputs for a full layer", Replaced(OldLayered, "0 0 0 3 3", "0 0 0 4 3"), "4行目: num_inputs: 入力数が前のレイヤーのニューロン数を超えています"},
+        {"older layout: inputs to an input neuron", Replaced(OldLayered, "\n0 0 0 3", "\n1 0 0 3"), "4行目: num_inputs: 入力数が"},
+        {"older layout: input counts wrap 32 bits", OldWrappingInputCounts(), "4行目: num_inputs: 数が大きすぎます"},
+        {"older layout: connection to no neuron", Replaced(OldLayered, "(0 0.1)", "(9 0.1)"), "5行目: connected_to_neuron: 存在しないニューロンです"},
+        {"older layout: record of the current layout", Replaced(OldLayered, "(0 0.1)", "(0, 0.1)"), "5行目: weight: 数ではありません"},
+        {"older layout: fewer records than inputs", Replaced(OldLayered, "(6 0.75) ", ""), "5行目: connections (connected_to_neuron weight): ファイルが途中で終わっています"},
+        {"older layout: trailing garbage", OldLayered + "(0 0.5)\n", "6行目: 最後のレコードの後に余分なデータがあります"},
     };
 }
 
@@ -125,10 +186,14 @@ std::vector<float> LibraryRun(struct fann* ann, std::vector<float> in)
     return {out, out + fann_get_num_output(ann)};
 }
 
-std::string Contents(const QString& path)
+using testfiles::Contents;
+
+// Floats compared by their bits, so that NaNs compare too.
+std::vector<std::uint32_t> Bits(const std::vector<float>& values)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    std::vector<std::uint32_t> bits;
+    for (const float v : values) bits.push_back(std::bit_cast<std::uint32_t>(v));
+    return bits;
 }
 
 // Networks of every shape that the library writes load with the library's own structure,
@@ -181,6 +246,94 @@ TEST(NetworkFile, EveryShapeTheLibraryWritesLoadsAsTheLibraryLoadsIt)
 
         net.SaveToFile(folder.Path("again.net"));
         EXPECT_EQ(Contents(folder.Path("again.net")), Contents(path));
+    }
+}
+
+// Files of the older layout load as the library loads them: its structure, weights, activation
+// functions and steepnesses, its defaults for everything the file does not hold, and its
+// answers. Saved again, such a network is written in the current layout, as the library writes
+// it.
+TEST(NetworkFile, FilesOfTheOlderLayoutLoadAsTheLibraryLoadsThem)
+{
+    const testfiles::Folder folder;
+    const std::pair<const char*, const std::string&> files[] = {
+        {"layered", OldLayered}, {"sparse", OldSparse}, {"shortcut", OldShortcut}};
+    for (const auto& [name, text] : files) {
+        SCOPED_TRACE(name);
+        const QString path = folder.Write(QString::fromLatin1(name) + ".net", text);
+        const FannPtr library(fann_create_from_file(QFile::encodeName(path).constData()));
+        ASSERT_TRUE(library);
+        TBroxFann net(path);
+
+        std::vector<TFann_Connection> expected(fann_get_total_connections(library.get()));
+        fann_get_connection_array(library.get(), expected.data());
+        const auto loaded = Connections(net);
+        ASSERT_EQ(loaded.size(), expected.size());
+        for (std::size_t c = 0; c < expected.size(); ++c)
+            EXPECT_EQ(std::memcmp(&loaded[c], &expected[c], sizeof expected[c]), 0) << c;
+        ASSERT_EQ(net.GetNumLayers(), 3u);
+        std::vector<std::uint32_t> layers(3), bias(3), libraryLayers(3), libraryBias(3);
+        net.GetLayerArray(layers.data());
+        net.GetBiasArray(bias.data());
+        fann_get_layer_array(library.get(), libraryLayers.data());
+        fann_get_bias_array(library.get(), libraryBias.data());
+        EXPECT_EQ(layers, libraryLayers);
+        EXPECT_EQ(bias, libraryBias);
+        EXPECT_EQ(net.GetTrainingAlgorithm(), static_cast<std::uint32_t>(fann_get_training_algorithm(library.get())));
+
+        const std::vector<float> inputs[] = {{0.0f, 0.0f}, {0.25f, -0.5f}, {1.0f, 1.0f}, {-3.0f, 2.5f}};
+        for (const std::vector<float>& in : inputs) {
+            std::vector<float> out(1);
+            net.Run(in, out);
+            EXPECT_EQ(out, LibraryRun(library.get(), in)) << in[0] << " " << in[1];
+        }
+
+        const QString ours = folder.Path("ours.net"), theirs = folder.Path("theirs.net");
+        net.SaveToFile(ours);
+        ASSERT_EQ(fann_save(library.get(), QFile::encodeName(theirs).constData()), 0);
+        EXPECT_EQ(Contents(ours), Contents(theirs));
+    }
+}
+
+// The library writes a weight or parameter that is not a number, or is infinite, as nan, -nan,
+// inf or -inf and reads it back; so do we, in both layouts, with the library's answers.
+TEST(NetworkFile, NonFiniteValuesLoadAsTheLibraryLoadsThem)
+{
+    const testfiles::Folder folder;
+    struct TCase {
+        const char* name;
+        std::string text;
+    };
+    const TCase cases[] = {
+        {"learning rate", Replaced(Good, "learning_rate=0.700000", "learning_rate=nan")},
+        {"momentum and RPROP", Replaced(Replaced(Good, "learning_momentum=0.000000", "learning_momentum=-nan"),
+                                        "rprop_delta_max=50.000000", "rprop_delta_max=inf")},
+        {"bit fail limit", Replaced(Good, "bit_fail_limit=3.5e-01", "bit_fail_limit=-inf")},
+        {"steepness", Replaced(Good, "(3, 3, 0.5)", "(3, 3, inf)")},
+        {"weights", Replaced(Replaced(Good, "weight)=(0, 0.1", "weight)=(0, -inf"), "(1, 0.2)", "(1, nan)")},
+        {"older layout", Replaced(Replaced(OldLayered, "0.500000 1.250000", "-nan 1.250000"), "(4 -2.5)", "(4 inf)")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.Write("odd.net", c.text);
+        const FannPtr library(fann_create_from_file(QFile::encodeName(path).constData()));
+        ASSERT_TRUE(library);
+        TBroxFann net(path);
+
+        std::vector<float> expected(fann_get_total_connections(library.get()));
+        std::vector<TFann_Connection> connections(expected.size());
+        fann_get_connection_array(library.get(), connections.data());
+        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = connections[i].weight;
+        EXPECT_EQ(Bits(Weights(net)), Bits(expected));
+        const std::vector<float> in{0.25f, -0.5f};
+        std::vector<float> out(1);
+        net.Run(in, out);
+        EXPECT_EQ(Bits(out), Bits(LibraryRun(library.get(), in)));
+
+        const QString ours = folder.Path("ours.net"), theirs = folder.Path("theirs.net");
+        net.SaveToFile(ours);
+        ASSERT_EQ(fann_save(library.get(), QFile::encodeName(theirs).constData()), 0);
+        EXPECT_EQ(Contents(ours), Contents(theirs));
     }
 }
 

@@ -8,9 +8,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -87,6 +92,69 @@ TEST(NetworkFiles, UnreadableFilesAreRefusedAndTheOldNetworkStays)
                     testing::HasSubstr(name.toStdString()));
         EXPECT_EQ(Weights(net), weights);
         EXPECT_THROW(TBroxFann{name}, Exception);
+    }
+}
+
+// What the wrapper saves, it loads: a network whose learning rate is not a number, and whose
+// weights became NaN by training with it, keeps both through a file and runs as before.
+TEST(NetworkFiles, NaNSurvivesSavingAndLoading)
+{
+    const testfiles::Folder folder;
+    TBroxFann net(Demo, 1.0f, 6);
+    net.SetLearningRate(std::numeric_limits<float>::quiet_NaN());
+    const float in[] = {0.3f, 0.4f}, out[] = {0.35f};
+    net.Train(in, out);
+    const auto weights = Weights(net);
+    ASSERT_TRUE(std::isnan(weights.front()));
+
+    const QString path = folder.Path("nan.net"), again = folder.Path("again.net");
+    net.SaveToFile(path);
+    const std::string text = testfiles::Contents(path);
+    EXPECT_TRUE(text.find("\nlearning_rate=nan\n") != std::string::npos ||
+                text.find("\nlearning_rate=-nan\n") != std::string::npos);
+    TBroxFann back(path);
+    const auto loaded = Weights(back);
+    ASSERT_EQ(loaded.size(), weights.size());
+    EXPECT_EQ(std::memcmp(loaded.data(), weights.data(), weights.size() * sizeof(float)), 0);
+    EXPECT_TRUE(std::isnan(Output(back, 0.3f, 0.4f)));
+    back.SaveToFile(again);
+    EXPECT_EQ(testfiles::Contents(again), text);
+
+    // NaN weights still cannot be drawn.
+    QImage bmp;
+    EXPECT_THROW(back.CreateNeuronBmp(bmp), ERangeError);
+}
+
+// The library writes the connection rate with six decimals; saving keeps the rate itself, so
+// that a sparse network of a rate just below 1 loads as the same sparse network, with the same
+// connections and answers, bit for bit, not as a fully connected one.
+TEST(NetworkFiles, SavingKeepsTheConnectionRateAndTheAnswers)
+{
+    const testfiles::Folder folder;
+    const float rates[] = {0.9999999f, 0.99999994f, 0.3333333f, 0.5f, 1.0f};
+    for (const float rate : rates) {
+        SCOPED_TRACE(testing::Message() << rate);
+        TBroxFann net(Demo, rate, 3);
+        const QString path = folder.Path("sparse.net");
+        net.SaveToFile(path);
+        TBroxFann back(path);
+        const auto connections = Connections(net), loaded = Connections(back);
+        EXPECT_EQ(back.GetTotalConnections(), net.GetTotalConnections());
+        ASSERT_EQ(loaded.size(), connections.size());
+        EXPECT_EQ(std::memcmp(loaded.data(), connections.data(), connections.size() * sizeof connections[0]), 0);
+        int differing = 0;
+        for (int a = 0; a <= 10; ++a)
+            for (int b = 0; b <= 10; ++b) {
+                const float expected = Output(net, a / 10.0f, b / 10.0f), got = Output(back, a / 10.0f, b / 10.0f);
+                differing += std::memcmp(&expected, &got, sizeof got) != 0;
+            }
+        EXPECT_EQ(differing, 0);
+        // The rate reads back as itself from the file.
+        const std::string text = testfiles::Contents(path);
+        const auto at = text.find("\nconnection_rate=") + 17;
+        float written = -1.0f;
+        std::from_chars(text.data() + at, text.data() + text.find('\n', at), written);
+        EXPECT_EQ(written, rate);
     }
 }
 

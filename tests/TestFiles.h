@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -121,6 +122,13 @@ inline std::string Replaced(std::string text, const std::string& from, const std
     const auto at = text.find(from);
     if (at == std::string::npos) throw std::logic_error("not in the file: " + from);
     return text.replace(at, from.size(), to);
+}
+
+// The bytes of a file, or "" when it cannot be read.
+inline std::string Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
 // A temporary folder that holds the files of one test.

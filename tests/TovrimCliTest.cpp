@@ -12,6 +12,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <limits>
+#include <vector>
+
 namespace {
 
 const QRegularExpression ErrorLine("^0\\.\\d{7}$");
@@ -69,6 +72,32 @@ TEST_F(TovrimCli, DiagramsAreTheWindowsDrawing)
     // train --diagram draws the network it trained: the same picture as drawing its file.
     ASSERT_EQ(Cli({"train", "--seed", "1", "--diagram", trainedDiagram}).code, 0);
     EXPECT_EQ(QImage(trainedDiagram), QImage(drawn));
+}
+
+// A weight that no line can be drawn for is named, with its connection, where the diagram is
+// written; one wider than any pen Qt has is drawn without a word.
+TEST_F(TovrimCli, DiagramsNameTheWeightTheyCannotDraw)
+{
+    std::vector<float> weights(30, 0.25f);
+    weights[7] = std::numeric_limits<float>::quiet_NaN();  // neuron 1 into neuron 5
+    const QString odd = folder.Write("odd.net", testfiles::NetworkText({2, 5, 2, 1}, weights));
+    const QString drawn = folder.Path("drawn.png"), diagram = folder.Path("diagram.png");
+    const QString message = "tovrim-cli: 範囲チェックエラー: 結合 7（ニューロン 1 → 5）の重み nan\n";
+    const Result draw = Cli({"draw", odd, drawn});
+    EXPECT_EQ(draw.code, 1);
+    EXPECT_EQ(draw.err, message);
+    EXPECT_FALSE(QFile::exists(drawn));
+    const Result train = Cli({"train", "--from", odd, "--epochs", "0", "--diagram", diagram});
+    EXPECT_EQ(train.code, 1);
+    EXPECT_EQ(train.err, message);
+    EXPECT_FALSE(QFile::exists(diagram));
+
+    weights[7] = 1e5f;
+    const QString wide = folder.Write("wide.net", testfiles::NetworkText({2, 5, 2, 1}, weights));
+    const Result drawWide = Cli({"draw", wide, drawn});
+    EXPECT_EQ(drawWide.code, 0);
+    EXPECT_EQ(drawWide.err, "");
+    EXPECT_EQ(QImage(drawn).pixelColor(599, 399), QColor(Qt::black));
 }
 
 TEST_F(TovrimCli, InfoDescribesTheNetwork)
