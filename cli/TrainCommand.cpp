@@ -64,7 +64,9 @@ void Train(const TTrainOptions& options)
     std::optional<TTaskRecorder> curve;
     if (curveFile) curve.emplace(task, options.curve.every).Record(commands.Network());
     std::int64_t epochs = 0;
-    std::optional<std::int64_t> diverged;  // the epoch count at which the error was first seen not finite
+    // The epoch count at which the error was first seen not finite (0: a network loaded so).
+    std::optional<std::int64_t> diverged;
+    if (!std::isfinite(commands.Network().GetMSE())) diverged = 0;
     for (int press = 1; press <= options.presses; ++press) {
         for (int done = 0; done < options.epochs;) {
             const int slice = std::min(Slice, options.epochs - done);
@@ -81,7 +83,7 @@ void Train(const TTrainOptions& options)
         Print(Utf8(commands.ErrorText()) + "\n");
     }
     if (curve) curve->Finish(commands.Network());
-    RefuseDiverged(commands.Network(), diverged);
+    if (network) RefuseDiverged(commands.Network(), diverged);
 
     if (network) files.Write(*network, [&](const QString& path) { commands.Network().SaveToFile(path); });
     if (diagram)

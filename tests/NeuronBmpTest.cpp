@@ -254,12 +254,12 @@ TEST(NeuronBmp, DiagramsPastTheBoundAreRefused)
         QImage bmp(7, 7, QImage::Format_RGB32);
         bmp.fill(Qt::green);
         const QImage before = bmp;
-        const std::string message = testfiles::Refusal([&] { net.CreateNeuronBmp(bmp); });
         if (c.drawn) {
-            EXPECT_EQ(message, "");
+            EXPECT_NO_THROW(net.CreateNeuronBmp(bmp));
             EXPECT_EQ(bmp.size(), QSize(c.width, c.height));
             EXPECT_EQ(At(bmp, c.width - 1, c.height - 1), White);
         } else {
+            const std::string message = testfiles::Raised<Exception>([&] { net.CreateNeuronBmp(bmp); });
             EXPECT_EQ(message, "図が大きすぎます: " + std::to_string(c.width) + " × " + std::to_string(c.height) +
                                    " ピクセル（上限 各辺 16000 ピクセル、計 32000000 ピクセル）");
             EXPECT_EQ(bmp, before);
