@@ -2,8 +2,8 @@
 // any training; training the library cannot do raises.
 
 #include "BroxFann.h"
-#include "Task.h"
 #include "NetworkWeights.h"
+#include "Task.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +17,9 @@
 
 namespace {
 
-struct TBadData {
-    const char* damage;
-    std::string text;
-    std::string expected;  // line, field and what is wrong
-};
 
 // For a network of 2 inputs and 1 output.
-const std::vector<TBadData> BadData = {
+const std::vector<TDamagedFile> BadData = {
     {"empty file", "", "空のファイルです"},
     {"binary file", std::string("1 2 1\n\x01\0\x02", 9), "2行目: テキストではありません"},
     {"no samples", "0 2 1\n", "1行目: num_data: サンプルがありません"},
@@ -50,18 +45,10 @@ std::string Sums()
 
 TEST(TrainingDataFile, DamagedFilesAreRefusedWithLineAndFieldBeforeAnyTraining)
 {
-    const testfiles::Folder folder;
     const std::uint32_t sizes[] = {2, 3, 1};
     TBroxFann net(sizes, 1.0f, 6);
-    const auto weights = Weights(net);
-    for (const TBadData& bad : BadData) {
-        SCOPED_TRACE(bad.damage);
-        const QString path = folder.Write("bad.data", bad.text);
-        const std::string message = testfiles::Raised<Exception>([&] { net.TrainOnFile(path, 10, 0.0f); });
-        EXPECT_TRUE(message.starts_with("学習データを読み込めません: " + path.toStdString() + ": ")) << message;
-        EXPECT_NE(message.find(bad.expected), std::string::npos) << message;
-        EXPECT_EQ(Weights(net), weights);
-    }
+    ExpectEachRefused(BadData, net, "学習データを読み込めません",
+                      [&](const QString& path) { net.TrainOnFile(path, 10, 0.0f); });
 }
 
 // Data written all on one line, as the library's reader also takes it, trains like the lines.

@@ -1,4 +1,4 @@
-// Network files and tuning: saving, loading, training from a data file, the settings.
+// TBroxFann with files: saving, loading, training and testing from a data file, the settings.
 
 #include "BroxFann.h"
 #include "NetworkWeights.h"
@@ -30,7 +30,7 @@ float Output(TBroxFann& net, float a, float b)
     return out[0];
 }
 
-TEST(NetworkFiles, LoadTakesTheFilesNetworkButKeepsTheCachedSettings)
+TEST(BroxFannFiles, LoadTakesTheFilesNetworkButKeepsTheCachedSettings)
 {
     const testfiles::Folder folder;
     const QString path = folder.Path("a.net");
@@ -49,7 +49,7 @@ TEST(NetworkFiles, LoadTakesTheFilesNetworkButKeepsTheCachedSettings)
     EXPECT_EQ(Output(b, 0.3f, 0.4f), Output(a, 0.3f, 0.4f));
 }
 
-TEST(NetworkFiles, CreateFromFileLeavesTheCachesAtZero)
+TEST(BroxFannFiles, CreateFromFileLeavesTheCachesAtZero)
 {
     const testfiles::Folder folder;
     const QString path = folder.Write("q.net", testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f}, 3));
@@ -76,7 +76,7 @@ TEST(NetworkFiles, CreateFromFileLeavesTheCachesAtZero)
 }
 
 // A failed load raises, names the file, and keeps the network there was.
-TEST(NetworkFiles, UnreadableFilesAreRefusedAndTheOldNetworkStays)
+TEST(BroxFannFiles, UnreadableFilesAreRefusedAndTheOldNetworkStays)
 {
     const testfiles::Folder folder;
     std::string crafted = testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f});
@@ -97,7 +97,7 @@ TEST(NetworkFiles, UnreadableFilesAreRefusedAndTheOldNetworkStays)
 
 // What the wrapper saves, it loads: a network whose learning rate is not a number, and whose
 // weights became NaN by training with it, keeps both through a file and runs as before.
-TEST(NetworkFiles, NaNSurvivesSavingAndLoading)
+TEST(BroxFannFiles, NaNSurvivesSavingAndLoading)
 {
     const testfiles::Folder folder;
     TBroxFann net(Demo, 1.0f, 6);
@@ -128,7 +128,7 @@ TEST(NetworkFiles, NaNSurvivesSavingAndLoading)
 // The library writes the connection rate with six decimals; saving keeps the rate itself, so
 // that a sparse network of a rate just below 1 loads as the same sparse network, with the same
 // connections and answers, bit for bit, not as a fully connected one.
-TEST(NetworkFiles, SavingKeepsTheConnectionRateAndTheAnswers)
+TEST(BroxFannFiles, SavingKeepsTheConnectionRateAndTheAnswers)
 {
     const testfiles::Folder folder;
     const float rates[] = {0.9999999f, 0.99999994f, 0.3333333f, 0.5f, 1.0f};
@@ -158,7 +158,7 @@ TEST(NetworkFiles, SavingKeepsTheConnectionRateAndTheAnswers)
     }
 }
 
-TEST(NetworkFiles, FailedSaveRaises)
+TEST(BroxFannFiles, FailedSaveRaises)
 {
     const testfiles::Folder folder;
     TBroxFann net(Demo, 1.0f, 4);
@@ -168,7 +168,7 @@ TEST(NetworkFiles, FailedSaveRaises)
 
 // A network saved where the decimal separator is "," reads back with the same weights, and a
 // file name in Japanese reaches the file system unchanged.
-TEST(NetworkFiles, FilesDoNotDependOnLocaleOrScript)
+TEST(BroxFannFiles, FilesDoNotDependOnLocaleOrScript)
 {
     if (!testfiles::NumericLocale::Available(testfiles::CommaLocale)) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     const testfiles::Folder folder;
@@ -184,7 +184,7 @@ TEST(NetworkFiles, FilesDoNotDependOnLocaleOrScript)
     EXPECT_EQ(Weights(TBroxFann(path)), Weights(net));
 }
 
-TEST(NetworkFiles, TrainOnFileTrainsFromTheDataOrRaises)
+TEST(BroxFannFiles, TrainOnFileTrainsFromTheDataOrRaises)
 {
     const testfiles::Folder folder;
     const QString data = folder.Write("sums.data", AdditionTask().DataText());
@@ -222,7 +222,7 @@ TEST(NetworkFiles, TrainOnFileTrainsFromTheDataOrRaises)
     EXPECT_EQ(Weights(net), weights);
 }
 
-TEST(NetworkFiles, TrainOnFileReportsAtTheAskedInterval)
+TEST(BroxFannFiles, TrainOnFileReportsAtTheAskedInterval)
 {
     const testfiles::Folder folder;
     const QString data = folder.Write("d.data", "1 2 1\n0.1 0.2\n0.15\n");
@@ -234,7 +234,7 @@ TEST(NetworkFiles, TrainOnFileReportsAtTheAskedInterval)
 
 // A 2-1 network whose weights are all 0 answers 0.5 to everything: against the outputs 0.5 and
 // 1 its errors are 0 and 0.5.
-TEST(NetworkFiles, TestOnFileMeasuresWithoutChangingTheNetwork)
+TEST(BroxFannFiles, TestOnFileMeasuresWithoutChangingTheNetwork)
 {
     const testfiles::Folder folder;
     const QString data = folder.Write("d.data", "2 2 1\n0 0\n0.5\n1 1\n1\n");

@@ -1,5 +1,5 @@
-// Saved network files: damaged and crafted ones are refused with the line and field, files
-// of every shape the library writes load as the library itself loads them.
+// The checked reader of saved network files: damaged and crafted ones are refused with the line
+// and field, files of every shape and layout the library writes load as the library loads them.
 
 #include "BroxFann.h"
 #include "FannText.h"
@@ -24,11 +24,6 @@ namespace {
 
 using testfiles::Replaced;
 
-struct TBadNetwork {
-    const char* damage;
-    std::string text;
-    std::string expected;  // line, field and what is wrong
-};
 
 // A fully connected 2-1 network: layer sizes "3 2 ", neurons "(0, 0, 0.0)" ×3, "(3, 3, 0.5)",
 // "(0, 0, 0.0)", connections from neurons 0, 1, 2. Line 33 holds the layer sizes, 35 the
@@ -87,7 +82,7 @@ std::string OldWrappingInputCounts()
     return text.replace(from, to - from, neurons);
 }
 
-std::vector<TBadNetwork> BadNetworks()
+std::vector<TDamagedFile> BadNetworks()
 {
     const std::string neuron = "(3, 3, 0.5) ";
     return {
@@ -147,24 +142,15 @@ std::vector<TBadNetwork> BadNetworks()
     };
 }
 
-TEST(NetworkFile, DamagedFilesAreRefusedWithLineAndFieldAndTheOldNetworkStays)
+TEST(NetworkFileReader, DamagedFilesAreRefusedWithLineAndFieldAndTheOldNetworkStays)
 {
-    const testfiles::Folder folder;
     const std::uint32_t sizes[] = {2, 1};
     TBroxFann net(sizes, 1.0f, 3);
-    const auto weights = Weights(net);
-    for (const TBadNetwork& bad : BadNetworks()) {
-        SCOPED_TRACE(bad.damage);
-        const QString path = folder.Write("bad.net", bad.text);
-        const std::string message = testfiles::Raised<Exception>([&] { net.LoadFromFile(path); });
-        EXPECT_TRUE(message.starts_with("ネットワークファイルを読み込めません: " + path.toStdString() + ": "))
-            << message;
-        EXPECT_NE(message.find(bad.expected), std::string::npos) << message;
-        EXPECT_EQ(Weights(net), weights);
-    }
+    ExpectEachRefused(BadNetworks(), net, "ネットワークファイルを読み込めません",
+                      [&](const QString& path) { net.LoadFromFile(path); });
 }
 
-TEST(NetworkFile, FilesPastTheSizeBoundAreRefused)
+TEST(NetworkFileReader, FilesPastTheSizeBoundAreRefused)
 {
     const testfiles::Folder folder;
     const QString path = folder.Path("huge.net");
@@ -199,7 +185,7 @@ std::vector<std::uint32_t> Bits(const std::vector<float>& values)
 // Networks of every shape that the library writes load with the library's own structure,
 // weights and answers, also when saved where the decimal separator is ","; saving them again
 // writes the library's bytes.
-TEST(NetworkFile, EveryShapeTheLibraryWritesLoadsAsTheLibraryLoadsIt)
+TEST(NetworkFileReader, EveryShapeTheLibraryWritesLoadsAsTheLibraryLoadsIt)
 {
     if (!testfiles::NumericLocale::Available(testfiles::CommaLocale)) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     const testfiles::Folder folder;
@@ -253,7 +239,7 @@ TEST(NetworkFile, EveryShapeTheLibraryWritesLoadsAsTheLibraryLoadsIt)
 // functions and steepnesses, its defaults for everything the file does not hold, and its
 // answers. Saved again, such a network is written in the current layout, as the library writes
 // it.
-TEST(NetworkFile, FilesOfTheOlderLayoutLoadAsTheLibraryLoadsThem)
+TEST(NetworkFileReader, FilesOfTheOlderLayoutLoadAsTheLibraryLoadsThem)
 {
     const testfiles::Folder folder;
     const std::pair<const char*, const std::string&> files[] = {
@@ -297,7 +283,7 @@ TEST(NetworkFile, FilesOfTheOlderLayoutLoadAsTheLibraryLoadsThem)
 
 // The library writes a weight or parameter that is not a number, or is infinite, as nan, -nan,
 // inf or -inf and reads it back; so do we, in both layouts, with the library's answers.
-TEST(NetworkFile, NonFiniteValuesLoadAsTheLibraryLoadsThem)
+TEST(NetworkFileReader, NonFiniteValuesLoadAsTheLibraryLoadsThem)
 {
     const testfiles::Folder folder;
     struct TCase {
@@ -338,7 +324,7 @@ TEST(NetworkFile, NonFiniteValuesLoadAsTheLibraryLoadsThem)
 }
 
 // Files of FANN 2.0 carry no scaling line; the library reads them, and so do we.
-TEST(NetworkFile, FilesOfTheEarlierFormatLoad)
+TEST(NetworkFileReader, FilesOfTheEarlierFormatLoad)
 {
     const testfiles::Folder folder;
     const std::string earlier = Replaced(Replaced(Good, "FANN_FLO_2.1", "FANN_FLO_2.0"), "scale_included=0\n", "");
