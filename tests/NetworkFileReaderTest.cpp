@@ -182,6 +182,15 @@ std::vector<std::uint32_t> Bits(const std::vector<float>& values)
     return bits;
 }
 
+// What the wrapper saves of net is what the library saves of the same network, byte for byte.
+void ExpectSavedAsTheLibrarySavesIt(TBroxFann& net, struct fann* library, const testfiles::Folder& folder)
+{
+    const QString ours = folder.Path("ours.net"), theirs = folder.Path("theirs.net");
+    net.SaveToFile(ours);
+    ASSERT_EQ(fann_save(library, QFile::encodeName(theirs).constData()), 0);
+    EXPECT_EQ(Contents(ours), Contents(theirs));
+}
+
 // Networks of every shape that the library writes load with the library's own structure,
 // weights and answers, also when saved where the decimal separator is ","; saving them again
 // writes the library's bytes.
@@ -274,10 +283,7 @@ TEST(NetworkFileReader, FilesOfTheOlderLayoutLoadAsTheLibraryLoadsThem)
             EXPECT_EQ(out, LibraryRun(library.get(), in)) << in[0] << " " << in[1];
         }
 
-        const QString ours = folder.Path("ours.net"), theirs = folder.Path("theirs.net");
-        net.SaveToFile(ours);
-        ASSERT_EQ(fann_save(library.get(), QFile::encodeName(theirs).constData()), 0);
-        EXPECT_EQ(Contents(ours), Contents(theirs));
+        ExpectSavedAsTheLibrarySavesIt(net, library.get(), folder);
     }
 }
 
@@ -316,10 +322,7 @@ TEST(NetworkFileReader, NonFiniteValuesLoadAsTheLibraryLoadsThem)
         net.Run(in, out);
         EXPECT_EQ(Bits(out), Bits(LibraryRun(library.get(), in)));
 
-        const QString ours = folder.Path("ours.net"), theirs = folder.Path("theirs.net");
-        net.SaveToFile(ours);
-        ASSERT_EQ(fann_save(library.get(), QFile::encodeName(theirs).constData()), 0);
-        EXPECT_EQ(Contents(ours), Contents(theirs));
+        ExpectSavedAsTheLibrarySavesIt(net, library.get(), folder);
     }
 }
 
