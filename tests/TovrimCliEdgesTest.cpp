@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -248,6 +250,25 @@ TEST_F(TovrimCliEdges, NoEpochsShowsTheErrorOnTheData)
     const Result r = Cli({"train-file", Trained, data, "--max-epochs", "0", "-o", folder.Path("same.net")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(r.out), QString::asprintf("%9.7f\n", mse));
+}
+
+// A network whose output is not a number has no answer: JSON says null, the table "NAN*", each
+// cell still apart from the next.
+TEST_F(TovrimCliEdges, AnswersThatAreNoNumberStayApartAndAreNull)
+{
+    const QString odd = folder.Write("odd.net", testfiles::NetworkText({2, 1}, {std::numeric_limits<float>::quiet_NaN(), 0.5f, 0.5f}));
+    const Result json = Cli({"table", odd, "--json"});
+    ASSERT_EQ(json.code, 0) << json.err.toStdString();
+    const QJsonObject table = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(table.value("correct").toInt(-1), 0);
+    for (const QJsonValue& row : table.value("answers").toArray())
+        for (const QJsonValue& answer : row.toArray()) EXPECT_TRUE(answer.isNull());
+
+    const Result text = Cli({"table", odd});
+    ASSERT_EQ(text.code, 0) << text.err.toStdString();
+    const QStringList lines = QString::fromUtf8(text.out).split('\n');
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines[2].section('|', 1).split(' ', Qt::SkipEmptyParts), QStringList(11, "NAN*"));
 }
 
 // "-.5" is a number, as "-0.5" is, for add and for run alike.
