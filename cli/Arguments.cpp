@@ -17,7 +17,7 @@ CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const s
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)
 {
     const TInputFile file(argument);
-    return std::make_unique<TBroxFann>(file.Path());
+    return file.Use([](const QString& path) { return std::make_unique<TBroxFann>(path); });
 }
 
 void RefuseTwoStandardInputs(const std::string& network, const std::string& data)

@@ -12,13 +12,17 @@
 #include <QTemporaryFile>
 
 #include <atomic>
+#include <cctype>
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -85,11 +89,6 @@ fs::path FsPath(const QString& path)
     return fs::path(path.toStdU16String());
 }
 
-QString QtPath(const fs::path& path)
-{
-    return QString::fromStdU16String(path.u16string());
-}
-
 fs::perms NewFileMode()
 {
 #ifdef _WIN32
@@ -114,12 +113,37 @@ fs::path FollowLinks(fs::path path)
     return path;
 }
 
-// A private temporary file: beside its target, or in the system's temporary folder.
-std::unique_ptr<QTemporaryFile> Temporary(const QString& besideTarget, const QString& argument)
+// The path of a file named on the command line, byte for byte.
+fs::path ArgumentPath(const std::string& argument)
 {
-    auto file = besideTarget.isEmpty() ? std::make_unique<QTemporaryFile>()
-                                       : std::make_unique<QTemporaryFile>(besideTarget + QStringLiteral(".XXXXXX"));
-    if (!file->open()) throw Exception("書き込めません: " + Utf8(argument) + ": " + Utf8(file->errorString()));
+#ifdef _WIN32
+    return FsPath(FileArgument(argument));
+#else
+    return fs::path(argument);
+#endif
+}
+
+// A private temporary file beside target (in the system's temporary folder when target is
+// empty), under a short name of its own: a target's name may be as long as the file system
+// allows, or hold bytes that are no character.
+std::unique_ptr<QTemporaryFile> Temporary(const fs::path& target, const std::string& shown)
+{
+    if (target.empty()) {
+        auto file = std::make_unique<QTemporaryFile>();
+        if (!file->open()) throw Exception("一時ファイルを作れません: " + Utf8(file->errorString()));
+        file->close();
+        return file;
+    }
+    const std::string folder = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
+    if (!Decodable(folder)) throw Exception("このフォルダーの名前は扱えません: " + DisplayName(folder));
+    std::string prefix;
+    for (const char c : target.filename().string())
+        if (prefix.size() < 16 && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_'))
+            prefix += c;
+    auto file = std::make_unique<QTemporaryFile>(FileArgument(folder) + QLatin1Char('/') +
+                                                 QString::fromLatin1(prefix.empty() ? "tovrim" : prefix) +
+                                                 QStringLiteral(".XXXXXX"));
+    if (!file->open()) throw Exception("書き込めません: " + shown + ": " + Utf8(file->errorString()));
     file->close();
     return file;
 }
@@ -178,7 +202,7 @@ std::string Restore(std::vector<TReplaced>& replaced)
             // Renamed into place, or kept where it is for the user to put back.
             step->backup->setAutoRemove(false);
             if (error)
-                kept += "; " + step->target.string() + " を元に戻せません（" + error.message() + "）。元の内容は " +
+                kept += "; " + DisplayName(step->target.string()) + " を元に戻せません（" + error.message() + "）。元の内容は " +
                         Utf8(step->backup->fileName()) + " に残しました";
         } else {
             fs::remove(step->target, error);
@@ -228,7 +252,7 @@ std::optional<std::pair<std::uintmax_t, std::uintmax_t>> StandardOutputIdentity(
 
 struct TOutputFiles::TOutput {
     enum class TKind { Replace, Direct, StandardOutput };
-    QString argument;  // as the command line named it, for messages
+    std::string argument;  // as the command line named it, shown in messages
     TIdentity identity;
     TKind kind = TKind::Replace;
     fs::path target;   // links followed
@@ -244,37 +268,37 @@ TOutputFiles::~TOutputFiles() = default;
 TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
 {
     auto output = std::make_unique<TOutput>();
-    output->argument = FileArgument(target);
-    const QString& name = output->argument;
+    output->argument = DisplayName(target);
+    const std::string& name = output->argument;
     if (target.empty()) throw Exception("ファイル名が空です");
-    QString beside;
+    fs::path beside;
     if (target == "-") {
         output->kind = TOutput::TKind::StandardOutput;
         output->identity.file = FileIdentity(1);
         if (!output->identity.file) output->identity.created = "-";
     } else {
-        const fs::path path = FsPath(name);
+        const fs::path path = ArgumentPath(target);
         std::error_code error;
         const fs::file_status status = fs::status(path, error);  // links followed
-        if (fs::is_directory(status)) throw Exception("フォルダーには書き込めません: " + Utf8(name));
+        if (fs::is_directory(status)) throw Exception("フォルダーには書き込めません: " + name);
         if (fs::exists(status) && !fs::is_regular_file(status)) {
             output->kind = TOutput::TKind::Direct;
             output->target = path;
         } else {
             output->target = fs::exists(status) ? fs::canonical(path) : FollowLinks(path);
             output->mode = fs::exists(status) ? status.permissions() : NewFileMode();
-            beside = QtPath(output->target);
+            beside = output->target;
         }
         output->identity.file = FileIdentity(path);
         if (!output->identity.file) output->identity.created = fs::weakly_canonical(fs::absolute(output->target), error);
     }
     for (const auto& other : FOutputs)
         if (other->identity == output->identity)
-            throw CLI::ValidationError("OUTPUT", "'" + Utf8(other->argument) + "' and '" + Utf8(name) +
+            throw CLI::ValidationError("OUTPUT", "'" + other->argument + "' and '" + name +
                                                      "' are the same file: one would be lost");
     if (FResults == TResults::OnStandardOutput && output->kind != TOutput::TKind::StandardOutput &&
         output->identity.file && output->identity.file == StandardOutputIdentity())
-        throw CLI::ValidationError("OUTPUT", "'" + Utf8(name) + "' is the file that standard output goes to, "
+        throw CLI::ValidationError("OUTPUT", "'" + name + "' is the file that standard output goes to, "
                                                                 "which carries the results here");
     output->temporary = Temporary(beside, name);
     output->registered.emplace(output->temporary->fileName());
@@ -291,7 +315,7 @@ void TOutputFiles::Write(TIndex index, const TWriter& writer)
     } catch (const Exception& error) {
         // The temporary file is gone with the failure: the message names the target instead.
         std::string message = error.what();
-        const std::string temporary = Utf8(path), target = Utf8(output.argument);
+        const std::string temporary = Utf8(path), target = output.argument;
         for (auto at = message.find(temporary); at != std::string::npos; at = message.find(temporary, at + target.size()))
             message.replace(at, temporary.size(), target);
         throw Exception(message);
@@ -299,7 +323,7 @@ void TOutputFiles::Write(TIndex index, const TWriter& writer)
     if (output.kind == TOutput::TKind::Replace) {
         std::error_code error;
         fs::permissions(FsPath(path), output.mode, error);
-        if (error) throw Exception("書き込めません: " + Utf8(output.argument) + ": " + error.message());
+        if (error) throw Exception("書き込めません: " + output.argument + ": " + error.message());
     }
     output.written = true;
 }
@@ -307,14 +331,14 @@ void TOutputFiles::Write(TIndex index, const TWriter& writer)
 void TOutputFiles::Commit()
 {
     for (const auto& output : FOutputs)
-        if (!output->written) throw Exception("出力が書かれていません: " + Utf8(output->argument));
+        if (!output->written) throw Exception("出力が書かれていません: " + output->argument);
 
     const TSignalsHeld held;
     // Every target is checked again before the first rename: it may have changed meanwhile.
     for (const auto& output : FOutputs) {
         std::error_code error;
         if (output->kind == TOutput::TKind::Replace && fs::is_directory(fs::status(output->target, error)))
-            throw Exception("フォルダーには書き込めません: " + Utf8(output->argument));
+            throw Exception("フォルダーには書き込めません: " + output->argument);
     }
 
     std::vector<TReplaced> replaced;
@@ -324,7 +348,7 @@ void TOutputFiles::Commit()
             try {
                 TReplaced step{output->target, nullptr};
                 if (fs::exists(output->target)) {
-                    step.backup = Temporary(QtPath(output->target), output->argument);
+                    step.backup = Temporary(output->target, output->argument);
                     fs::copy_file(output->target, FsPath(step.backup->fileName()),
                                   fs::copy_options::overwrite_existing);
                 }
@@ -332,7 +356,7 @@ void TOutputFiles::Commit()
                 output->temporary->setAutoRemove(false);
                 replaced.push_back(std::move(step));
             } catch (const fs::filesystem_error& error) {
-                throw Exception("書き込めません: " + Utf8(output->argument) + ": " + error.code().message());
+                throw Exception("書き込めません: " + output->argument + ": " + error.code().message());
             }
         }
         for (const auto& output : FOutputs) {
@@ -342,8 +366,8 @@ void TOutputFiles::Commit()
                 // Opened as it is, without creating or truncating: it is a FIFO or a device.
                 const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
                     std::fopen(output->target.string().c_str(), "ab"), &std::fclose);
-                if (!file) throw Exception("書き込めません: " + Utf8(output->argument));
-                CopyTo(output->temporary->fileName(), file.get(), "書き込めません: " + Utf8(output->argument));
+                if (!file) throw Exception("書き込めません: " + output->argument);
+                CopyTo(output->temporary->fileName(), file.get(), "書き込めません: " + output->argument);
             }
         }
     } catch (const std::exception& failure) {
@@ -363,6 +387,14 @@ TInputFile::TInputFile(const std::string& argument)
     if (argument.empty()) throw Exception("ファイル名が空です");
     if (argument != "-") {
         FPath = FileArgument(argument);
+#ifdef __linux__
+        if (!Decodable(argument)) {
+            FShown = DisplayName(argument);
+            FDescriptor = ::open(argument.c_str(), O_RDONLY | O_CLOEXEC);
+            if (FDescriptor < 0) throw Exception("開けません: " + FShown + ": " + std::strerror(errno));
+            FPath = QStringLiteral("/proc/self/fd/%1").arg(FDescriptor);
+        }
+#endif
         return;
     }
     FSpool = std::make_unique<TSpool>();
@@ -380,7 +412,21 @@ TInputFile::TInputFile(const std::string& argument)
     FPath = FSpool->file.fileName();
 }
 
-TInputFile::~TInputFile() = default;
+TInputFile::~TInputFile()
+{
+#ifndef _WIN32
+    if (FDescriptor >= 0) ::close(FDescriptor);
+#endif
+}
+
+std::string TInputFile::Named(std::string message) const
+{
+    if (FShown.empty()) return message;
+    const std::string path = Utf8(FPath);
+    for (auto at = message.find(path); at != std::string::npos; at = message.find(path, at + FShown.size()))
+        message.replace(at, path.size(), FShown);
+    return message;
+}
 
 void RemoveTemporariesOnSignals()
 {

@@ -13,6 +13,8 @@
 // written directly at Commit, never replaced by a regular file. A replaced file keeps its
 // permission bits; a new one gets 0666 less the umask, as a shell redirection would.
 
+#include "Errors.h"
+
 #include <QString>
 
 #include <functional>
@@ -49,7 +51,9 @@ private:
 };
 
 // An input file named on the command line: "-" is standard input, spooled to a private
-// temporary file (the network library reads from a path) that is removed afterwards.
+// temporary file (the network library reads from a path) that is removed afterwards. A name
+// that no QString holds (bytes that are no character) is opened as it is and reached through
+// its descriptor.
 class TInputFile {
 public:
     explicit TInputFile(const std::string& argument);
@@ -58,9 +62,23 @@ public:
     TInputFile& operator=(const TInputFile&) = delete;
 
     const QString& Path() const { return FPath; }
+    // Runs read on Path(); a refusal names the file as the command line did.
+    template <typename Read>
+    decltype(auto) Use(Read&& read) const
+    {
+        try {
+            return read(FPath);
+        } catch (const Exception& error) {
+            throw Exception(Named(error.what()));
+        }
+    }
 
 private:
+    std::string Named(std::string message) const;
+
     QString FPath;
+    std::string FShown;  // the name as messages show it, where Path() is not that name
+    int FDescriptor = -1;
     struct TSpool;
     std::unique_ptr<TSpool> FSpool;
 };

@@ -35,7 +35,7 @@ void Test(const TTestOptions& options)
     RefuseTwoStandardInputs(options.network, options.data);
     const auto net = LoadNetwork(options.network);
     const TInputFile data(options.data);
-    const TTestResult result = net->TestOnFile(data.Path());
+    const TTestResult result = data.Use([&](const QString& path) { return net->TestOnFile(path); });
     if (options.json) {
         QJsonArray maxError;
         for (const float e : result.MaxError) maxError.append(JsonNumber(e));

@@ -52,18 +52,20 @@ void TrainFile(const TTrainFileOptions& options)
     const TInputFile data(options.data);
     std::vector<TCurvePoint> curve;
     std::optional<std::int64_t> diverged;  // the first report whose error was not finite
-    net->TrainOnFile(
-        data.Path(), max, options.desiredError,
-        [&](std::uint32_t epochs, float mse) {
-            if (!diverged && !std::isfinite(mse)) diverged = epochs;
-            if (curveFile) curve.push_back({epochs, mse, std::nullopt});
-            if (progress) Progress("epoch " + std::to_string(epochs) + "/" + std::to_string(max));
-        },
-        curveFile ? static_cast<std::uint32_t>(options.curve.every) : TBroxFann::EpochsBetweenReports);
+    const auto report = [&](std::uint32_t epochs, float mse) {
+        if (!diverged && !std::isfinite(mse)) diverged = epochs;
+        if (curveFile) curve.push_back({epochs, mse, std::nullopt});
+        if (progress) Progress("epoch " + std::to_string(epochs) + "/" + std::to_string(max));
+    };
+    const std::uint32_t interval =
+        curveFile ? static_cast<std::uint32_t>(options.curve.every) : TBroxFann::EpochsBetweenReports;
+    data.Use([&](const QString& path) { net->TrainOnFile(path, max, options.desiredError, report, interval); });
     if (progress) EndProgress();
     // With no epoch trained the library's error measure holds nothing: the network's error on
     // the data is what there is to show.
-    Print(Utf8(MseText(max == 0 ? net->TestOnFile(data.Path()).MSE : net->GetMSE())) + "\n");
+    const float mse =
+        max == 0 ? data.Use([&](const QString& path) { return net->TestOnFile(path).MSE; }) : net->GetMSE();
+    Print(Utf8(MseText(mse)) + "\n");
     RefuseDiverged(*net, diverged);
     files.Write(trained, [&](const QString& path) { net->SaveToFile(path); });
     curveFile.Write(curve, CurveTitle(options, *net));

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <dirent.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -269,6 +270,56 @@ TEST_F(TovrimCliEdges, AnswersThatAreNoNumberStayApartAndAreNull)
     const QStringList lines = QString::fromUtf8(text.out).split('\n');
     ASSERT_GT(lines.size(), 3);
     EXPECT_EQ(lines[2].section('|', 1).split(' ', Qt::SkipEmptyParts), QStringList(11, "NAN*"));
+}
+
+// Runs tovrim-cli with arguments as bytes (QProcess would encode them as text), through a shell;
+// gives the exit status and what it wrote on both streams.
+std::pair<int, std::string> RunBytes(const std::vector<std::string>& arguments)
+{
+    std::string command;
+    command.append("'").append(TOVRIM_CLI).append("'");
+    for (const std::string& a : arguments) command.append(" '").append(a).append("'");
+    command.append(" 2>&1");
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {-1, "popen failed"};
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+    return {::pclose(pipe), output};
+}
+
+// File names are bytes: a name that is no UTF-8, or as long as the file system allows, is
+// written and read under exactly that name, and messages show its odd bytes escaped.
+TEST_F(TovrimCliEdges, AnyNameTheFileSystemTakesWorks)
+{
+    const std::string dir = QFile::encodeName(folder.Path(".")).toStdString();
+    const std::string odd = dir + "/\xff\xfe.net";
+    const std::string longest = dir + "/" + std::string(250, 'n') + ".net";  // 254 bytes, the most is 255
+    for (const std::string& name : {odd, longest}) {
+        SCOPED_TRACE(name.size());
+        const auto [trained, trainOutput] = RunBytes({"train", "--epochs", "1", "--seed", "1", "-o", name});
+        EXPECT_EQ(trained, 0) << trainOutput;
+        EXPECT_EQ(::access(name.c_str(), R_OK), 0);
+        const auto [read, info] = RunBytes({"info", name});
+        EXPECT_EQ(read, 0) << info;
+        EXPECT_NE(info.find("layers: 4"), std::string::npos) << info;
+    }
+    // The folder holds the two networks and no temporary file; Qt cannot list the odd name.
+    std::vector<std::string> names;
+    if (DIR* listing = ::opendir(dir.c_str())) {
+        while (const dirent* entry = ::readdir(listing))
+            if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+        ::closedir(listing);
+    }
+    EXPECT_EQ(names.size(), 2u);
+
+    const std::string bad = dir + "/bad\xff.net";
+    std::ofstream(bad) << "garbage\n";
+    const auto [status, message] = RunBytes({"info", bad});
+    EXPECT_NE(status, 0);
+    EXPECT_NE(message.find("/bad\\xFF.net: 1行目"), std::string::npos) << message;
+    // Nor can Qt remove what it cannot name.
+    for (const std::string& name : {odd, bad}) ::unlink(name.c_str());
 }
 
 // "-.5" is a number, as "-0.5" is, for add and for run alike.
