@@ -63,7 +63,8 @@ CLI::Validator FloatBetween(double least, double most)
 const CLI::Validator& FileName()
 {
     static const CLI::Validator validator(
-        [](std::string& value) -> std::string { return value.empty() ? "a file name cannot be empty" : ""; }, "");
+        [](std::string& value) -> std::string { return value.empty() ? "a file name cannot be empty" : ""; }, "",
+        "FILE");
     return validator;
 }
 

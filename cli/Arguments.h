@@ -53,7 +53,7 @@ CLI::Validator ChoiceOf(const TChoice<Enum>& choice)
             value = std::to_string(static_cast<int>(it->second));
             return {};
         },
-        choice.shortNames);
+        choice.shortNames, "choice");
 }
 // The library's own name for a training algorithm code; "?" for an unknown one.
 std::string TrainingAlgorithmName(std::uint32_t code);

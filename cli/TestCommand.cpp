@@ -63,7 +63,9 @@ void AddTestCommand(CLI::App& app)
         "test", "A network's error on a training-data file, without training: mean squared error, bit fails, "
                 "largest error per output");
     AddNetworkArgument(*command, options->network);
-    command->add_option("DATA", options->data, "Training-data file (- for standard input)")->required();
+    command->add_option("DATA", options->data, "Training-data file (- for standard input)")
+        ->required()
+        ->check(FileName());
     command->add_flag("--json", options->json, "Write JSON");
     command->callback([options] { Test(*options); });
 }

@@ -79,6 +79,7 @@ int main(int argc, char** argv)
     AddCreateCommand(app);
     AddRunCommand(app);
     AddTestCommand(app);
+    AddCompletionCommand(app);
 
     if (NamesUnknownSubcommand(app, argc, argv)) return 2;
     // The chosen subcommand runs inside parse, from its callback.

@@ -11,10 +11,12 @@ tovrim_build_packages=(
 )
 
 # Only for the tests and the benchmark: the test libraries, the locale, the Windows resource
-# compiler and the validators of the desktop entry and the AppStream metainfo.
+# compiler, the validators of the desktop entry and the AppStream metainfo, and the shells
+# that read tovrim-cli's completion.
 tovrim_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev locales
   binutils-mingw-w64-x86-64 appstream desktop-file-utils
+  zsh fish
 )
 
 tovrim_can_be_root() {
