@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the Debian packages of a build folder with CPack into a folder of the test's own,
+# checks them with lintian (no error; no warning but those the README lists with a reason) and
+# runs the programs unpacked from the package. Nothing is installed into the system.
+#   PackageTest.sh BUILD-FOLDER VERSION
+set -euo pipefail
+build=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; exit 1; }
+packages=("$work"/*.deb)
+[ ${#packages[@]} -eq 2 ] || { echo "FAILED: ${#packages[@]} packages, not 2" >&2; exit 1; }
+
+# The README's list of warnings that stay, each with its reason.
+allowed='pkg-config-unavailable-for-cross-compilation'
+tags=$(lintian --tag-display-limit 0 "${packages[@]}" 2>/dev/null | grep -E '^[EW]: ' || true)
+unexpected=$(grep -Ev ": ($allowed)( |$)" <<<"$tags" || true)
+if [ -n "$unexpected" ]; then
+  echo "FAILED: lintian says" >&2
+  echo "$unexpected" >&2
+  exit 1
+fi
+
+dpkg-deb -x "$work"/tovrim_*.deb "$work/root"
+for program in tovrim-cli Tovrim; do
+  got=$("$work/root/usr/bin/$program" --version)
+  [ "$got" = "$program $version" ] || { echo "FAILED: $program --version said '$got'" >&2; exit 1; }
+done
+echo "packages: $(cd "$work" && echo *.deb); lintian: ${tags:-nothing}"
