@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
 
 CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const std::string& description)
 {
@@ -53,7 +52,6 @@ CLI::Validator FloatBetween(double least, double most)
             const std::optional<float> number = ParseCNumber(value, &outOfRange);
             if (outOfRange) return "'" + value + "' is out of range for a 32-bit float";
             if (!number) return "'" + value + "' is not a number (C format: 0.5, 1e-3)";
-            if (!std::isfinite(*number)) return "'" + value + "' is not a finite 32-bit float";
             if (*number < least || *number > most) return "must be in " + range;
             return {};
         },

@@ -40,6 +40,6 @@ QString FormatFixed(long double value, int width, int decimals);
 // the shortest text that reads back as the same float.
 std::string CNumber(float value);
 // A whole text in the C format (an optional sign, digits, a fraction after a dot, an
-// exponent, or inf/nan); nothing for anything else. outOfRange, where given, tells whether the
+// exponent: StrToFloat's notation with a dot); nothing for anything else. outOfRange, where given, tells whether the
 // text was a number that a float cannot hold (too large, or too small to be told from 0).
 std::optional<float> ParseCNumber(std::string_view text, bool* outOfRange = nullptr);

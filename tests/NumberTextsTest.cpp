@@ -81,4 +81,24 @@ TEST(FormatFixed, WritesSevenDecimalsRightAligned)
     EXPECT_EQ(FormatFixed(0.000123456L, 9, 7), "0,0001235");
 }
 
+// run and add read one notation; only the decimal separator (and the range, a float's against
+// StrToFloat's extended precision) differs.
+TEST(ParseCNumber, ReadsTheNotationThatStrToFloatReads)
+{
+    const DecimalSeparator dot(u'.');
+    for (const char* text : {"0", "-.5", "+5.", "1e3", "2.5E-2", "-0", ".", "inf", "nan", "infinity", "0x10", "1e",
+                             "--1", "1,5", "+-1", "1.2.3"}) {
+        bool converts = true;
+        try {
+            StrToFloat(QString::fromLatin1(text));
+        } catch (const EConvertError&) {
+            converts = false;
+        }
+        EXPECT_EQ(ParseCNumber(text).has_value(), converts) << text;
+    }
+    bool outOfRange = false;
+    EXPECT_EQ(ParseCNumber("1e39", &outOfRange), std::nullopt);
+    EXPECT_TRUE(outOfRange);
+}
+
 } // namespace
