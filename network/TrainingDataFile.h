@@ -1,8 +1,8 @@
 #pragma once
-// TTrainingDataFile: a training-data file read and checked in full, and the library's data set
-// built from the checked values. The library's own data reader is never used: it trusts the
-// header's counts (their 32-bit products wrap into too small buffers) and accepts values that
-// are not finite.
+// TTrainingDataFile: a training-data file read as a stream and checked in full, and the
+// library's data set built from the checked values. The library's own data reader is never
+// used: it trusts the header's counts (their 32-bit products wrap into too small buffers) and
+// accepts values that are not finite.
 //
 // The format: a header "samples inputs outputs", then for each sample its inputs and its
 // outputs, separated by white space (the library writes a line of each).
