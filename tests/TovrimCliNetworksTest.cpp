@@ -157,4 +157,56 @@ TEST(TovrimCliNetworks, BadInputFailsCleanly)
     }
 }
 
+// run over a long input answers every line, whatever block its bytes arrive in; a script
+// that writes one line and waits gets that line's answer without closing its end.
+TEST(TovrimCliNetworks, RunAnswersLongInputsAndEachLineAtOnceAsACoProcess)
+{
+    const testfiles::Folder folder;
+    const QString net = folder.Write("n.net", testfiles::NetworkText({2, 3, 2}, Weights232));
+    const std::pair<const char*, float> inputs[] = {{"0.5 -1", 0.5f}, {"  +2.25\t1e-3\r", 2.25f}, {"-.5 7", -0.5f}};
+    const float seconds[] = {-1.0f, 1e-3f, 7.0f};
+    std::string text, expected;
+    constexpr int Lines = 20000;
+    for (int i = 0; i < Lines; ++i) {
+        text += inputs[i % 3].first + std::string("\n");
+        expected += LibraryLine(net, inputs[i % 3].second, seconds[i % 3]) + "\n";
+    }
+    text.pop_back();  // the last line without its line end
+    const Result all = Cli({"run", net}, QByteArray::fromStdString(text));
+    EXPECT_EQ(all.code, 0) << all.err.toStdString();
+    EXPECT_EQ(all.out.toStdString(), expected);
+
+    QProcess process;
+    process.start(QStringLiteral(TOVRIM_CLI), {"run", net});
+    for (int i = 0; i < 3; ++i) {
+        process.write(QByteArray(inputs[i].first) + "\n");
+        // The answer comes while standard input stays open.
+        while (!process.canReadLine()) ASSERT_TRUE(process.waitForReadyRead(60000)) << i;
+        EXPECT_EQ(process.readLine().toStdString(), LibraryLine(net, inputs[i].second, seconds[i]) + "\n");
+    }
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(process.readAll().isEmpty());
+}
+
+// A network that create writes loads again, however large: nothing caps the file a command
+// reads below what the library reads.
+TEST(TovrimCliNetworks, LargeCreatedNetworksLoad)
+{
+    const testfiles::Folder folder;
+    const QString net = folder.Path("large.net");
+    const Result created = Cli({"create", "300", "300", "2", "--seed", "3", "-o", net});
+    ASSERT_EQ(created.code, 0) << created.err.toStdString();
+    ASSERT_GT(Contents(net).size(), 2000000);
+    const Result info = Cli({"info", net, "--json"});
+    EXPECT_EQ(info.code, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains("90902")) << info.out.toStdString();
+    std::string inputs;
+    for (int i = 0; i < 300; ++i) inputs += (i % 2 ? " 0.25" : " -1");
+    const Result run = Cli({"run", net}, QByteArray::fromStdString(inputs + "\n"));
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.count('\n'), 1);
+}
+
 } // namespace
