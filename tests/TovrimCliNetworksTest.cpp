@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -208,5 +209,39 @@ TEST(TovrimCliNetworks, LargeCreatedNetworksLoad)
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.count('\n'), 1);
 }
+
+#ifdef __linux__
+// Commands that paint nothing load nothing of Qt Gui, Widgets or Charts; those that paint are
+// handed to the program that has them, and still write their pictures. The dynamic loader
+// names every library that it loads.
+TEST(TovrimCliNetworks, OnlyCommandsThatPaintLoadThePictureLibraries)
+{
+    const testfiles::Folder folder;
+    const QString net = folder.Write("n.net", testfiles::NetworkText({2, 3, 1}, {0.5f, -1.0f, 0.25f, 1.0f, 0.5f, -0.5f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f}));
+    const QString data = folder.Write("d.data", "1 2 1\n0 0\n0\n");
+    struct TCase {
+        QStringList arguments;
+        bool paints;
+    };
+    const TCase cases[] = {
+        {{"info", net}, false},
+        {{"run", net, "1", "2"}, false},
+        {{"test", net, data}, false},
+        {{"create", "2", "3", "1", "-o", folder.Path("c.net")}, false},
+        {{"train-file", net, data, "-o", folder.Path("t.net"), "--max-epochs", "2", "--curve", folder.Path("c.csv")}, false},
+        {{"draw", net, folder.Path("d.png")}, true},
+        {{"train-file", net, data, "-o", folder.Path("t.net"), "--max-epochs", "2", "--curve", folder.Path("c.svg")}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = Cli(c.arguments, {}, {"LD_DEBUG=files"});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        for (const char* library : {"libQt6Gui", "libQt6Widgets", "libQt6Charts"})
+            EXPECT_EQ(r.err.contains(QLatin1String(library)), c.paints) << library;
+    }
+    EXPECT_FALSE(QImage(folder.Path("d.png")).isNull());
+    EXPECT_TRUE(Contents(folder.Path("c.svg")).startsWith("<?xml"));
+}
+#endif
 
 } // namespace
