@@ -271,27 +271,25 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
 
 TTestResult TBroxFann::TestOnFile(const QString& FileName) const
 {
-    const TTrainingDataFile file(FileName, fann_get_num_input(FFann.get()), fann_get_num_output(FFann.get()));
-    fann_train_data* data = file.Data();
     // Testing changes the library's error measure and the neurons' values: a copy takes them,
     // so this network stays exactly as it was.
     const FannPtr copy(fann_copy(FFann.get()));
     if (!copy) throw Exception("ネットワークを作成できません");
     PFann ann = copy.get();
     TTestResult result;
-    result.Samples = fann_length_train_data(data);
-    const std::uint32_t outputs = fann_num_output_train_data(data);
+    const std::uint32_t outputs = fann_get_num_output(ann);
     result.MaxError.assign(outputs, 0.0f);
-    // fann_test_data's own loop, one run a sample: fann_test gives the outputs it measured.
+    // fann_test_data's own loop, one sample at a time as the file is read: no data set is held.
     fann_reset_MSE(ann);
-    for (std::uint32_t i = 0; i < result.Samples; ++i) {
-        const float* out = fann_test(ann, data->input[i], data->output[i]);
-        for (std::uint32_t k = 0; k < outputs; ++k) {
-            // Written so that an error that is not a number shows, not hides.
-            const float error = std::abs(data->output[i][k] - out[k]);
-            if (!(error <= result.MaxError[k])) result.MaxError[k] = error;
-        }
-    }
+    result.Samples = TTrainingDataFile::ForEachSample(
+        FileName, fann_get_num_input(ann), outputs, [&](float* inputs, float* desired) {
+            const float* out = fann_test(ann, inputs, desired);
+            for (std::uint32_t k = 0; k < outputs; ++k) {
+                // Written so that an error that is not a number shows, not hides.
+                const float error = std::abs(desired[k] - out[k]);
+                if (!(error <= result.MaxError[k])) result.MaxError[k] = error;
+            }
+        });
     result.MSE = fann_get_MSE(ann);
     result.BitFail = fann_get_bit_fail(ann);
     result.BitFailLimit = fann_get_bit_fail_limit(ann);

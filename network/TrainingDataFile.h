@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TTrainingDataFile {
@@ -21,6 +22,13 @@ public:
     TTrainingDataFile(const QString& FileName, std::uint32_t NumInput, std::uint32_t NumOutput);
 
     struct fann_train_data* Data() const { return FData.get(); }
+
+    // Reads and checks FileName as the constructor does, but hands each sample to sample as
+    // soon as it is read (its inputs and outputs, valid for the call) and keeps none: memory
+    // stays that of one sample. Gives the number of samples.
+    using TSample = std::function<void(float* inputs, float* outputs)>;
+    static std::uint32_t ForEachSample(const QString& FileName, std::uint32_t NumInput, std::uint32_t NumOutput,
+                                       const TSample& sample);
 
 private:
     struct Deleter {
