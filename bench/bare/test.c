@@ -9,8 +9,8 @@ int main(int argc, char** argv)
     struct fann* ann = fann_create_from_file(argv[1]);
     struct fann_train_data* data = fann_read_train_from_file(argv[2]);
     if (!ann || !data) return 1;
-    printf("samples: %u\nmse: %.9g\nbit fail: %u\n", fann_length_train_data(data), fann_test_data(ann, data),
-           fann_get_bit_fail(ann));
+    const float mse = fann_test_data(ann, data);
+    printf("samples: %u\nmse: %.9g\nbit fail: %u\n", fann_length_train_data(data), mse, fann_get_bit_fail(ann));
     fann_destroy_train(data);
     fann_destroy(ann);
     return 0;
