@@ -16,7 +16,11 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(TOVRIM_PROGRAM_ID));
 #ifndef Q_OS_WIN
     // Windows takes the icon from the program file; elsewhere it comes from the resources.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON")));
+    // Each size is read only when something shows it.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/MAINICON-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
 #endif
     TTovrimF TovrimF;
     TovrimF.show();
