@@ -20,6 +20,9 @@ namespace {
 
 // Large enough that reading costs little next to the parsing, small enough to stay in cache.
 constexpr std::size_t Chunk = 1 << 16;
+// No number the library writes comes near this; a stream without white space is not read
+// without end for one.
+constexpr std::size_t MaxToken = 1 << 20;
 
 bool IsSpace(char c)
 {
@@ -112,7 +115,7 @@ bool TFannText::Ensure(std::size_t n)
 
 void TFannText::EnsureToken()
 {
-    while (FPos >= FSafe)
+    while (FPos >= FSafe && FEnd - FPos < MaxToken)
         if (!ReadMore()) return;
 }
 

@@ -425,4 +425,29 @@ TEST(NetworkFile, FilesOfTheEarlierFormatLoad)
     EXPECT_EQ(Weights(net), (std::vector<float>{0.1f, 0.2f, 0.3f}));
 }
 
+// A save that fails gives the system's reason and names the file; a temporary folder that
+// cannot be written is named as such, not blamed on the user's file, which stays as it was.
+TEST(NetworkFile, SaveAndLoadFailuresNameTheirCause)
+{
+    const testfiles::Folder folder;
+    const std::uint32_t sizes[] = {2, 1};
+    TBroxFann net(sizes, 1.0f, 3);
+    const QString missing = folder.Path("no-folder/a.net");
+    EXPECT_EQ(testfiles::Raised<Exception>([&] { net.SaveToFile(missing); }),
+              "書き込めません: " + missing.toStdString() + ": No such file or directory");
+
+    const QString kept = folder.Write("kept.net", Good);
+    const QByteArray previous = qgetenv("TMPDIR");
+    // A file where the folder should be: nothing can be made in it, even by root.
+    const QString noTemp = folder.Write("not-a-folder", "");
+    qputenv("TMPDIR", noTemp.toLocal8Bit());
+    const std::string saving = testfiles::Raised<Exception>([&] { net.SaveToFile(kept); });
+    const std::string loading = testfiles::Raised<Exception>([&] { net.LoadFromFile(kept); });
+    if (previous.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", previous);
+    for (const std::string& message : {saving, loading})
+        EXPECT_TRUE(message.starts_with("一時フォルダーに書き込めません: " + noTemp.toStdString() + ": ")) << message;
+    EXPECT_EQ(Contents(kept), Good);
+}
+
 } // namespace
