@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the train command against the bare library: times (median of interleaved
-# repetitions) and, where valgrind is installed, instruction counts of the training loops.
+# repetitions) and, where valgrind is installed, instruction counts of the training loops; then
+# tovrim-cli's commands and the window's start against bare programs (bench/commands.sh).
 #   ./bench.sh [REPETITIONS]                  builds into ./build, then measures (default 7)
 #   ./bench.sh --no-build DIR [REPETITIONS]   measures the programs already built in DIR
 set -euo pipefail
@@ -10,9 +11,10 @@ if [ "${1:-}" = --no-build ]; then
   shift 2
 else
   . scripts/deps.sh
-  tovrim_install_packages "${tovrim_build_packages[@]}" "${tovrim_test_packages[@]}" valgrind
+  tovrim_install_packages "${tovrim_build_packages[@]}" "${tovrim_test_packages[@]}" valgrind xvfb
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRIM_BUILD_BENCH=ON >/dev/null
-  cmake --build build -j "$(nproc)" --target TovrimBench press
+  cmake --build build -j "$(nproc)" --target TovrimBench press tovrim-cli Tovrim \
+    bare-run bare-test bare-add bare-train bare-window measure viewable
   bin=build/bench
 fi
 repetitions=${1:-7}
@@ -38,3 +40,5 @@ if command -v valgrind >/dev/null; then
     printf "ratio TBroxFann::Train loop / bare loop, instructions: %.4f\n", w / b
     printf "ratio loop with curve / loop without, instructions: %.4f\n", c / w }'
 fi
+
+bench/commands.sh "$bin/.." "$repetitions"

@@ -1,10 +1,14 @@
 #include "CurveFile.h"
 
 #include "Arguments.h"
-#include "CurveChart.h"
+#include "Errors.h"
 #include "FileNames.h"
+
+#if TOVRIM_CLI_PICTURES
+#include "CurveChart.h"
 #include "PictureApplication.h"
 #include "Pictures.h"
+#endif
 
 #include <CLI/CLI.hpp>
 
@@ -12,20 +16,35 @@
 
 namespace {
 
+bool HasSuffix(const std::string& argument, const char* suffix)
+{
+    return QFileInfo(FileArgument(argument)).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+}
+
 bool IsCsv(const std::string& argument)
 {
-    return QFileInfo(FileArgument(argument)).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+    return HasSuffix(argument, "csv");
+}
+
+bool IsPicture(const std::string& argument)
+{
+    return HasSuffix(argument, "png") || HasSuffix(argument, "svg");
 }
 
 // Checked while parsing, so that a curve that could never be written stops the command before
 // it trains. Standard output ("-") has no extension: it carries the error lines already.
 std::string CurveFileError(const std::string& argument)
 {
-    return IsCsv(argument) || PictureFormatOf(FileArgument(argument)) ? std::string()
+    return IsCsv(argument) || IsPicture(argument) ? std::string()
                                                                   : "the file name must end in .csv, .png or .svg";
 }
 
 } // namespace
+
+bool CurveIsPicture(const TCurveOptions& options)
+{
+    return options.file && IsPicture(*options.file);
+}
 
 void AddCurveOptions(CLI::App& command, TCurveOptions& options, int defaultEvery)
 {
@@ -45,7 +64,7 @@ TCurveFile::TCurveFile(TOutputFiles& files, const TCurveOptions& options) : FFil
     FTarget = *options.file;
 }
 
-void TCurveFile::Write(const std::vector<TCurvePoint>& points, const QString& title, const TTask* task)
+void TCurveFile::Write(const std::vector<TCurvePoint>& points, [[maybe_unused]] const QString& title, const TTask* task)
 {
     if (!FIndex) return;
     // The temporary file has no extension of its own: the target's decides.
@@ -54,10 +73,15 @@ void TCurveFile::Write(const std::vector<TCurvePoint>& points, const QString& ti
         FFiles.Write(*FIndex, [&](const QString& path) { WriteText(path, csv); });
         return;
     }
+#if TOVRIM_CLI_PICTURES
     const TPictureFormat format = *PictureFormatOf(FileArgument(FTarget));
     TPictureApplication::Ensure();
     FFiles.Write(*FIndex, [&](const QString& path) {
         SavePicture(path, format, CurveChartSize,
                     [&](QPainter& painter) { PaintCurveChart(painter, points, title, task); });
     });
+#else
+    // The command was handed to tovrim-cli-pictures before it started.
+    throw Exception("学習曲線の図を描けません: " + FTarget);
+#endif
 }

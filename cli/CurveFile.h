@@ -21,6 +21,9 @@ struct TCurveOptions {
     int every = 0;  // epochs between points
 };
 
+// Whether the curve asked for is a chart (PNG or SVG), not CSV.
+bool CurveIsPicture(const TCurveOptions& options);
+
 // --curve FILE and --curve-every N, N defaulting to defaultEvery.
 void AddCurveOptions(CLI::App& command, TCurveOptions& options, int defaultEvery);
 

@@ -2,12 +2,16 @@
 
 #include "Arguments.h"
 #include "OutputFiles.h"
-#include "Pictures.h"
+#include "PictureHandOver.h"
 #include "Subcommands.h"
 
 #include <CLI/CLI.hpp>
 
+#if TOVRIM_CLI_PICTURES
+#include "Pictures.h"
+
 #include <QImage>
+#endif
 
 namespace {
 
@@ -15,8 +19,10 @@ struct TDrawOptions {
     std::string network, png;
 };
 
-void Draw(const TDrawOptions& options)
+void Draw([[maybe_unused]] const TDrawOptions& options)
 {
+    PicturesNeeded();
+#if TOVRIM_CLI_PICTURES
     TOutputFiles files;
     const auto png = files.Add(options.png);
     const auto network = LoadNetwork(options.network);
@@ -26,6 +32,7 @@ void Draw(const TDrawOptions& options)
         SavePng(bitmap, path);
     });
     files.Commit();
+#endif
 }
 
 } // namespace

@@ -9,9 +9,19 @@
 
 #include <CLI/CLI.hpp>
 
-#include <iostream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#define read _read
+#else
+#include <poll.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -39,25 +49,29 @@ public:
     {
     }
 
-    // The outputs as one line; where names the line in messages ("" for the command line).
-    std::string Line(const std::vector<std::string_view>& texts, const std::string& where)
+    // Adds the outputs for the input texts as one line to out; line numbers the line in
+    // messages (0 for the command line).
+    void Line(const std::vector<std::string_view>& texts, std::size_t line, std::string& out)
     {
+        const auto where = [line] { return line == 0 ? std::string() : std::to_string(line) + " 行目: "; };
         const std::uint32_t needed = FNet.GetNumInput();
         if (texts.size() != needed)
-            throw Exception(where + "入力は " + std::to_string(needed) + " 個必要ですが " +
+            throw Exception(where() + "入力は " + std::to_string(needed) + " 個必要ですが " +
                             std::to_string(texts.size()) + " 個あります");
         for (std::size_t k = 0; k < texts.size(); ++k) {
             bool outOfRange = false;
             const std::optional<float> value = ParseCNumber(texts[k], &outOfRange);
             if (outOfRange)
-                throw EConvertError(where + "'" + Shown(texts[k]) + "' は 32 ビット浮動小数点数の範囲外です");
-            if (!value) throw EConvertError(where + "'" + Shown(texts[k]) + "' は浮動小数点数ではありません");
+                throw EConvertError(where() + "'" + Shown(texts[k]) + "' は 32 ビット浮動小数点数の範囲外です");
+            if (!value) throw EConvertError(where() + "'" + Shown(texts[k]) + "' は浮動小数点数ではありません");
             FInputs[k] = *value;
         }
         FNet.Run(FInputs, FOutputs);
-        std::string line;
-        for (const float output : FOutputs) line += (line.empty() ? "" : " ") + CNumber(output);
-        return line;
+        for (std::size_t k = 0; k < FOutputs.size(); ++k) {
+            if (k > 0) out += ' ';
+            AppendCNumber(out, FOutputs[k]);
+        }
+        out += '\n';
     }
 
 private:
@@ -65,9 +79,10 @@ private:
     std::vector<float> FInputs, FOutputs;
 };
 
-std::vector<std::string_view> Words(std::string_view line)
+// The blank-separated words of line, into words.
+void Words(std::string_view line, std::vector<std::string_view>& words)
 {
-    std::vector<std::string_view> words;
+    words.clear();
     constexpr std::string_view blanks = " \t\r\v\f";
     for (std::size_t start = line.find_first_not_of(blanks); start != std::string_view::npos;
          start = line.find_first_not_of(blanks, start)) {
@@ -75,7 +90,80 @@ std::vector<std::string_view> Words(std::string_view line)
         words.push_back(line.substr(start, end - start));
         start = end;
     }
-    return words;
+}
+
+// Standard output for many short answers: written in blocks, and whenever standard input has
+// nothing more waiting, so that a co-process gets each answer as soon as it has asked.
+class TAnswers {
+public:
+    std::string& Text() { return FText; }
+    bool Full() const { return FText.size() >= Block; }
+    void Flush()
+    {
+        if (FText.empty()) return;
+        if (std::fwrite(FText.data(), 1, FText.size(), stdout) != FText.size() || std::fflush(stdout) != 0)
+            throw Exception(StandardOutputFailed);
+        FText.clear();
+    }
+
+private:
+    static constexpr std::size_t Block = 1 << 16;
+    std::string FText;
+};
+
+// Whether standard input can be read at once (data or its end) without waiting.
+bool InputWaiting()
+{
+#ifdef _WIN32
+    return false;
+#else
+    pollfd input{0, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0;
+#endif
+}
+
+// Each line of standard input answered in turn, read in blocks past the C library's buffers.
+void RunLines(TRunner& runner)
+{
+    TAnswers answers;
+    std::vector<std::string_view> words;
+    std::vector<char> buffer(1 << 16);
+    std::size_t begin = 0, end = 0;  // the unanswered bytes in buffer
+    std::size_t number = 0;
+    const auto answer = [&](std::string_view line) {
+        Words(line, words);
+        runner.Line(words, ++number, answers.Text());
+        if (answers.Full()) answers.Flush();
+    };
+    try {
+        for (;;) {
+            const char* data = buffer.data();
+            while (const void* found = std::memchr(data + begin, '\n', end - begin)) {
+                const auto lineEnd = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+                answer(std::string_view(data + begin, lineEnd - begin));
+                begin = lineEnd + 1;
+            }
+            // Every whole line is answered: what comes next is up to the writer, who may be
+            // waiting for these answers.
+            if (!InputWaiting()) answers.Flush();
+            std::memmove(buffer.data(), data + begin, end - begin);
+            end -= begin;
+            begin = 0;
+            if (end == buffer.size()) buffer.resize(buffer.size() * 2);
+            const auto got = ::read(0, buffer.data() + end, static_cast<unsigned>(buffer.size() - end));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) throw Exception("標準入力を読み込めません");
+            if (got == 0) break;
+            end += static_cast<std::size_t>(got);
+        }
+        // A last line without its line end.
+        if (end > begin) answer(std::string_view(buffer.data() + begin, end - begin));
+    } catch (...) {
+        // The answers before a refused line are still written.
+        answers.Flush();
+        throw;
+    }
+    answers.Flush();
 }
 
 void Run(const TRunOptions& options)
@@ -86,12 +174,12 @@ void Run(const TRunOptions& options)
     TRunner runner(*net);
     if (!options.inputs.empty()) {
         const std::vector<std::string_view> texts(options.inputs.begin(), options.inputs.end());
-        Print(runner.Line(texts, "") + "\n");
+        std::string out;
+        runner.Line(texts, 0, out);
+        Print(out);
         return;
     }
-    std::string line;
-    for (std::size_t number = 1; std::getline(std::cin, line); ++number)
-        Print(runner.Line(Words(line), std::to_string(number) + " 行目: ") + "\n");
+    RunLines(runner);
 }
 
 } // namespace

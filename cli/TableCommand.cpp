@@ -1,10 +1,10 @@
 // table: a saved network's answers for every pair of the task's operands, as the add command
 // gives them.
 
-#include "AnswerMapFiles.h"
 #include "Arguments.h"
 #include "FileNames.h"
 #include "OutputFiles.h"
+#include "PictureHandOver.h"
 #include "Subcommands.h"
 #include "Task.h"
 #include "Terminal.h"
@@ -14,6 +14,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#if TOVRIM_CLI_PICTURES
+#include "AnswerMapFiles.h"
+#endif
 
 namespace {
 
@@ -26,15 +30,20 @@ struct TTableOptions {
 
 void Table(const TTableOptions& options)
 {
+    if (options.png || options.svg) PicturesNeeded();
     const TTask& task = AdditionTask();
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
+#if TOVRIM_CLI_PICTURES
     TAnswerMapFiles maps(files, options.png, options.svg);
+#endif
     const auto net = LoadNetwork(options.network);
     task.CheckShape(*net, options.network);
     const std::vector<float> outputs = task.Outputs(*net);
+#if TOVRIM_CLI_PICTURES
     maps.Write(task, outputs,
                QStringLiteral("a %1 b as the network in %2 answers")
                    .arg(QString::fromStdString(task.Symbol()), TitleName(options.network)));
+#endif
     files.Commit();
 
     // Each cell: the answer, then "*" for a wrong one or a blank; columns a blank apart at least.

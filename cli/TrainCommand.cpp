@@ -5,14 +5,18 @@
 #include "Divergence.h"
 #include "FileNames.h"
 #include "OutputFiles.h"
-#include "Pictures.h"
+#include "PictureHandOver.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "TovrimCommands.h"
 
 #include <CLI/CLI.hpp>
 
+#if TOVRIM_CLI_PICTURES
+#include "Pictures.h"
+
 #include <QImage>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +45,7 @@ QString CurveTitle(const TTrainOptions& o, const TTask& task)
 
 void Train(const TTrainOptions& options)
 {
+    if (options.diagram || CurveIsPicture(options.curve)) PicturesNeeded();
     // The outputs are checked before the training.
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     std::optional<TOutputFiles::TIndex> network, diagram;
@@ -86,12 +91,14 @@ void Train(const TTrainOptions& options)
     if (network) RefuseDiverged(commands.Network(), diverged);
 
     if (network) files.Write(*network, [&](const QString& path) { commands.Network().SaveToFile(path); });
+#if TOVRIM_CLI_PICTURES
     if (diagram)
         files.Write(*diagram, [&](const QString& path) {
             QImage bitmap;
             commands.Draw(bitmap);
             SavePng(bitmap, path);
         });
+#endif
     if (curve) curveFile.Write(curve->Points(), CurveTitle(options, task), &task);
     files.Commit();
 }

@@ -5,6 +5,7 @@
 #include "Divergence.h"
 #include "FileNames.h"
 #include "OutputFiles.h"
+#include "PictureHandOver.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "TovrimCommands.h"
@@ -38,6 +39,7 @@ QString CurveTitle(const TTrainFileOptions& o, const TBroxFann& net)
 void TrainFile(const TTrainFileOptions& options)
 {
     RefuseTwoStandardInputs(options.network, options.data);
+    if (CurveIsPicture(options.curve)) PicturesNeeded();
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     const auto trained = files.Add(options.output);
     TCurveFile curveFile(files, options.curve);

@@ -3,7 +3,10 @@
 // failure (files, numbers), 2 wrong usage; ended by SIGINT or SIGTERM, the signal's own.
 
 #include "OutputFiles.h"
+#include "PictureHandOver.h"
+#if TOVRIM_CLI_PICTURES
 #include "PictureApplication.h"
+#endif
 #include "Subcommands.h"
 #include "Terminal.h"
 
@@ -60,8 +63,11 @@ int main(int argc, char** argv)
     // by the program's own message.
     fann_set_error_log(nullptr, nullptr);
     RemoveTemporariesOnSignals();
+    KeepArguments(argc, argv);
+#if TOVRIM_CLI_PICTURES
     // Made only when a command paints a picture; lives until the command has ended.
     const TPictureApplication pictures;
+#endif
 
     CLI::App app{"Tovrim on the terminal: train a 2-5-2-1 network to add, run, draw and tune it.", "tovrim-cli"};
     app.set_version_flag("--version", "tovrim-cli " TOVRIM_VERSION);

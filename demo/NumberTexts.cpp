@@ -141,10 +141,20 @@ QString FormatFixed(long double value, int width, int decimals)
 
 std::string CNumber(float value)
 {
+    std::string text;
+    AppendCNumber(text, value);
+    return text;
+}
+
+void AppendCNumber(std::string& text, float value)
+{
     // Not a number has no sign worth showing: one spelling, whatever its bits.
-    if (std::isnan(value)) return "nan";
+    if (std::isnan(value)) {
+        text += "nan";
+        return;
+    }
     char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
 std::optional<float> ParseCNumber(std::string_view text, bool* outOfRange)

@@ -3,7 +3,9 @@
 #include "CNumericLocale.h"
 #include "NetworkFile.h"
 #include "TrainingDataFile.h"
+#include "WholeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 
@@ -42,6 +44,15 @@ void CheckLayerSizes(std::span<const std::uint32_t> sizes)
         if (connections > std::numeric_limits<std::uint32_t>::max())
             throw Exception("結合数が多すぎます");
     }
+}
+
+// A private file for the library in the temporary folder; failing to make one is that folder's
+// fault, not the user's file's.
+void OpenPrivate(QTemporaryFile& file)
+{
+    if (!file.open())
+        throw Exception("一時フォルダーに書き込めません: " + Utf8(QDir::toNativeSeparators(QDir::tempPath())) + ": " +
+                        Utf8(file.errorString()));
 }
 
 // The library's error text holds the file name in a buffer of 128 bytes, so it only ever gets
@@ -260,28 +271,28 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
 
 TTestResult TBroxFann::TestOnFile(const QString& FileName) const
 {
-    const TTrainingDataFile file(FileName, fann_get_num_input(FFann.get()), fann_get_num_output(FFann.get()));
-    fann_train_data* data = file.Data();
     // Testing changes the library's error measure and the neurons' values: a copy takes them,
     // so this network stays exactly as it was.
     const FannPtr copy(fann_copy(FFann.get()));
     if (!copy) throw Exception("ネットワークを作成できません");
     PFann ann = copy.get();
     TTestResult result;
-    result.MSE = fann_test_data(ann, data);
+    const std::uint32_t outputs = fann_get_num_output(ann);
+    result.MaxError.assign(outputs, 0.0f);
+    // fann_test_data's own loop, one sample at a time as the file is read: no data set is held.
+    fann_reset_MSE(ann);
+    result.Samples = TTrainingDataFile::ForEachSample(
+        FileName, fann_get_num_input(ann), outputs, [&](float* inputs, float* desired) {
+            const float* out = fann_test(ann, inputs, desired);
+            for (std::uint32_t k = 0; k < outputs; ++k) {
+                // Written so that an error that is not a number shows, not hides.
+                const float error = std::abs(desired[k] - out[k]);
+                if (!(error <= result.MaxError[k])) result.MaxError[k] = error;
+            }
+        });
+    result.MSE = fann_get_MSE(ann);
     result.BitFail = fann_get_bit_fail(ann);
     result.BitFailLimit = fann_get_bit_fail_limit(ann);
-    result.Samples = fann_length_train_data(data);
-    const std::uint32_t outputs = fann_num_output_train_data(data);
-    result.MaxError.assign(outputs, 0.0f);
-    for (std::uint32_t i = 0; i < result.Samples; ++i) {
-        const float* out = fann_run(ann, data->input[i]);
-        for (std::uint32_t k = 0; k < outputs; ++k) {
-            // Written so that an error that is not a number shows, not hides.
-            const float error = std::abs(data->output[i][k] - out[k]);
-            if (!(error <= result.MaxError[k])) result.MaxError[k] = error;
-        }
-    }
     return result;
 }
 
@@ -298,37 +309,41 @@ void TBroxFann::Run(std::span<const float> Inputs, std::span<float> Outputs)
 void TBroxFann::SaveToFile(const QString& FileName)
 {
     // The library writes a private file under a short name; its bytes are then copied over.
-    const std::string failed = "ネットワークファイルを保存できません: " + Utf8(FileName);
     QTemporaryFile written;
-    if (!written.open()) throw Exception(failed);
+    OpenPrivate(written);
     {
         const CNumericLocale c;
-        if (fann_save(FFann.get(), LibraryName(written).constData()) != 0) throw Exception(failed);
+        if (fann_save(FFann.get(), LibraryName(written).constData()) != 0)
+            throw Exception("一時フォルダーに書き込めません: " + Utf8(QDir::toNativeSeparators(QDir::tempPath())));
     }
     const QByteArray bytes = WithExactConnectionRate(written.readAll(), fann_get_connection_rate(FFann.get()));
-    QFile target(FileName);
-    if (bytes.isEmpty() || FileName.isEmpty() || !target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        target.write(bytes) != bytes.size() || !target.flush())
-        throw Exception(failed);
+    if (bytes.isEmpty())
+        throw Exception("一時ファイルを読み込めません: " + Utf8(written.fileName()) + ": " + Utf8(written.errorString()));
+    WriteWholeFile(FileName, bytes);
 }
 
 void TBroxFann::LoadFromFile(const QString& FileName)
 {
-    // Read and checked in full first; the library then loads exactly the checked bytes from a
-    // private copy, and only a loaded network replaces the one there was.
-    const TNetworkFile checked(FileName);
-    const std::string failed = "ネットワークファイルを読み込めません: " + Utf8(FileName);
+    // Checked as it is read; the library then loads exactly the checked bytes from a private
+    // copy, written on the way, and only a loaded network replaces the one there was.
     QTemporaryFile copy;
-    const auto size = static_cast<qint64>(checked.Bytes().size());
-    if (!copy.open() || copy.write(checked.Bytes().data(), size) != size || !copy.flush())
-        throw Exception(failed);
+    OpenPrivate(copy);
+    const auto failedCopy = [&] {
+        throw Exception("一時フォルダーに書き込めません: " + Utf8(QDir::toNativeSeparators(QDir::tempPath())) +
+                        ": " + Utf8(copy.errorString()));
+    };
+    CheckNetworkFile(FileName, [&](std::string_view bytes) {
+        const auto size = static_cast<qint64>(bytes.size());
+        if (copy.write(bytes.data(), size) != size) failedCopy();
+    });
+    if (!copy.flush()) failedCopy();
     FannPtr ann;
     {
         const CNumericLocale c;
         fann_set_error_log(nullptr, nullptr);
         ann.reset(fann_create_from_file(LibraryName(copy).constData()));
     }
-    if (!ann) throw Exception(failed);
+    if (!ann) throw Exception("ネットワークファイルを読み込めません: " + Utf8(FileName));
     SilenceLibrary(ann.get());
     const std::uint32_t inputs = fann_get_num_input(ann.get());
     FNumOutput = fann_get_num_output(ann.get());

@@ -4,14 +4,25 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <limits>
+
+#ifdef _WIN32
+#define fileno _fileno
+#endif
 
 namespace {
+
+// Large enough that reading costs little next to the parsing, small enough to stay in cache.
+constexpr std::size_t Chunk = 1 << 16;
+// No number the library writes comes near this; a stream without white space is not read
+// without end for one.
+constexpr std::size_t MaxToken = 1 << 20;
 
 bool IsSpace(char c)
 {
@@ -19,39 +30,99 @@ bool IsSpace(char c)
     return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+std::uint64_t LineEnds(const char* first, const char* last)
+{
+    std::uint64_t lines = 0;
+    while ((first = static_cast<const char*>(std::memchr(first, '\n', static_cast<std::size_t>(last - first))))) {
+        ++lines;
+        ++first;
+    }
+    return lines;
+}
 
 } // namespace
 
-TFannText::TFannText(const QString& FileName, std::string What)
-    : FName(FileName.toStdString()), FWhat(std::move(What))
+TFannText::TFannText(const QString& FileName, std::string What, TSink sink)
+    : FName(FileName.toStdString()), FWhat(std::move(What)), FSink(std::move(sink))
 {
     // One open and one pass: the checked bytes are the only ones ever used, so a file that
     // changes meanwhile cannot slip anything past the checks.
-    const std::unique_ptr<std::FILE, FileCloser> file(
-        FileName.isEmpty() ? nullptr : std::fopen(QFile::encodeName(FileName).constData(), "rb"));
-    if (!file) FailFile("開けません");
-    char chunk[1 << 16];
-    for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        if (got == 0) break;
-        // Past the bound the rest is never read: /dev/zero ends here too.
-        if (got > MaxFileSize - FBytes.size()) FailFile("ファイルが大きすぎます（上限 64 MiB）");
-        FBytes.append(chunk, got);
+    FFile.reset(FileName.isEmpty() ? nullptr : std::fopen(QFile::encodeName(FileName).constData(), "rb"));
+    if (!FFile) FailFile("開けません");
+    // The handle's own size: a regular file's bounds every count in it.
+    struct stat status {};
+    if (fstat(fileno(FFile.get()), &status) == 0 && S_ISREG(status.st_mode)) {
+        FSizeKnown = true;
+        FSize = static_cast<std::uint64_t>(status.st_size);
     }
-    if (std::ferror(file.get())) FailFile("読み込めません");
-    if (FBytes.empty()) FailFile("空のファイルです");
-    if (const auto nul = FBytes.find('\0'); nul != std::string::npos) {
-        FPos = nul;
-        Fail("", "テキストではありません");
+    if (!ReadMore()) FailFile("空のファイルです");
+}
+
+TFannText::~TFannText() = default;
+
+std::uint64_t TFannText::Remaining() const
+{
+    if (!FSizeKnown) return std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t passed = FDropped + FPos;
+    return passed < FSize ? FSize - passed : 0;
+}
+
+bool TFannText::ReadMore()
+{
+    if (FEof) return false;
+    if (FPos > 0) {
+        const char* base = FBuf.data();
+        if (FSink) FSink(std::string_view(base, FPos));
+        // The value read last may lie in what is dropped: its line is kept.
+        if (FValue >= FDropped && FValue < FDropped + FPos) {
+            FValueLine = FLinesDropped + LineEnds(base, base + (FValue - FDropped));
+        }
+        FLinesDropped += LineEnds(base, base + FPos);
+        FLastDropped = base[FPos - 1];
+        FDropped += FPos;
+        std::memmove(FBuf.data(), base + FPos, FEnd - FPos);
+        FEnd -= FPos;
+        FSafe = FSafe > FPos ? FSafe - FPos : 0;
+        FPos = 0;
     }
+    if (FBuf.size() < FEnd + Chunk) FBuf.resize(FEnd + Chunk);
+    const std::size_t got = std::fread(FBuf.data() + FEnd, 1, Chunk, FFile.get());
+    if (got == 0) {
+        if (std::ferror(FFile.get())) FailFile("読み込めません");
+        FEof = true;
+        FSafe = std::numeric_limits<std::size_t>::max();
+        return false;
+    }
+    const char* fresh = FBuf.data() + FEnd;
+    if (const void* nul = std::memchr(fresh, '\0', got))
+        FailAt(FDropped + FEnd + static_cast<std::size_t>(static_cast<const char*>(nul) - fresh), "",
+               "テキストではありません");
+    for (std::size_t i = got; i > 0; --i)
+        if (IsSpace(fresh[i - 1])) {
+            FSafe = FEnd + i - 1;
+            break;
+        }
+    FEnd += got;
+    return true;
+}
+
+bool TFannText::Ensure(std::size_t n)
+{
+    while (FEnd - FPos < n)
+        if (!ReadMore()) return false;
+    return true;
+}
+
+void TFannText::EnsureToken()
+{
+    while (FPos >= FSafe && FEnd - FPos < MaxToken)
+        if (!ReadMore()) return;
 }
 
 bool TFannText::StartsWith(std::string_view literal)
 {
-    if (std::string_view(FBytes).substr(FPos).starts_with(literal)) {
+    Ensure(literal.size());
+    if (std::string_view(FBuf.data() + FPos, FEnd - FPos).starts_with(literal)) {
         FPos += literal.size();
         return true;
     }
@@ -66,23 +137,27 @@ void TFannText::Expect(std::string_view literal, std::string_view field)
             continue;
         }
         if (AtEnd()) Fail(field, "ファイルが途中で終わっています");
-        if (FBytes[FPos] != c) Fail(field, "見つかりません");
+        if (FBuf[FPos] != c) Fail(field, "見つかりません");
         ++FPos;
     }
 }
 
 void TFannText::SkipSpace()
 {
-    while (!AtEnd() && IsSpace(FBytes[FPos])) ++FPos;
+    for (;;) {
+        while (FPos < FEnd && IsSpace(FBuf[FPos])) ++FPos;
+        if (FPos < FEnd || !ReadMore()) return;
+    }
 }
 
 std::uint32_t TFannText::Unsigned(std::string_view field)
 {
     SkipSpace();
     if (AtEnd()) Fail(field, "ファイルが途中で終わっています");
-    FValue = FPos;
-    const char* first = FBytes.data() + FPos;
-    const char* last = FBytes.data() + FBytes.size();
+    EnsureToken();
+    FValue = FDropped + FPos;
+    const char* first = FBuf.data() + FPos;
+    const char* last = FBuf.data() + FEnd;
     std::uint32_t value = 0;
     const auto [end, ec] = std::from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range) Fail(field, "数が大きすぎます");
@@ -108,9 +183,10 @@ float TFannText::ReadFloat(std::string_view field, std::string_view tooLarge)
 {
     SkipSpace();
     if (AtEnd()) Fail(field, "ファイルが途中で終わっています");
-    FValue = FPos;
-    const char* first = FBytes.data() + FPos;
-    const char* last = FBytes.data() + FBytes.size();
+    EnsureToken();
+    FValue = FDropped + FPos;
+    const char* first = FBuf.data() + FPos;
+    const char* last = FBuf.data() + FEnd;
     float value = 0.0f;
     auto [end, ec] = std::from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range) {
@@ -131,11 +207,12 @@ void TFannText::ExpectEnd()
 {
     SkipSpace();
     if (!AtEnd()) Fail("", "最後のレコードの後に余分なデータがあります");
+    if (FSink && FEnd > 0) FSink(std::string_view(FBuf.data(), FEnd));
 }
 
 void TFannText::Fail(std::string_view field, std::string_view what) const
 {
-    FailAt(FPos, field, what);
+    FailAt(FDropped + FPos, field, what);
 }
 
 void TFannText::FailValue(std::string_view field, std::string_view what) const
@@ -143,11 +220,19 @@ void TFannText::FailValue(std::string_view field, std::string_view what) const
     FailAt(FValue, field, what);
 }
 
-void TFannText::FailAt(std::size_t pos, std::string_view field, std::string_view what) const
+void TFannText::FailAt(std::uint64_t pos, std::string_view field, std::string_view what) const
 {
-    // A file that ends early is refused on its last line, not on the empty one after it.
-    if (pos == FBytes.size() && pos > 0 && FBytes[pos - 1] == '\n') --pos;
-    const auto line = 1 + std::count(FBytes.begin(), FBytes.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
+    std::uint64_t line = 1;
+    if (pos < FDropped) {
+        // Only the value read last can lie before the window.
+        line += FValueLine;
+    } else {
+        const std::size_t at = static_cast<std::size_t>(pos - FDropped);
+        line += FLinesDropped + LineEnds(FBuf.data(), FBuf.data() + at);
+        // A file that ends early is refused on its last line, not on the empty one after it.
+        const char before = at > 0 ? FBuf[at - 1] : FLastDropped;
+        if (FEof && at == FEnd && pos > 0 && before == '\n') --line;
+    }
     std::string message = FWhat + ": " + FName + ": " + std::to_string(line) + "行目: ";
     if (!field.empty()) message.append(field).append(": ");
     throw Exception(message.append(what));

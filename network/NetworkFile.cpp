@@ -55,9 +55,10 @@ private:
 
     // A count of records that follow, each at least minBytes long: more than the rest of the
     // file can hold is refused before anything is sized by it.
+    // A stream of unknown size is bounded by what arrives: nothing is sized by these counts.
     void Fits(std::uint64_t count, std::size_t minBytes, std::string_view field)
     {
-        if (count > t.Remaining() / minBytes) t.FailValue(field, "数が大きすぎます");
+        if (t.SizeKnown() && count > t.Remaining() / minBytes) t.FailValue(field, "数が大きすぎます");
     }
 
     void LayerCount(std::uint32_t numLayers)
@@ -87,10 +88,10 @@ private:
     // layer's unused), only the input layer's in a shortcut network.
     void LayerSizes(std::uint32_t numLayers, std::size_t neuronRecordBytes)
     {
-        FSizes.assign(numLayers, 0);
+        FSizes.clear();
         FTotalNeurons = 0;
         for (std::uint32_t l = 0; l < numLayers; ++l) {
-            FSizes[l] = t.Unsigned("layer_sizes");
+            FSizes.push_back(t.Unsigned("layer_sizes"));
             const std::uint32_t fewest = l == 0 || FNetworkType != Shortcut ? 2 : 1;
             if (FSizes[l] < fewest) t.FailValue("layer_sizes", "ニューロン数が0のレイヤーがあります");
             FTotalNeurons += FSizes[l];
@@ -250,18 +251,37 @@ void TNetworkReader::Old()
 
 } // namespace
 
-TNetworkFile::TNetworkFile(const QString& FileName)
+void CheckNetworkFile(const QString& FileName, const std::function<void(std::string_view)>& copy)
 {
-    TFannText t(FileName, "ネットワークファイルを読み込めません");
+    // A CR at a chunk's end waits for the next byte.
+    bool heldCR = false;
+    std::string lf;
+    TFannText::TSink sink;
+    if (copy)
+        sink = [&](std::string_view bytes) {
+            lf.clear();
+            if (heldCR && !bytes.starts_with('\n')) lf += '\r';
+            heldCR = bytes.ends_with('\r');
+            if (heldCR) bytes.remove_suffix(1);
+            for (std::size_t start = 0; start < bytes.size();) {
+                const std::size_t cr = bytes.find("\r\n", start);
+                const std::size_t end = cr == std::string_view::npos ? bytes.size() : cr;
+                lf.append(bytes.substr(start, end - start));
+                start = cr == std::string_view::npos ? end : cr + 1;
+            }
+            copy(lf);
+        };
+    TFannText t(FileName, "ネットワークファイルを読み込めません", std::move(sink));
     TNetworkReader r(t);
 
     // The library compares the first 13 bytes and then reads on directly after them.
-    if (t.StartsWith("FANN_FLO_2.1\n") || t.StartsWith("FANN_FLO_2.0\n"))
+    if (t.StartsWith("FANN_FLO_2.1\n") || t.StartsWith("FANN_FLO_2.0\n") ||
+        t.StartsWith("FANN_FLO_2.1\r\n") || t.StartsWith("FANN_FLO_2.0\r\n"))
         r.Current();
-    else if (t.StartsWith("FANN_FLO_1.1\n"))
+    else if (t.StartsWith("FANN_FLO_1.1\n") || t.StartsWith("FANN_FLO_1.1\r\n"))
         r.Old();
     else
         t.FailValue("FANN_FLO_2.1", "ネットワークファイルの形式ではありません");
     t.ExpectEnd();
-    FBytes = t.TakeBytes();
+    if (heldCR) copy("\r");
 }

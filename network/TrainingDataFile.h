@@ -1,8 +1,8 @@
 #pragma once
-// TTrainingDataFile: a training-data file read and checked in full, and the library's data set
-// built from the checked values. The library's own data reader is never used: it trusts the
-// header's counts (their 32-bit products wrap into too small buffers) and accepts values that
-// are not finite.
+// TTrainingDataFile: a training-data file read as a stream and checked in full, and the
+// library's data set built from the checked values. The library's own data reader is never
+// used: it trusts the header's counts (their 32-bit products wrap into too small buffers) and
+// accepts values that are not finite.
 //
 // The format: a header "samples inputs outputs", then for each sample its inputs and its
 // outputs, separated by white space (the library writes a line of each).
@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TTrainingDataFile {
@@ -21,6 +22,13 @@ public:
     TTrainingDataFile(const QString& FileName, std::uint32_t NumInput, std::uint32_t NumOutput);
 
     struct fann_train_data* Data() const { return FData.get(); }
+
+    // Reads and checks FileName as the constructor does, but hands each sample to sample as
+    // soon as it is read (its inputs and outputs, valid for the call) and keeps none: memory
+    // stays that of one sample. Gives the number of samples.
+    using TSample = std::function<void(float* inputs, float* outputs)>;
+    static std::uint32_t ForEachSample(const QString& FileName, std::uint32_t NumInput, std::uint32_t NumOutput,
+                                       const TSample& sample);
 
 private:
     struct Deleter {

@@ -10,12 +10,15 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <bit>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <stdexcept>
 #include <utility>
 #include <string>
 #include <vector>
@@ -90,7 +93,7 @@ std::vector<TDamagedFile> BadNetworks()
         {"binary file", std::string("FANN_FLO_2.1\nnum_layers=2\n\0\x7f\x01", 29), "3行目: テキストではありません"},
         {"unknown header", Replaced(Good, "FANN_FLO_2.1", "FANN_FLO_1.0"), "1行目: FANN_FLO_2.1: ネットワークファイルの形式ではありません"},
         {"fixed-point layout", Replaced(Good, "FANN_FLO_2.1", "FANN_FIX_2.1"), "1行目: FANN_FLO_2.1: ネットワークファイルの形式ではありません"},
-        {"header with CR", Replaced(Good, "FANN_FLO_2.1\n", "FANN_FLO_2.1\r\n"), "1行目: FANN_FLO_2.1: "},
+        {"header with a CR and no LF", Replaced(Good, "FANN_FLO_2.1\n", "FANN_FLO_2.1\r"), "1行目: FANN_FLO_2.1: "},
         {"layer count too large", Replaced(Good, "num_layers=2", "num_layers=4294967295"), "2行目: num_layers: 数が大きすぎます"},
         {"layer count past 32 bits", Replaced(Good, "num_layers=2", "num_layers=99999999999"), "2行目: num_layers: 数が大きすぎます"},
         {"one layer", Replaced(Good, "num_layers=2", "num_layers=1"), "2行目: num_layers: ２レイヤー以上が必要です"},
@@ -150,16 +153,6 @@ TEST(NetworkFileReader, DamagedFilesAreRefusedWithLineAndFieldAndTheOldNetworkSt
                       [&](const QString& path) { net.LoadFromFile(path); });
 }
 
-TEST(NetworkFileReader, FilesPastTheSizeBoundAreRefused)
-{
-    const testfiles::Folder folder;
-    const QString path = folder.Path("huge.net");
-    std::filesystem::path native(path.toStdU16String());
-    { std::ofstream(native) << Good; }
-    std::filesystem::resize_file(native, TFannText::MaxFileSize + 1);
-    EXPECT_NE(testfiles::Raised<Exception>([&] { TBroxFann{path}; }).find("ファイルが大きすぎます"), std::string::npos);
-}
-
 struct FannDeleter {
     void operator()(struct fann* ann) const { fann_destroy(ann); }
 };
@@ -194,30 +187,60 @@ void ExpectSavedAsTheLibrarySavesIt(TBroxFann& net, struct fann* library, const 
 // Networks of every shape that the library writes load with the library's own structure,
 // weights and answers, also when saved where the decimal separator is ","; saving them again
 // writes the library's bytes.
-TEST(NetworkFileReader, EveryShapeTheLibraryWritesLoadsAsTheLibraryLoadsIt)
+struct TShape {
+    const char* name;
+    FannPtr ann;
+};
+
+// A 3-4-2 network of each shape the library writes: standard, sparse, shortcut and scaled, with
+// random weights in -2..2.
+std::vector<TShape> LibraryShapes()
 {
-    if (!testfiles::NumericLocale::Available(testfiles::CommaLocale)) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-    const testfiles::Folder folder;
     const unsigned sizes[] = {3, 4, 2};
-    struct TShape {
-        const char* name;
-        FannPtr ann;
-    };
-    TShape shapes[] = {{"standard", FannPtr(fann_create_standard_array(3, sizes))},
-                       {"sparse", FannPtr(fann_create_sparse_array(0.5f, 3, sizes))},
-                       {"shortcut", FannPtr(fann_create_shortcut_array(3, sizes))},
-                       {"scaled", FannPtr(fann_create_standard_array(3, sizes))}};
+    std::vector<TShape> shapes;
+    shapes.push_back({"standard", FannPtr(fann_create_standard_array(3, sizes))});
+    shapes.push_back({"sparse", FannPtr(fann_create_sparse_array(0.5f, 3, sizes))});
+    shapes.push_back({"shortcut", FannPtr(fann_create_shortcut_array(3, sizes))});
+    shapes.push_back({"scaled", FannPtr(fann_create_standard_array(3, sizes))});
     const std::unique_ptr<fann_train_data, void (*)(fann_train_data*)> data(fann_create_train(3, 3, 2),
                                                                               fann_destroy_train);
     for (unsigned i = 0; i < 3; ++i) {
         for (unsigned j = 0; j < 3; ++j) data->input[i][j] = 0.25f * (i + j) - 0.3f;
         for (unsigned j = 0; j < 2; ++j) data->output[i][j] = 0.125f * (i * j + 1);
     }
-    ASSERT_EQ(fann_set_scaling_params(shapes[3].ann.get(), data.get(), -1, 1, -1, 1), 0);
+    if (fann_set_scaling_params(shapes[3].ann.get(), data.get(), -1, 1, -1, 1) != 0)
+        throw std::runtime_error("no scaling");
+    for (const TShape& shape : shapes) fann_randomize_weights(shape.ann.get(), -2.0f, 2.0f);
+    return shapes;
+}
+
+// The loaded network has the library's weights, bit for bit, and gives its answers.
+void ExpectLibraryNetwork(TBroxFann& net, struct fann* library)
+{
+    std::vector<TFann_Connection> expected(fann_get_total_connections(library));
+    fann_get_connection_array(library, expected.data());
+    const auto loaded = Connections(net);
+    ASSERT_EQ(loaded.size(), expected.size());
+    for (std::size_t c = 0; c < expected.size(); ++c)
+        EXPECT_EQ(std::memcmp(&loaded[c], &expected[c], sizeof expected[c]), 0) << c;
+    std::vector<float> in(fann_get_num_input(library));
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = 0.1f * static_cast<float>(i % 7) - 0.3f;
+    std::vector<float> out(fann_get_num_output(library));
+    net.Run(in, out);
+    EXPECT_EQ(out, LibraryRun(library, in));
+}
+
+// Networks of every shape that the library writes load with the library's own structure,
+// weights and answers, also when saved where the decimal separator is ","; saving them again
+// writes the library's bytes.
+TEST(NetworkFileReader, EveryShapeTheLibraryWritesLoadsAsTheLibraryLoadsIt)
+{
+    if (!testfiles::NumericLocale::Available(testfiles::CommaLocale)) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    const testfiles::Folder folder;
+    const std::vector<TShape> shapes = LibraryShapes();
 
     // The library writes under the "C" locale; the wrapper reads and saves under ",".
     for (const TShape& shape : shapes) {
-        fann_randomize_weights(shape.ann.get(), -2.0f, 2.0f);
         const QString path = folder.Path(QString::fromLatin1(shape.name) + ".net");
         ASSERT_EQ(fann_save(shape.ann.get(), QFile::encodeName(path).constData()), 0);
     }
@@ -226,22 +249,78 @@ TEST(NetworkFileReader, EveryShapeTheLibraryWritesLoadsAsTheLibraryLoadsIt)
         SCOPED_TRACE(shape.name);
         const QString path = folder.Path(QString::fromLatin1(shape.name) + ".net");
         TBroxFann net(path);
-
-        std::vector<TFann_Connection> expected(fann_get_total_connections(shape.ann.get()));
-        fann_get_connection_array(shape.ann.get(), expected.data());
-        const auto loaded = Connections(net);
-        ASSERT_EQ(loaded.size(), expected.size());
-        for (std::size_t c = 0; c < expected.size(); ++c)
-            EXPECT_EQ(std::memcmp(&loaded[c], &expected[c], sizeof expected[c]), 0) << c;
-        const std::vector<float> in{0.1f, -0.7f, 0.4f};
-        std::vector<float> out(2);
-        net.Run(in, out);
-        EXPECT_EQ(out, LibraryRun(shape.ann.get(), in));
+        ExpectLibraryNetwork(net, shape.ann.get());
         EXPECT_EQ(net.GetNumLayers(), 3u);
 
         net.SaveToFile(folder.Path("again.net"));
         EXPECT_EQ(Contents(folder.Path("again.net")), Contents(path));
     }
+}
+
+// The text as the library writes it on Windows: CR LF line ends, exponents of three digits.
+std::string WindowsText(const std::string& text)
+{
+    const std::string exponents = std::regex_replace(text, std::regex("e([+-])([0-9][0-9])\\b"), "e$010$2");
+    return std::regex_replace(exponents, std::regex("\n"), "\r\n");
+}
+
+// Files that the library saved on Windows load as the same networks, in both layouts; what is
+// saved again is the library's own format.
+TEST(NetworkFileReader, FilesSavedOnWindowsLoadAsTheSameNetwork)
+{
+    const testfiles::Folder folder;
+    for (const TShape& shape : LibraryShapes()) {
+        SCOPED_TRACE(shape.name);
+        const QString native = folder.Path("native.net");
+        ASSERT_EQ(fann_save(shape.ann.get(), QFile::encodeName(native).constData()), 0);
+        const std::string windows = WindowsText(Contents(native));
+        ASSERT_NE(windows.find("e-001"), std::string::npos);
+        ASSERT_NE(windows.find("\r\n"), std::string::npos);
+        TBroxFann net(folder.Write("windows.net", windows));
+        ExpectLibraryNetwork(net, shape.ann.get());
+        net.SaveToFile(folder.Path("again.net"));
+        EXPECT_EQ(Contents(folder.Path("again.net")), Contents(native));
+    }
+    // The older layout, and CR LF alone with a lone CR kept as white space.
+    const FannPtr old(fann_create_from_file(QFile::encodeName(folder.Write("old.net", OldLayered)).constData()));
+    ASSERT_TRUE(old);
+    TBroxFann oldNet(folder.Write("old-windows.net", WindowsText(OldLayered)));
+    ExpectLibraryNetwork(oldNet, old.get());
+    const FannPtr good(fann_create_from_file(QFile::encodeName(folder.Write("good.net", Good)).constData()));
+    ASSERT_TRUE(good);
+    TBroxFann crlf(folder.Write("crlf.net", Replaced(WindowsText(Good), "\r\nlayer_sizes", "\r\r\nlayer_sizes")));
+    ExpectLibraryNetwork(crlf, good.get());
+}
+
+// A network far larger than the reader's window (its text is read in chunks) loads as the
+// library loads it; a count past what the file can hold is still refused before anything is
+// sized by it.
+TEST(NetworkFileReader, LargeNetworksLoadAndCountsStayBoundByTheFile)
+{
+    const testfiles::Folder folder;
+    const std::uint32_t sizes[] = {240, 150, 3};
+    TBroxFann created(sizes, 0.9f, 5);
+    const QString path = folder.Path("large.net");
+    created.SaveToFile(path);
+    ASSERT_GT(Contents(path).size(), 1000000u);
+    const FannPtr library(fann_create_from_file(QFile::encodeName(path).constData()));
+    ASSERT_TRUE(library);
+    TBroxFann loaded(path);
+    ExpectLibraryNetwork(loaded, library.get());
+
+    const std::string text = Contents(path);
+    const std::string bad = Replaced(text, "layer_sizes=241 151 4", "layer_sizes=241 151 400000");
+    EXPECT_NE(testfiles::Raised<Exception>([&] { TBroxFann{folder.Write("bad.net", bad)}; })
+                  .find("33行目: layer_sizes: 数が大きすぎます"),
+              std::string::npos);
+    // A value damaged deep in the file is named on its own line.
+    const std::size_t last = text.rfind("(");
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(last), '\n');
+    std::string damaged = text;
+    damaged.replace(last + 1, 1, "x");
+    EXPECT_NE(testfiles::Raised<Exception>([&] { TBroxFann{folder.Write("damaged.net", damaged)}; })
+                  .find(std::to_string(line) + "行目: connected_to_neuron: 数ではありません"),
+              std::string::npos);
 }
 
 // Files of the older layout load as the library loads them: its structure, weights, activation
@@ -333,6 +412,31 @@ TEST(NetworkFileReader, FilesOfTheEarlierFormatLoad)
     const std::string earlier = Replaced(Replaced(Good, "FANN_FLO_2.1", "FANN_FLO_2.0"), "scale_included=0\n", "");
     const TBroxFann net(folder.Write("old.net", earlier));
     EXPECT_EQ(Weights(net), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+}
+
+// A save that fails gives the system's reason and names the file; a temporary folder that
+// cannot be written is named as such, not blamed on the user's file, which stays as it was.
+TEST(NetworkFileReader, SaveAndLoadFailuresNameTheirCause)
+{
+    const testfiles::Folder folder;
+    const std::uint32_t sizes[] = {2, 1};
+    TBroxFann net(sizes, 1.0f, 3);
+    const QString missing = folder.Path("no-folder/a.net");
+    EXPECT_EQ(testfiles::Raised<Exception>([&] { net.SaveToFile(missing); }),
+              "書き込めません: " + missing.toStdString() + ": No such file or directory");
+
+    const QString kept = folder.Write("kept.net", Good);
+    const QByteArray previous = qgetenv("TMPDIR");
+    // A file where the folder should be: nothing can be made in it, even by root.
+    const QString noTemp = folder.Write("not-a-folder", "");
+    qputenv("TMPDIR", noTemp.toLocal8Bit());
+    const std::string saving = testfiles::Raised<Exception>([&] { net.SaveToFile(kept); });
+    const std::string loading = testfiles::Raised<Exception>([&] { net.LoadFromFile(kept); });
+    if (previous.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", previous);
+    for (const std::string& message : {saving, loading})
+        EXPECT_TRUE(message.starts_with("一時フォルダーに書き込めません: " + noTemp.toStdString() + ": ")) << message;
+    EXPECT_EQ(Contents(kept), Good);
 }
 
 } // namespace

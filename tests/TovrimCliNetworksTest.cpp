@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,5 +158,91 @@ TEST(TovrimCliNetworks, BadInputFailsCleanly)
         EXPECT_EQ(QString(r.out), c.out);
     }
 }
+
+// run over a long input answers every line, whatever block its bytes arrive in; a script
+// that writes one line and waits gets that line's answer without closing its end.
+TEST(TovrimCliNetworks, RunAnswersLongInputsAndEachLineAtOnceAsACoProcess)
+{
+    const testfiles::Folder folder;
+    const QString net = folder.Write("n.net", testfiles::NetworkText({2, 3, 2}, Weights232));
+    const std::pair<const char*, float> inputs[] = {{"0.5 -1", 0.5f}, {"  +2.25\t1e-3\r", 2.25f}, {"-.5 7", -0.5f}};
+    const float seconds[] = {-1.0f, 1e-3f, 7.0f};
+    std::string text, expected;
+    constexpr int Lines = 20000;
+    for (int i = 0; i < Lines; ++i) {
+        text += inputs[i % 3].first + std::string("\n");
+        expected += LibraryLine(net, inputs[i % 3].second, seconds[i % 3]) + "\n";
+    }
+    text.pop_back();  // the last line without its line end
+    const Result all = Cli({"run", net}, QByteArray::fromStdString(text));
+    EXPECT_EQ(all.code, 0) << all.err.toStdString();
+    EXPECT_EQ(all.out.toStdString(), expected);
+
+    QProcess process;
+    process.start(QStringLiteral(TOVRIM_CLI), {"run", net});
+    for (int i = 0; i < 3; ++i) {
+        process.write(QByteArray(inputs[i].first) + "\n");
+        // The answer comes while standard input stays open.
+        while (!process.canReadLine()) ASSERT_TRUE(process.waitForReadyRead(60000)) << i;
+        EXPECT_EQ(process.readLine().toStdString(), LibraryLine(net, inputs[i].second, seconds[i]) + "\n");
+    }
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(process.readAll().isEmpty());
+}
+
+// A network that create writes loads again, however large: nothing caps the file a command
+// reads below what the library reads.
+TEST(TovrimCliNetworks, LargeCreatedNetworksLoad)
+{
+    const testfiles::Folder folder;
+    const QString net = folder.Path("large.net");
+    const Result created = Cli({"create", "300", "300", "2", "--seed", "3", "-o", net});
+    ASSERT_EQ(created.code, 0) << created.err.toStdString();
+    ASSERT_GT(Contents(net).size(), 2000000);
+    const Result info = Cli({"info", net, "--json"});
+    EXPECT_EQ(info.code, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains("90902")) << info.out.toStdString();
+    std::string inputs;
+    for (int i = 0; i < 300; ++i) inputs += (i % 2 ? " 0.25" : " -1");
+    const Result run = Cli({"run", net}, QByteArray::fromStdString(inputs + "\n"));
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.count('\n'), 1);
+}
+
+#ifdef __linux__
+// Commands that paint nothing load nothing of Qt Gui, Widgets or Charts; those that paint are
+// handed to the program that has them, and still write their pictures. The dynamic loader
+// names every library that it loads.
+TEST(TovrimCliNetworks, OnlyCommandsThatPaintLoadThePictureLibraries)
+{
+    const testfiles::Folder folder;
+    const QString net = folder.Write("n.net", testfiles::NetworkText({2, 3, 1}, {0.5f, -1.0f, 0.25f, 1.0f, 0.5f, -0.5f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f}));
+    const QString data = folder.Write("d.data", "1 2 1\n0 0\n0\n");
+    struct TCase {
+        QStringList arguments;
+        bool paints;
+    };
+    const TCase cases[] = {
+        {{"info", net}, false},
+        {{"run", net, "1", "2"}, false},
+        {{"test", net, data}, false},
+        {{"create", "2", "3", "1", "-o", folder.Path("c.net")}, false},
+        {{"train-file", net, data, "-o", folder.Path("t.net"), "--max-epochs", "2", "--curve", folder.Path("c.csv")}, false},
+        {{"draw", net, folder.Path("d.png")}, true},
+        {{"train-file", net, data, "-o", folder.Path("t.net"), "--max-epochs", "2", "--curve", folder.Path("c.svg")}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = Cli(c.arguments, {}, {"LD_DEBUG=files"});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        for (const char* library : {"libQt6Gui", "libQt6Widgets", "libQt6Charts"})
+            EXPECT_EQ(r.err.contains(QLatin1String(library)), c.paints) << library;
+    }
+    EXPECT_FALSE(QImage(folder.Path("d.png")).isNull());
+    EXPECT_TRUE(Contents(folder.Path("c.svg")).startsWith("<?xml"));
+}
+#endif
 
 } // namespace

@@ -10,7 +10,10 @@
 
 #include <sys/stat.h>
 
+#include <bit>
 #include <fstream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,7 +27,8 @@ const std::vector<TDamagedFile> BadData = {
     {"binary file", std::string("1 2 1\n\x01\0\x02", 9), "2行目: テキストではありません"},
     {"no samples", "0 2 1\n", "1行目: num_data: サンプルがありません"},
     {"32-bit product that wraps", "2147483648 2 1\n0 0\n0\n", "1行目: num_data: 数が大きすぎます"},
-    {"more samples than the file holds", "1000 2 1\n0 0\n0\n", "1行目: num_data: 数が大きすぎます"},
+    {"more samples than the file holds", "1000 2 1\n0 0\n0\n", "3行目: input: ファイルが途中で終わっています"},
+    {"far shorter than its header", "600000 2 1\n0 0\n0\n0.5 0.5\n", "4行目: output: ファイルが途中で終わっています"},
     {"count past 32 bits", "4294967296 2 1\n0 0\n0\n", "1行目: num_data: 数が大きすぎます"},
     {"negative count", "-1 2 1\n0 0\n0\n", "1行目: num_data: 数ではありません"},
     {"missing field", "1 2\n", "1行目: num_output: ファイルが途中で終わっています"},
@@ -78,6 +82,86 @@ TEST(TrainingDataFile, AFifoIsReadToItsEnd)
     EXPECT_NO_THROW(net.TrainOnFile(fifo, 5, 0.0f, [](std::uint32_t, float) {}));
     writer.join();
     EXPECT_GT(net.GetMSE(), 0.0f);
+}
+
+// A FIFO's text is refused as the same text in a file is: it is read as a stream of unknown
+// size, so that its values grow with what arrives instead of by the header's counts.
+TEST(TrainingDataFile, AFifoIsRefusedAsTheSameFileIs)
+{
+    const testfiles::Folder folder;
+    const std::uint32_t sizes[] = {2, 3, 1};
+    TBroxFann net(sizes, 1.0f, 6);
+    const QString fifo = folder.Path("data.fifo");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const TBadData& bad : BadData) {
+        SCOPED_TRACE(bad.damage);
+        // Each text fits the pipe's buffer, so the writer never waits for the failed reader.
+        std::thread writer([&] { std::ofstream(fifo.toStdString(), std::ios::binary) << bad.text; });
+        const std::string message = testfiles::Raised<Exception>([&] { net.TestOnFile(fifo); });
+        writer.join();
+        EXPECT_NE(message.find(fifo.toStdString() + ": " + bad.expected), std::string::npos) << message;
+    }
+}
+
+// The library's own reader and fann_test_data, for comparison.
+TTestResult LibraryTest(const TBroxFann& net, const QString& data, const QString& saved)
+{
+    const_cast<TBroxFann&>(net).SaveToFile(saved);
+    const std::unique_ptr<fann, void (*)(fann*)> ann(fann_create_from_file(saved.toLocal8Bit().constData()), fann_destroy);
+    const std::unique_ptr<fann_train_data, void (*)(fann_train_data*)> train(
+        fann_read_train_from_file(data.toLocal8Bit().constData()), fann_destroy_train);
+    if (!ann || !train) throw std::runtime_error("the library cannot read the files");
+    TTestResult result;
+    result.MSE = fann_test_data(ann.get(), train.get());
+    result.BitFail = fann_get_bit_fail(ann.get());
+    result.Samples = fann_length_train_data(train.get());
+    return result;
+}
+
+// Data far larger than the reader's window, with values of every length across its chunks,
+// read from a file, from one with CR LF line ends and from a FIFO, test as the library's own
+// reader and fann_test_data do; a damage deep in the file is named on its line.
+TEST(TrainingDataFile, LargeDataTestAsTheLibraryReadsIt)
+{
+    const testfiles::Folder folder;
+    constexpr int Samples = 20000;
+    std::string text = std::to_string(Samples) + " 3 2\n";
+    std::uint32_t state = 12345;
+    const auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<float>((state >> 8) % 20001) / 10000.0f - 1.0f;
+    };
+    for (int i = 0; i < Samples; ++i) {
+        text += testfiles::Num(next()) + " " + testfiles::Num(next() * 1e-3f) + " " + testfiles::Num(next()) + "\n";
+        text += testfiles::Num(next()) + " " + testfiles::Num(next() * 1e5f) + "\n";
+    }
+    ASSERT_GT(text.size(), 400000u);
+    const std::uint32_t sizes[] = {3, 4, 2};
+    TBroxFann net(sizes, 1.0f, 8);
+    const QString path = folder.Write("large.data", text);
+    const TTestResult library = LibraryTest(net, path, folder.Path("net.net"));
+    ASSERT_EQ(library.Samples, static_cast<std::uint32_t>(Samples));
+
+    const QString fifo = folder.Path("large.fifo");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo.toStdString(), std::ios::binary) << text; });
+    const TTestResult fromFifo = net.TestOnFile(fifo);
+    writer.join();
+    std::string crlf;
+    for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const TTestResult& ours : {net.TestOnFile(path), net.TestOnFile(folder.Write("crlf.data", crlf)), fromFifo}) {
+        EXPECT_EQ(ours.Samples, library.Samples);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(ours.MSE), std::bit_cast<std::uint32_t>(library.MSE));
+        EXPECT_EQ(ours.BitFail, library.BitFail);
+    }
+
+    std::string damaged = text;
+    const std::size_t line = 30001;
+    std::size_t at = 0;
+    for (std::size_t l = 1; l < line; ++l) at = damaged.find('\n', at) + 1;
+    damaged.insert(at, "1e40 ");
+    const std::string message = testfiles::Raised<Exception>([&] { net.TestOnFile(folder.Write("bad.data", damaged)); });
+    EXPECT_NE(message.find(std::to_string(line) + "行目: output: 有限の数ではありません"), std::string::npos) << message;
 }
 
 // The library cannot differentiate a threshold output; it reports that only on its error log,
