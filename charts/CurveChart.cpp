@@ -43,8 +43,9 @@ QLineSeries* ErrorSeries(const std::vector<TCurvePoint>& points, const QString& 
 } // namespace
 
 void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, const QString& title,
-                     const TTask* task)
+                     const TTask* task, TCurveAxis axis)
 {
+    const bool cascade = axis == TCurveAxis::Neurons;
     const bool checked = task && !points.empty() && points.front().task;
     auto* chart = new QChart;
     // The scene owns the chart and everything the chart holds.
@@ -56,7 +57,7 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
     chart->setGeometry(QRectF(QPointF(0, 0), CurveChartSize));
 
     auto* epochs = new QValueAxis;
-    epochs->setTitleText(QStringLiteral("epoch"));
+    epochs->setTitleText(cascade ? QStringLiteral("hidden neurons added") : QStringLiteral("epoch"));
     epochs->setLabelFormat(QStringLiteral("%i"));
     epochs->setRange(0, points.empty() ? 1 : std::max<double>(1, static_cast<double>(points.back().epoch)));
     epochs->applyNiceNumbers();
@@ -73,7 +74,9 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
         errorSeries.push_back(ErrorSeries(points, QStringLiteral("error since creation (as the window shows it)"), false));
         errorSeries.push_back(ErrorSeries(points, QStringLiteral("error over %1 now").arg(task->Description()), true));
     } else {
-        errorSeries.push_back(ErrorSeries(points, QStringLiteral("error of the epoch"), false));
+        errorSeries.push_back(ErrorSeries(
+            points, cascade ? QStringLiteral("error after the outputs' training") : QStringLiteral("error of the epoch"),
+            false));
     }
     const auto [low, high] = DecadesAround(errorSeries);
     errors->setRange(low, high);
@@ -83,7 +86,8 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
     });
     if (diverged != points.end()) {
         auto* marker = new QLineSeries;
-        marker->setName(QStringLiteral("diverged by epoch %1").arg(diverged->epoch));
+        marker->setName((cascade ? QStringLiteral("diverged with %1 neurons added") : QStringLiteral("diverged by epoch %1"))
+                            .arg(diverged->epoch));
         marker->setPen(QPen(Qt::red, 2, Qt::DashLine));
         marker->append(static_cast<double>(diverged->epoch), low);
         marker->append(static_cast<double>(diverged->epoch), high);
@@ -114,6 +118,49 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
 
     scene.setSceneRect(QRectF(QPointF(0, 0), CurveChartSize));
     // The chart lays out its axes and legend on posted events: they must run before painting.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    scene.render(&painter, QRectF(QPointF(0, 0), CurveChartSize), scene.sceneRect());
+}
+
+void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves, const QString& title)
+{
+    auto* chart = new QChart;
+    QGraphicsScene scene;
+    scene.addItem(chart);
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->setGeometry(QRectF(QPointF(0, 0), CurveChartSize));
+
+    std::vector<QLineSeries*> series;
+    double last = 1;
+    for (const TNamedCurve& curve : curves) {
+        series.push_back(ErrorSeries(curve.points, curve.name, false));
+        // A hue of its own for every curve: the theme's few colours would repeat.
+        const int i = static_cast<int>(series.size()) - 1;
+        series.back()->setPen(QPen(QColor::fromHsv(360 * i / static_cast<int>(curves.size()), 220, 200), 2));
+        if (!curve.points.empty()) last = std::max(last, static_cast<double>(curve.points.back().epoch));
+    }
+    auto* epochs = new QValueAxis;
+    epochs->setTitleText(QStringLiteral("epoch"));
+    epochs->setLabelFormat(QStringLiteral("%i"));
+    epochs->setRange(0, last);
+    epochs->applyNiceNumbers();
+    chart->addAxis(epochs, Qt::AlignBottom);
+    auto* errors = new QLogValueAxis;
+    errors->setTitleText(QStringLiteral("mean squared error (log)"));
+    errors->setLabelFormat(QStringLiteral("%.0e"));
+    errors->setMinorTickCount(-1);
+    chart->addAxis(errors, Qt::AlignLeft);
+    const auto [low, high] = DecadesAround(series);
+    errors->setRange(low, high);
+    for (QLineSeries* s : series) {
+        chart->addSeries(s);
+        s->attachAxis(epochs);
+        s->attachAxis(errors);
+    }
+    scene.setSceneRect(QRectF(QPointF(0, 0), CurveChartSize));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     scene.render(&painter, QRectF(QPointF(0, 0), CurveChartSize), scene.sceneRect());

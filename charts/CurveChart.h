@@ -14,6 +14,17 @@ class QPainter;
 inline constexpr QSize CurveChartSize(1000, 600);
 
 // Paints the chart over the whole of a CurveChartSize picture. With the task whose checks the
-// points carry, also its error and right answers. Needs a Qt application.
+// points carry, also its error and right answers; axis tells what x counts. Needs a Qt
+// application.
 void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, const QString& title,
-                     const TTask* task = nullptr);
+                     const TTask* task = nullptr, TCurveAxis axis = TCurveAxis::Epochs);
+
+// One learning curve among several: its name in the legend and its points.
+struct TNamedCurve {
+    QString name;
+    std::vector<TCurvePoint> points;
+};
+
+// Paints every curve over one epoch axis and one logarithmic error axis, a series each, named in
+// the legend. Needs a Qt application.
+void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves, const QString& title);

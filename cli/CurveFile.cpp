@@ -52,6 +52,7 @@ void AddCurveOptions(CLI::App& command, TCurveOptions& options, int defaultEvery
     command.add_option("--curve", options.file, "Write the learning curve to this file: CSV, or a 1000 x 600 PNG or SVG chart")
         ->check(FileName())
         ->check(CLI::Validator(CurveFileError, "FILE.csv|png|svg"));
+    if (defaultEvery == 0) return;
     command.add_option("--curve-every", options.every, "Epochs between the curve's points")
         ->capture_default_str()
         ->check(AtLeast(1));
@@ -64,12 +65,13 @@ TCurveFile::TCurveFile(TOutputFiles& files, const TCurveOptions& options) : FFil
     FTarget = *options.file;
 }
 
-void TCurveFile::Write(const std::vector<TCurvePoint>& points, [[maybe_unused]] const QString& title, const TTask* task)
+void TCurveFile::Write(const std::vector<TCurvePoint>& points, [[maybe_unused]] const QString& title,
+                       const TTask* task, TCurveAxis axis)
 {
     if (!FIndex) return;
     // The temporary file has no extension of its own: the target's decides.
     if (IsCsv(FTarget)) {
-        const std::string csv = CurveCsv(points, task ? task->Name() : std::string());
+        const std::string csv = CurveCsv(points, task ? task->Name() : std::string(), axis);
         FFiles.Write(*FIndex, [&](const QString& path) { WriteText(path, csv); });
         return;
     }
@@ -78,7 +80,7 @@ void TCurveFile::Write(const std::vector<TCurvePoint>& points, [[maybe_unused]] 
     TPictureApplication::Ensure();
     FFiles.Write(*FIndex, [&](const QString& path) {
         SavePicture(path, format, CurveChartSize,
-                    [&](QPainter& painter) { PaintCurveChart(painter, points, title, task); });
+                    [&](QPainter& painter) { PaintCurveChart(painter, points, title, task, axis); });
     });
 #else
     // The command was handed to tovrim-cli-pictures before it started.

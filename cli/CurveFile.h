@@ -24,7 +24,8 @@ struct TCurveOptions {
 // Whether the curve asked for is a chart (PNG or SVG), not CSV.
 bool CurveIsPicture(const TCurveOptions& options);
 
-// --curve FILE and --curve-every N, N defaulting to defaultEvery.
+// --curve FILE and --curve-every N, N defaulting to defaultEvery; --curve alone when
+// defaultEvery is 0 (a curve with a point for every step there is).
 void AddCurveOptions(CLI::App& command, TCurveOptions& options, int defaultEvery);
 
 class TCurveFile {
@@ -32,8 +33,9 @@ public:
     TCurveFile(TOutputFiles& files, const TCurveOptions& options);
     // Whether a curve was asked for.
     explicit operator bool() const { return FIndex.has_value(); }
-    // The points; task names the task whose checks they carry, if any.
-    void Write(const std::vector<TCurvePoint>& points, const QString& title, const TTask* task = nullptr);
+    // The points; task names the task whose checks they carry, if any; axis what x counts.
+    void Write(const std::vector<TCurvePoint>& points, const QString& title, const TTask* task = nullptr,
+               TCurveAxis axis = TCurveAxis::Epochs);
 
 private:
     TOutputFiles& FFiles;

@@ -26,6 +26,7 @@ struct TTrainFileOptions {
     std::optional<float> learningRate, momentum;
     TActivationOptions activation;
     TCurveOptions curve;
+    bool scale = false;
 };
 
 QString CurveTitle(const TTrainFileOptions& o, const TBroxFann& net)
@@ -50,8 +51,10 @@ void TrainFile(const TTrainFileOptions& options)
     if (options.learningRate) net->SetLearningRate(*options.learningRate);
     if (options.momentum) net->SetLearningMomentum(*options.momentum);
     options.activation.Apply(*net);
-    const std::uint32_t max = options.maxEpochs;
     const TInputFile data(options.data);
+    // From the data as given, before any training; the network keeps it from then on.
+    if (options.scale) data.Use([&](const QString& path) { net->SetScalingFromFile(path); });
+    const std::uint32_t max = options.maxEpochs;
     std::vector<TCurvePoint> curve;
     std::optional<std::int64_t> diverged;  // the first report whose error was not finite
     const auto report = [&](std::uint32_t epochs, float mse) {
@@ -98,6 +101,9 @@ void AddTrainFileCommand(CLI::App& app)
     command->add_option("--momentum", options->momentum, "Learning momentum")
         ->check(FloatBetween(0, std::numeric_limits<float>::max()));
     options->activation.Add(*command);
+    command->add_flag("--scale", options->scale,
+                      "Scale the network to the data's own units, as the data file spans them; saved with the "
+                      "network, so that run and test then take and give raw values");
     AddCurveOptions(*command, options->curve, TBroxFann::EpochsBetweenReports);
     command->callback([options] { TrainFile(*options); });
 }

@@ -85,6 +85,8 @@ int main(int argc, char** argv)
     AddCreateCommand(app);
     AddRunCommand(app);
     AddTestCommand(app);
+    AddCascadeCommand(app);
+    AddTuneCommand(app);
     AddCompletionCommand(app);
 
     if (NamesUnknownSubcommand(app, argc, argv)) return 2;

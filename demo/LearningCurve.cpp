@@ -5,10 +5,11 @@
 
 #include <algorithm>
 
-std::string CurveCsv(const std::vector<TCurvePoint>& points, const std::string& taskName)
+std::string CurveCsv(const std::vector<TCurvePoint>& points, const std::string& taskName, TCurveAxis axis)
 {
     const bool checked = !points.empty() && points.front().task;
-    std::string text = checked ? "epoch,mse," + taskName + "_mse,right\n" : "epoch,mse\n";
+    const std::string x = axis == TCurveAxis::Neurons ? "neurons" : "epoch";
+    std::string text = checked ? x + ",mse," + taskName + "_mse,right\n" : x + ",mse\n";
     for (const TCurvePoint& p : points) {
         text += std::to_string(p.epoch) + ',' + CNumber(p.mse);
         if (checked) text += ',' + CNumber(p.task->mse) + ',' + std::to_string(p.task->right);

@@ -18,9 +18,14 @@ struct TCurvePoint {
     std::optional<TTaskCheck> task;
 };
 
-// "epoch,mse" lines, with "<name>_mse,right" where the points have a task's check; numbers in
+// What a curve's points count on x: epochs, or the hidden neurons that cascade training added
+// (a point's epoch then holds that number).
+enum class TCurveAxis { Epochs, Neurons };
+
+// "epoch,mse" lines ("neurons,mse" for a cascade's), with "<name>_mse,right" where the points have a task's check; numbers in
 // the C format, each the shortest text that reads back as the same float.
-std::string CurveCsv(const std::vector<TCurvePoint>& points, const std::string& taskName = {});
+std::string CurveCsv(const std::vector<TCurvePoint>& points, const std::string& taskName = {},
+                     TCurveAxis axis = TCurveAxis::Epochs);
 
 // The demo's training, with a point every `every` epochs, counted across presses.
 class TTaskRecorder {

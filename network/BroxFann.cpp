@@ -10,13 +10,16 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,6 +90,20 @@ QByteArray WithExactConnectionRate(QByteArray bytes, float rate)
     return bytes.replace(value, end - value, QByteArray(text, static_cast<qsizetype>(textEnd - text)));
 }
 
+// Whether a checked network file holds a scaling: its scale_included reads as 1, as the
+// library reads it (blanks and leading zeros allowed).
+bool IncludesScaling(const std::string& bytes)
+{
+    const std::string key = "\nscale_included=";
+    const std::size_t at = bytes.find(key);
+    if (at == std::string::npos) return false;
+    std::size_t value = at + key.size();
+    while (value < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[value]))) ++value;
+    std::uint32_t included = 0;
+    std::from_chars(bytes.data() + value, bytes.data() + bytes.size(), included);
+    return included == 1;
+}
+
 // The library's messages go to standard error by default; ours are the ones the user sees.
 void SilenceLibrary(PFann ann)
 {
@@ -110,6 +127,51 @@ bool HasUntrainableNeuron(PFann ann)
             default: break;
             }
     return false;
+}
+
+// The values that the output layer's functions give: -1..1 for the symmetric functions and the
+// unbounded linear one, 0..1 for the others; where they differ, what all of them give.
+std::pair<float, float> OutputRange(PFann ann)
+{
+    const int last = static_cast<int>(fann_get_num_layers(ann)) - 1;
+    float low = -1.0f;
+    for (std::uint32_t n = 0; n < fann_get_num_output(ann); ++n)
+        switch (fann_get_activation_function(ann, last, static_cast<int>(n))) {
+        case FANN_LINEAR:
+        case FANN_THRESHOLD_SYMMETRIC:
+        case FANN_SIGMOID_SYMMETRIC:
+        case FANN_SIGMOID_SYMMETRIC_STEPWISE:
+        case FANN_GAUSSIAN_SYMMETRIC:
+        case FANN_ELLIOT_SYMMETRIC:
+        case FANN_LINEAR_PIECE_SYMMETRIC:
+        case FANN_SIN_SYMMETRIC:
+        case FANN_COS_SYMMETRIC: break;
+        default: low = 0.0f; break;
+        }
+    return {low, 1.0f};
+}
+
+// The library scales each column by its mean and deviation, mapping mean ± deviation onto the
+// range it is given. How many deviations the farthest value of any column lies from its mean
+// tells how much to narrow that range so that every value lands inside it. Mean and deviation
+// are formed as the library forms them.
+float FarthestInDeviations(fann_type** rows, std::uint32_t samples, std::uint32_t width, const char* what)
+{
+    float farthest = 1.0f;
+    for (std::uint32_t k = 0; k < width; ++k) {
+        float mean = 0.0f;
+        for (std::uint32_t i = 0; i < samples; ++i) mean += rows[i][k];
+        mean /= static_cast<float>(samples);
+        float deviation = 0.0f;
+        for (std::uint32_t i = 0; i < samples; ++i) deviation += (rows[i][k] - mean) * (rows[i][k] - mean);
+        deviation = std::sqrt(deviation / static_cast<float>(samples));
+        const std::string column = std::string(what) + " " + std::to_string(k + 1);
+        if (!std::isfinite(deviation)) throw Exception("スケーリングできません: " + column + " の値が大きすぎます");
+        // Nothing to divide by: the library would turn every value into NaN.
+        if (deviation == 0.0f) throw Exception("スケーリングできません: " + column + " の値がすべて同じです");
+        for (std::uint32_t i = 0; i < samples; ++i) farthest = std::max(farthest, std::abs(rows[i][k] - mean) / deviation);
+    }
+    return farthest;
 }
 
 // What the library's callback needs: the report, and room for what it raised.
@@ -176,6 +238,42 @@ int FANN_API ReportEpochs(struct fann* ann, struct fann_train_data*, unsigned, u
     }
 }
 
+// What the cascade's callback needs: the report, room for what it raised, the rounds so far.
+struct TCascadeReporting {
+    const TBroxFann::TCascadeReport& report;
+    std::exception_ptr failure;
+    std::uint32_t rounds;
+};
+
+int FANN_API ReportNeurons(struct fann* ann, struct fann_train_data*, unsigned, unsigned, float, unsigned)
+{
+    // Called once a round, after the outputs' training and before that round's neuron is added:
+    // the rounds before it each added one.
+    auto& reporting = *static_cast<TCascadeReporting*>(fann_get_user_data(ann));
+    try {
+        if (reporting.report) reporting.report(reporting.rounds, fann_get_MSE(ann));
+        ++reporting.rounds;
+        return 0;
+    } catch (...) {
+        reporting.failure = std::current_exception();
+        return -1;
+    }
+}
+
+// The library goes on through every epoch after a failure and reports it nowhere else: its
+// error code, or the line it logged where it had no network to hold the code, fails the training.
+void RaiseTrainingFailure(struct fann_error* errors, TLibraryErrors& unheld)
+{
+    unsigned error = fann_get_errno(errors);
+    const std::string logged = unheld.Logged();
+    const std::string prefix = "FANN Error ";
+    if (error == FANN_E_NO_ERROR && logged.starts_with(prefix))
+        std::from_chars(logged.data() + prefix.size(), logged.data() + logged.size(), error);
+    if (error == FANN_E_CANT_TRAIN_ACTIVATION) throw Exception(Untrainable);
+    if (error != FANN_E_NO_ERROR) throw Exception("学習できません: FANN エラー " + std::to_string(error));
+    if (!logged.empty()) throw Exception("学習できません: " + logged.substr(0, logged.find('\n')));
+}
+
 } // namespace
 
 TBroxFann::TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float ConnectionRate,
@@ -188,18 +286,31 @@ TBroxFann::TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float Conn
     if (ConnectionRate < 0.0f) throw Exception("結合率が負です");
 
     FConnectionRate = ConnectionRate;
-    FLearningRate = 0.7f;
-    FLearningMomentum = 0.0f;
-    FActivationFunctionHidden = TFann_activationfunc_enum::FANN_SIGMOID;
-    FActivationFunctionOutput = TFann_activationfunc_enum::FANN_SIGMOID;
-    FTrainingAlgorithm = TFann_train_enum::FANN_TRAIN_RPROP;
-
     const auto LayerNum = static_cast<unsigned>(NeuronNumInLayer.size());
     // NaN compares false, so it makes a fully connected network too.
     FFann.reset(FConnectionRate < 1.0f
                     ? fann_create_sparse_array(FConnectionRate, LayerNum, NeuronNumInLayer.data())
                     : fann_create_standard_array(LayerNum, NeuronNumInLayer.data()));
+    Start(NeuronNumInLayer, seed);
+}
+
+TBroxFann::TBroxFann(TShortcut, std::span<const std::uint32_t> NeuronNumInLayer, std::optional<unsigned> seed)
+{
+    if (NeuronNumInLayer.size() < 2) throw Exception("２レイヤー以上が必要です");
+    CheckLayerSizes(NeuronNumInLayer);
+    FConnectionRate = 1.0f;
+    FFann.reset(fann_create_shortcut_array(static_cast<unsigned>(NeuronNumInLayer.size()), NeuronNumInLayer.data()));
+    Start(NeuronNumInLayer, seed);
+}
+
+void TBroxFann::Start(std::span<const std::uint32_t> NeuronNumInLayer, std::optional<unsigned> seed)
+{
     if (!FFann) throw Exception("ネットワークを作成できません");
+    FLearningRate = 0.7f;
+    FLearningMomentum = 0.0f;
+    FActivationFunctionHidden = TFann_activationfunc_enum::FANN_SIGMOID;
+    FActivationFunctionOutput = TFann_activationfunc_enum::FANN_SIGMOID;
+    FTrainingAlgorithm = TFann_train_enum::FANN_TRAIN_RPROP;
     SilenceLibrary(FFann.get());
     FInputsNeeded = NeuronNumInLayer.front();
     FNumOutput = NeuronNumInLayer.back();
@@ -242,6 +353,7 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
     PFann ann = FFann.get();
     const TTrainingDataFile data(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
     if (HasUntrainableNeuron(ann)) throw Exception(Untrainable);
+    if (FScaled) fann_scale_train(ann, data.Data());
     auto* errors = reinterpret_cast<struct fann_error*>(ann);
     fann_reset_errno(errors);
     TLibraryErrors unheld;
@@ -258,15 +370,146 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
         fann_set_user_data(ann, nullptr);
         if (reporting.failure) std::rethrow_exception(reporting.failure);
     }
-    // The library goes on through every epoch after a failure and reports it nowhere else.
-    unsigned error = fann_get_errno(errors);
-    const std::string logged = unheld.Logged();
-    const std::string prefix = "FANN Error ";
-    if (error == FANN_E_NO_ERROR && logged.starts_with(prefix))
-        std::from_chars(logged.data() + prefix.size(), logged.data() + logged.size(), error);
-    if (error == FANN_E_CANT_TRAIN_ACTIVATION) throw Exception(Untrainable);
+    RaiseTrainingFailure(errors, unheld);
+}
+
+void TBroxFann::CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons, float DesiredError,
+                              const TCascadeReport& report, std::optional<unsigned> seed)
+{
+    PFann ann = FFann.get();
+    const TTrainingDataFile data(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
+    if (!IsShortcut()) throw Exception("カスケード学習にはショートカット型のネットワークが必要です");
+    if (HasUntrainableNeuron(ann)) throw Exception(Untrainable);
+    // The outputs' training takes whole epochs only: the incremental and batch steps report an
+    // error for every epoch.
+    switch (fann_get_training_algorithm(ann)) {
+    case FANN_TRAIN_RPROP:
+    case FANN_TRAIN_QUICKPROP:
+    case FANN_TRAIN_SARPROP: break;
+    default: throw Exception("カスケード学習の学習アルゴリズムは rprop、quickprop、sarprop のいずれかです");
+    }
+    if (FScaled) fann_scale_train(ann, data.Data());
+    auto* errors = reinterpret_cast<struct fann_error*>(ann);
+    fann_reset_errno(errors);
+    TLibraryErrors unheld;
+    const std::uint32_t neuronsBefore = fann_get_total_neurons(ann);
+    // The candidates' weights come from the C generator.
+    if (seed) std::srand(*seed);
+    // Reports every round: the library calls back once a round, before the round's candidates.
+    TCascadeReporting reporting{report, nullptr, 0};
+    fann_set_user_data(ann, &reporting);
+    fann_set_callback(ann, &ReportNeurons);
+    fann_cascadetrain_on_data(ann, data.Data(), MaxNeurons, 1, DesiredError);
+    fann_set_callback(ann, nullptr);
+    fann_set_user_data(ann, nullptr);
+    if (reporting.failure) std::rethrow_exception(reporting.failure);
+    RaiseTrainingFailure(errors, unheld);
+    if (report) report(fann_get_total_neurons(ann) - neuronsBefore, fann_get_MSE(ann));
+}
+
+void TBroxFann::TrainEpochsOnFile(const QString& FileName, std::uint32_t Epochs, const TReport& report,
+                                  std::uint32_t epochsBetweenReports, unsigned seed)
+{
+    PFann ann = FFann.get();
+    const TTrainingDataFile data(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
+    // Checked here, since the library reports this failure in the log that the process shares.
+    if (HasUntrainableNeuron(ann)) throw Exception(Untrainable);
+    if (FScaled) fann_scale_train(ann, data.Data());
+    auto* errors = reinterpret_cast<struct fann_error*>(ann);
+    fann_reset_errno(errors);
+    // The library prints its reports where no callback takes them.
+    const TReport taken = report ? report : TReport([](std::uint32_t, float) {});
+    TReporting reporting{taken, nullptr};
+    fann_set_user_data(ann, &reporting);
+    fann_set_callback(ann, &ReportEpochs);
+    {
+        static std::mutex generator;
+        std::unique_lock<std::mutex> drawing(generator, std::defer_lock);
+        if (fann_get_training_algorithm(ann) == FANN_TRAIN_SARPROP) {
+            drawing.lock();
+            std::srand(seed);
+        }
+        fann_train_on_data(ann, data.Data(), Epochs, epochsBetweenReports, 0.0f);
+    }
+    fann_set_callback(ann, nullptr);
+    fann_set_user_data(ann, nullptr);
+    if (reporting.failure) std::rethrow_exception(reporting.failure);
+    const unsigned error = fann_get_errno(errors);
     if (error != FANN_E_NO_ERROR) throw Exception("学習できません: FANN エラー " + std::to_string(error));
-    if (!logged.empty()) throw Exception("学習できません: " + logged.substr(0, logged.find('\n')));
+}
+
+std::unique_ptr<TBroxFann> TBroxFann::Copy() const
+{
+    std::unique_ptr<TBroxFann> copy(new TBroxFann);
+    copy->FFann.reset(fann_copy(FFann.get()));
+    if (!copy->FFann) throw Exception("ネットワークを作成できません");
+    SilenceLibrary(copy->FFann.get());
+    copy->FConnectionRate = FConnectionRate;
+    copy->FLearningRate = FLearningRate;
+    copy->FLearningMomentum = FLearningMomentum;
+    copy->FActivationFunctionHidden = FActivationFunctionHidden;
+    copy->FActivationFunctionOutput = FActivationFunctionOutput;
+    copy->FTrainingAlgorithm = FTrainingAlgorithm;
+    copy->FInputsNeeded = FInputsNeeded;
+    copy->FOutputsNeeded = FOutputsNeeded;
+    copy->FNumOutput = FNumOutput;
+    if (FScaled) copy->StartScaling();
+    return copy;
+}
+
+bool TBroxFann::IsShortcut() const
+{
+    return fann_get_network_type(FFann.get()) == FANN_NETTYPE_SHORTCUT;
+}
+
+std::uint32_t TBroxFann::GetCascadeMaxOutEpochs() const
+{
+    return fann_get_cascade_max_out_epochs(FFann.get());
+}
+
+void TBroxFann::SetCascadeMaxOutEpochs(std::uint32_t Value)
+{
+    fann_set_cascade_max_out_epochs(FFann.get(), Value);
+}
+
+std::uint32_t TBroxFann::GetCascadeMaxCandEpochs() const
+{
+    return fann_get_cascade_max_cand_epochs(FFann.get());
+}
+
+void TBroxFann::SetCascadeMaxCandEpochs(std::uint32_t Value)
+{
+    fann_set_cascade_max_cand_epochs(FFann.get(), Value);
+}
+
+std::uint32_t TBroxFann::GetCascadeNumCandidateGroups() const
+{
+    return fann_get_cascade_num_candidate_groups(FFann.get());
+}
+
+void TBroxFann::SetCascadeNumCandidateGroups(std::uint32_t Value)
+{
+    fann_set_cascade_num_candidate_groups(FFann.get(), Value);
+}
+
+float TBroxFann::GetCascadeOutputChangeFraction() const
+{
+    return fann_get_cascade_output_change_fraction(FFann.get());
+}
+
+void TBroxFann::SetCascadeOutputChangeFraction(float Value)
+{
+    fann_set_cascade_output_change_fraction(FFann.get(), Value);
+}
+
+float TBroxFann::GetCascadeCandidateChangeFraction() const
+{
+    return fann_get_cascade_candidate_change_fraction(FFann.get());
+}
+
+void TBroxFann::SetCascadeCandidateChangeFraction(float Value)
+{
+    fann_set_cascade_candidate_change_fraction(FFann.get(), Value);
 }
 
 TTestResult TBroxFann::TestOnFile(const QString& FileName) const
@@ -280,13 +523,26 @@ TTestResult TBroxFann::TestOnFile(const QString& FileName) const
     const std::uint32_t outputs = fann_get_num_output(ann);
     result.MaxError.assign(outputs, 0.0f);
     // fann_test_data's own loop, one sample at a time as the file is read: no data set is held.
+    // A scaled network is measured as it trains, on scaled values; its largest errors are in the
+    // data's own units.
+    std::vector<float> raw(outputs), descaled(outputs);
     fann_reset_MSE(ann);
     result.Samples = TTrainingDataFile::ForEachSample(
         FileName, fann_get_num_input(ann), outputs, [&](float* inputs, float* desired) {
+            std::copy_n(desired, outputs, raw.begin());
+            if (FScaled) {
+                fann_scale_input(ann, inputs);
+                fann_scale_output(ann, desired);
+            }
             const float* out = fann_test(ann, inputs, desired);
+            if (FScaled) {
+                std::copy_n(out, outputs, descaled.begin());
+                fann_descale_output(ann, descaled.data());
+                out = descaled.data();
+            }
             for (std::uint32_t k = 0; k < outputs; ++k) {
                 // Written so that an error that is not a number shows, not hides.
-                const float error = std::abs(desired[k] - out[k]);
+                const float error = std::abs(raw[k] - out[k]);
                 if (!(error <= result.MaxError[k])) result.MaxError[k] = error;
             }
         });
@@ -299,11 +555,45 @@ TTestResult TBroxFann::TestOnFile(const QString& FileName) const
 void TBroxFann::Run(std::span<const float> Inputs, std::span<float> Outputs)
 {
     if (Inputs.size() < FInputsNeeded) throw ERangeError();
-    const float* out_array = fann_run(FFann.get(), const_cast<float*>(Inputs.data()));
+    const float* out_array =
+        FScaled ? RunScaled(Inputs) : fann_run(FFann.get(), const_cast<float*>(Inputs.data()));
     // Never past the network's output values, nor past the copy's bound.
     const std::size_t available = std::min<std::size_t>(FNumOutput, Fann_Type_Array_Length);
     std::copy_n(out_array, std::min(Outputs.size(), available), Outputs.begin());
     if (Outputs.size() > available) throw ERangeError();
+}
+
+const float* TBroxFann::RunScaled(std::span<const float> Inputs)
+{
+    PFann ann = FFann.get();
+    std::copy_n(Inputs.begin(), FScaledInputs.size(), FScaledInputs.begin());
+    fann_scale_input(ann, FScaledInputs.data());
+    const float* out = fann_run(ann, FScaledInputs.data());
+    std::copy_n(out, FScaledOutputs.size(), FScaledOutputs.begin());
+    fann_descale_output(ann, FScaledOutputs.data());
+    return FScaledOutputs.data();
+}
+
+void TBroxFann::StartScaling()
+{
+    FScaled = true;
+    FScaledInputs.assign(FInputsNeeded, 0.0f);
+    FScaledOutputs.assign(FNumOutput, 0.0f);
+}
+
+void TBroxFann::SetScalingFromFile(const QString& FileName)
+{
+    PFann ann = FFann.get();
+    const TTrainingDataFile file(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
+    fann_train_data* data = file.Data();
+    const std::uint32_t samples = fann_length_train_data(data);
+    const float input = 1.0f / FarthestInDeviations(data->input, samples, data->num_input, "入力");
+    const float output = 1.0f / FarthestInDeviations(data->output, samples, data->num_output, "出力");
+    const auto [low, high] = OutputRange(ann);
+    const float centre = (low + high) / 2.0f, half = (high - low) / 2.0f * output;
+    if (fann_set_scaling_params(ann, data, -input, input, centre - half, centre + half) != 0)
+        throw Exception("スケーリングできません");
+    StartScaling();
 }
 
 void TBroxFann::SaveToFile(const QString& FileName)
@@ -350,6 +640,8 @@ void TBroxFann::LoadFromFile(const QString& FileName)
     FInputsNeeded = std::max(inputs, 1u);
     FOutputsNeeded = std::max(FNumOutput, 1u);
     FFann = std::move(ann);
+    FScaled = false;
+    if (IncludesScaling(checked.Bytes())) StartScaling();
 }
 
 void TBroxFann::CheckTrainable() const

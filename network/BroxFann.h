@@ -19,6 +19,7 @@
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 class QImage;
 
@@ -32,6 +33,10 @@ public:
     // With a seed, the random start is reproducible; without one the library's own applies.
     TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float ConnectionRate,
               std::optional<unsigned> seed = std::nullopt);
+    // A shortcut network (each layer fed by every layer before it), the kind that cascade
+    // training grows; otherwise as above, fully connected.
+    struct TShortcut {};
+    TBroxFann(TShortcut, std::span<const std::uint32_t> NeuronNumInLayer, std::optional<unsigned> seed = std::nullopt);
     // A network read from a saved file; the cached settings keep their zero start.
     explicit TBroxFann(const QString& FileName);
     ~TBroxFann();
@@ -58,11 +63,54 @@ public:
     using TReport = std::function<void(std::uint32_t epochs, float mse)>;
     void TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError,
                      const TReport& report = {}, std::uint32_t epochsBetweenReports = EpochsBetweenReports);
+    // Cascade training from a data file: on a shortcut network, the library trains the output
+    // connections, then a pool of candidate neurons, installs the best as a new hidden layer of
+    // one, and goes on until the error reaches DesiredError or MaxNeurons neurons have been
+    // added; the outputs are trained once more at the end. Needs rprop, quickprop or sarprop.
+    // report is called with the neurons added and the error after each round of the outputs'
+    // training, and once at the end; what it raises stops the training and is raised again here.
+    // With a seed the candidates' random start is reproducible.
+    using TCascadeReport = std::function<void(std::uint32_t neurons, float mse)>;
+    void CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons, float DesiredError,
+                       const TCascadeReport& report = {}, std::optional<unsigned> seed = std::nullopt);
+    bool IsShortcut() const;
+    // The library's cascade settings, asked from and given to the library (not cached): epochs of
+    // the outputs' and of the candidates' training at most, candidate groups (each group holds a
+    // candidate per activation function and steepness), and the relative change of the error
+    // below which a training counts as stagnating.
+    std::uint32_t GetCascadeMaxOutEpochs() const;
+    void SetCascadeMaxOutEpochs(std::uint32_t Value);
+    std::uint32_t GetCascadeMaxCandEpochs() const;
+    void SetCascadeMaxCandEpochs(std::uint32_t Value);
+    std::uint32_t GetCascadeNumCandidateGroups() const;
+    void SetCascadeNumCandidateGroups(std::uint32_t Value);
+    float GetCascadeOutputChangeFraction() const;
+    void SetCascadeOutputChangeFraction(float Value);
+    float GetCascadeCandidateChangeFraction() const;
+    void SetCascadeCandidateChangeFraction(float Value);
+    // Trains exactly Epochs epochs from a data file, as TrainOnFile does with no desired error,
+    // and touches nothing outside this network: distinct networks may train so at once, each on
+    // a thread of its own. SARPROP alone draws random numbers while it trains, from the C
+    // generator that the whole process shares: its training holds a process-wide lock and starts
+    // the generator from seed, so that it draws the same numbers as it would alone.
+    void TrainEpochsOnFile(const QString& FileName, std::uint32_t Epochs, const TReport& report,
+                           std::uint32_t epochsBetweenReports, unsigned seed);
+    // An independent copy: the network with its weights, settings, scaling and training state,
+    // and the cached settings.
+    std::unique_ptr<TBroxFann> Copy() const;
     // The network's error on a training-data file, without training and without changing
     // this network (its error measure included).
     TTestResult TestOnFile(const QString& FileName) const;
-    // Fills Outputs from index 0 with the network's output values.
+    // Fills Outputs from index 0 with the network's output values. A scaled network takes and
+    // gives values in the data's own units.
     void Run(std::span<const float> Inputs, std::span<float> Outputs);
+    // Scaling: the network learns and answers in the data's own units. Computed from a
+    // training-data file, so that every value of each input lies in -1..1 and every value of each
+    // output in the output layer's range (0..1, or -1..1 for the symmetric functions); saved with
+    // the network. A scaled network's TrainOnFile, TestOnFile and Run scale what they are given.
+    // Raises when an input or output has one value throughout (it has no spread to scale by).
+    void SetScalingFromFile(const QString& FileName);
+    bool HasScaling() const { return FScaled; }
     void SaveToFile(const QString& FileName);
     void LoadFromFile(const QString& FileName);
     // Raises when a neuron has an activation function that the library cannot train (a step).
@@ -102,6 +150,14 @@ public:
     void SetActivationFunctionOutput(TFann_activationfunc_enum Value);
 
 private:
+    TBroxFann() = default;
+    // The defaults of a new network, given to the library just made, and the sizes it has.
+    void Start(std::span<const std::uint32_t> NeuronNumInLayer, std::optional<unsigned> seed);
+    // Runs on Inputs scaled; the outputs, descaled, stay in FScaledOutputs.
+    const float* RunScaled(std::span<const float> Inputs);
+    // Sizes the buffers of scaled runs for the network in place.
+    void StartScaling();
+
     struct FannDeleter {
         void operator()(PFann ann) const { fann_destroy(ann); }
     };
@@ -119,4 +175,7 @@ private:
     std::uint32_t FInputsNeeded = 1;
     std::uint32_t FOutputsNeeded = 1;
     std::uint32_t FNumOutput = 0;
+    bool FScaled = false;
+    // A scaled run's inputs and outputs, scaled in place; kept so that runs do not allocate.
+    std::vector<float> FScaledInputs, FScaledOutputs;
 };

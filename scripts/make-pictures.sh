@@ -23,3 +23,15 @@ run train --seed 1 -o "$work/adds.net" --curve docs/curve.png
 run table "$work/adds.net" --png docs/answers.png | tail -1
 run train --seed 1 --epochs 2000 -o "$work/early.net"
 run table "$work/early.net" --png docs/answers-2000.png | tail -1
+# The sums in their own units (inputs 0..10, outputs 0..20), learnt by a scaled network.
+{ echo "121 2 1"; for a in $(seq 0 10); do for b in $(seq 0 10); do echo "$a $b"; echo $((a + b)); done; done; } >"$work/raw.data"
+run create 2 5 2 1 --seed 4 -o "$work/fresh.net"
+run train-file "$work/fresh.net" "$work/raw.data" -o "$work/scaled.net" --scale --max-epochs 3000 --curve docs/scaled.png
+run run "$work/scaled.net" 3 4
+# A network grown from its inputs and outputs by cascade training.
+run make-data "$work/sums.data"
+run cascade "$work/sums.data" --seed 1 --desired-error 0.00001 -o "$work/grown.net" --curve docs/cascade.png
+run table "$work/grown.net" | tail -1
+# Ten training set-ups from one start.
+run tune "$work/sums.data" --layers 2 5 2 1 --seed 1 --epochs 1000 --hidden-functions sigmoid,sigmoid_symmetric \
+  --chart docs/tune.png -o "$work/best.net"

@@ -10,12 +10,14 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -256,6 +258,113 @@ TEST(BroxFannFiles, TestOnFileMeasuresWithoutChangingTheNetwork)
     EXPECT_EQ(Weights(net), weights);
 
     EXPECT_THROW(net.TestOnFile(folder.Write("wide.data", "1 3 1\n0 0 0\n0\n")), Exception);
+}
+
+// A network scaled from raw sums (inputs 0..10, outputs 0..20) trains, runs and is measured in
+// those units; the library reads the scaling back from the saved file: the data's extremes lie
+// on the ends of the input range and of the output layer's range.
+TEST(BroxFannFiles, ScalingFromDataIsSavedAndRunsOnRawValues)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Write("raw.data", testfiles::RawSumsText());
+    using F = TFann_activationfunc_enum;
+    struct Case {
+        F output;
+        float low;  // the output layer's lowest value
+    };
+    for (const Case& c : {Case{F::FANN_SIGMOID, 0.0f}, Case{F::FANN_SIGMOID_SYMMETRIC, -1.0f}}) {
+        SCOPED_TRACE(static_cast<int>(c.output));
+        TBroxFann net(Demo, 1.0f, 3);
+        net.SetActivationFunctionOutput(c.output);
+        EXPECT_FALSE(net.HasScaling());
+        net.SetScalingFromFile(data);
+        ASSERT_TRUE(net.HasScaling());
+        net.TrainOnFile(data, 3000, 0.0f, [](std::uint32_t, float) {});
+        const QString saved = folder.Path("scaled.net");
+        net.SaveToFile(saved);
+
+        const std::unique_ptr<fann, void (*)(fann*)> library(fann_create_from_file(saved.toLocal8Bit().constData()),
+                                                             fann_destroy);
+        ASSERT_TRUE(library);
+        float lowest[] = {0, 0}, highest[] = {10, 10}, low[] = {c.low}, high[] = {1};
+        fann_scale_input(library.get(), lowest);
+        fann_scale_input(library.get(), highest);
+        fann_descale_output(library.get(), low);
+        fann_descale_output(library.get(), high);
+        for (const float v : lowest) EXPECT_NEAR(v, -1.0f, 1e-5f);
+        for (const float v : highest) EXPECT_NEAR(v, 1.0f, 1e-5f);
+        EXPECT_NEAR(low[0], 0.0f, 1e-4f);
+        EXPECT_NEAR(high[0], 20.0f, 1e-4f);
+
+        // Raw values in and out, exactly as the library answers with its own scaling.
+        TBroxFann loaded(saved);
+        ASSERT_TRUE(loaded.HasScaling());
+        float in[] = {3, 4};
+        const float answer = Output(loaded, in[0], in[1]);
+        fann_scale_input(library.get(), in);
+        float expected[] = {fann_run(library.get(), in)[0]};
+        fann_descale_output(library.get(), expected);
+        EXPECT_EQ(answer, expected[0]);
+        EXPECT_EQ(std::lround(answer), 7);
+        // Measured in the same units: the largest error is that of raw runs against raw sums.
+        float largest = 0.0f;
+        for (int a = 0; a <= 10; ++a)
+            for (int b = 0; b <= 10; ++b)
+                largest = std::max(largest, std::abs(Output(loaded, float(a), float(b)) - float(a + b)));
+        EXPECT_FLOAT_EQ(loaded.TestOnFile(data).MaxError.at(0), largest);
+    }
+
+    // A column with one value has no spread to scale by.
+    TBroxFann net(Demo, 1.0f, 3);
+    EXPECT_THAT(testfiles::Raised<Exception>(
+                    [&] { net.SetScalingFromFile(folder.Write("flat.data", "2 2 1\n1 5\n0\n2 5\n1\n")); }),
+                testing::HasSubstr("入力 2 の値がすべて同じです"));
+    EXPECT_FALSE(net.HasScaling());
+}
+
+// Cascade training grows a network of inputs and outputs only: a report after each round with
+// one neuron more than the last, and one at the end; the error reached.
+TEST(BroxFannFiles, CascadeAddsNeuronsUntilTheErrorIsReached)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Write("sums.data", AdditionTask().DataText());
+    const std::uint32_t sizes[] = {2, 1};
+    TBroxFann net(TBroxFann::TShortcut{}, sizes, 1);
+    ASSERT_TRUE(net.IsShortcut());
+    std::vector<std::uint32_t> neurons;
+    std::vector<float> errors;
+    net.CascadeOnFile(data, 10, 0.00002f, [&](std::uint32_t n, float mse) {
+        neurons.push_back(n);
+        errors.push_back(mse);
+    }, 1);
+    ASSERT_GE(neurons.size(), 3u);
+    for (std::size_t i = 0; i + 1 < neurons.size(); ++i) EXPECT_EQ(neurons[i], i);
+    EXPECT_EQ(neurons.back(), neurons[neurons.size() - 2]);  // the outputs' last training adds none
+    EXPECT_EQ(net.GetNumLayers(), 2 + neurons.back());         // each neuron a layer of its own
+    EXPECT_LE(errors[errors.size() - 2], 0.00002f);
+    EXPECT_EQ(errors.back(), net.GetMSE());
+
+    // A report that fails stops the training before the next neuron; its exception comes back.
+    TBroxFann stopped(TBroxFann::TShortcut{}, sizes, 1);
+    EXPECT_THROW(stopped.CascadeOnFile(data, 10, 0.0f,
+                                       [](std::uint32_t n, float) {
+                                           if (n == 1) throw std::runtime_error("stop");
+                                       }),
+                 std::runtime_error);
+    EXPECT_EQ(stopped.GetNumLayers(), 3u);
+
+    // Refused before training: a layered network, and algorithms that step sample by sample or
+    // only once an epoch over every weight.
+    TBroxFann layered(Demo, 1.0f, 1);
+    EXPECT_THAT(testfiles::Raised<Exception>([&] { layered.CascadeOnFile(data, 1, 0.0f); }),
+                testing::HasSubstr("ショートカット"));
+    for (const auto algorithm : {TFann_train_enum::FANN_TRAIN_INCREMENTAL, TFann_train_enum::FANN_TRAIN_BATCH}) {
+        TBroxFann shortcut(TBroxFann::TShortcut{}, sizes, 1);
+        shortcut.SetTrainingAlgorithm(algorithm);
+        EXPECT_THAT(testfiles::Raised<Exception>([&] { shortcut.CascadeOnFile(data, 1, 0.0f); }),
+                    testing::HasSubstr("rprop、quickprop、sarprop"));
+        EXPECT_EQ(shortcut.GetNumLayers(), 2u);
+    }
 }
 
 } // namespace

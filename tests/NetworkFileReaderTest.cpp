@@ -214,7 +214,8 @@ std::vector<TShape> LibraryShapes()
     return shapes;
 }
 
-// The loaded network has the library's weights, bit for bit, and gives its answers.
+// The loaded network has the library's weights, bit for bit, and gives its answers: for a scaled
+// network, the library's with its scaling applied around the run (Run takes raw values).
 void ExpectLibraryNetwork(TBroxFann& net, struct fann* library)
 {
     std::vector<TFann_Connection> expected(fann_get_total_connections(library));
@@ -227,7 +228,11 @@ void ExpectLibraryNetwork(TBroxFann& net, struct fann* library)
     for (std::size_t i = 0; i < in.size(); ++i) in[i] = 0.1f * static_cast<float>(i % 7) - 0.3f;
     std::vector<float> out(fann_get_num_output(library));
     net.Run(in, out);
-    EXPECT_EQ(out, LibraryRun(library, in));
+    std::vector<float> libraryIn = in;
+    if (net.HasScaling()) fann_scale_input(library, libraryIn.data());
+    std::vector<float> libraryOut = LibraryRun(library, libraryIn);
+    if (net.HasScaling()) fann_descale_output(library, libraryOut.data());
+    EXPECT_EQ(out, libraryOut);
 }
 
 // Networks of every shape that the library writes load with the library's own structure,
@@ -249,7 +254,31 @@ TEST(NetworkFileReader, EveryShapeTheLibraryWritesLoadsAsTheLibraryLoadsIt)
         SCOPED_TRACE(shape.name);
         const QString path = folder.Path(QString::fromLatin1(shape.name) + ".net");
         TBroxFann net(path);
-        ExpectLibraryNetwork(net, shape.ann.get());
+
+        std::vector<TFann_Connection> expected(fann_get_total_connections(shape.ann.get()));
+        fann_get_connection_array(shape.ann.get(), expected.data());
+        const auto loaded = Connections(net);
+        ASSERT_EQ(loaded.size(), expected.size());
+        for (std::size_t c = 0; c < expected.size(); ++c)
+            EXPECT_EQ(std::memcmp(&loaded[c], &expected[c], sizeof expected[c]), 0) << c;
+        const std::vector<float> in{0.1f, -0.7f, 0.4f};
+        std::vector<float> out(2);
+        net.Run(in, out);
+        // A scaled network answers as the library does with the scaling read from the file (its
+        // six decimals): raw values in and out.
+        const bool scaled = shape.ann.get() == shapes[3].ann.get();
+        FannPtr reread;
+        if (scaled) {
+            const testfiles::NumericLocale c("C");
+            reread.reset(fann_create_from_file(QFile::encodeName(path).constData()));
+            ASSERT_TRUE(reread);
+        }
+        struct fann* library = scaled ? reread.get() : shape.ann.get();
+        std::vector<float> libraryIn = in;
+        if (scaled) fann_scale_input(library, libraryIn.data());
+        std::vector<float> libraryOut = LibraryRun(library, libraryIn);
+        if (scaled) fann_descale_output(library, libraryOut.data());
+        EXPECT_EQ(out, libraryOut);
         EXPECT_EQ(net.GetNumLayers(), 3u);
 
         net.SaveToFile(folder.Path("again.net"));
@@ -277,7 +306,10 @@ TEST(NetworkFileReader, FilesSavedOnWindowsLoadAsTheSameNetwork)
         ASSERT_NE(windows.find("e-001"), std::string::npos);
         ASSERT_NE(windows.find("\r\n"), std::string::npos);
         TBroxFann net(folder.Write("windows.net", windows));
-        ExpectLibraryNetwork(net, shape.ann.get());
+        // The library's own load of the LF file: a scaling as the file holds it.
+        const FannPtr library(fann_create_from_file(QFile::encodeName(native).constData()));
+        ASSERT_TRUE(library);
+        ExpectLibraryNetwork(net, library.get());
         net.SaveToFile(folder.Path("again.net"));
         EXPECT_EQ(Contents(folder.Path("again.net")), Contents(native));
     }

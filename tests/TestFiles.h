@@ -73,6 +73,17 @@ inline std::string NetworkText(const std::vector<unsigned>& sizes, const std::ve
     return t.str() + connections.str() + "\n";
 }
 
+// The 121 sums of 0..10 + 0..10 as training data in their own units: inputs a and b, output
+// a + b (0..20).
+inline std::string RawSumsText()
+{
+    std::string text = "121 2 1\n";
+    for (int a = 0; a <= 10; ++a)
+        for (int b = 0; b <= 10; ++b)
+            text += std::to_string(a) + " " + std::to_string(b) + "\n" + std::to_string(a + b) + "\n";
+    return text;
+}
+
 // The message of the exception of type E (or a kind of it) that action raises; a test failure
 // and "" when it raises none, or one of another type.
 template <typename E, typename Action>

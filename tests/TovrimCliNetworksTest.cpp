@@ -11,6 +11,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <cmath>
+
 namespace {
 
 using testfiles::Num;
@@ -244,5 +249,128 @@ TEST(TovrimCliNetworks, OnlyCommandsThatPaintLoadThePictureLibraries)
     EXPECT_TRUE(Contents(folder.Path("c.svg")).startsWith("<?xml"));
 }
 #endif
+// Trained with --scale on raw sums, a network answers raw values: 3 4 gives 7, and test measures
+// it in the data's units.
+TEST(TovrimCliNetworks, ScaledTrainingRunsOnRawValues)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Write("raw.data", testfiles::RawSumsText());
+    const QString fresh = folder.Path("fresh.net"), scaled = folder.Path("scaled.net");
+    ASSERT_EQ(Cli({"create", "2", "5", "2", "1", "--seed", "4", "-o", fresh}).code, 0);
+    const Result trained = Cli({"train-file", fresh, data, "-o", scaled, "--scale", "--max-epochs", "3000"});
+    ASSERT_EQ(trained.code, 0) << trained.err.toStdString();
+    const Result run = Cli({"run", scaled, "3", "4"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(std::lround(run.out.trimmed().toDouble()), 7) << run.out.toStdString();
+    // test's largest error is that of run's raw answers against the raw sums.
+    QByteArray inputs;
+    for (int a = 0; a <= 10; ++a)
+        for (int b = 0; b <= 10; ++b) inputs += QByteArray::number(a) + ' ' + QByteArray::number(b) + '\n';
+    const QList<QByteArray> answers = Cli({"run", scaled}, inputs).out.trimmed().split('\n');
+    ASSERT_EQ(answers.size(), 121);
+    float largest = 0.0f;
+    for (int i = 0; i < 121; ++i) largest = std::max(largest, std::abs(answers[i].toFloat() - float(i / 11 + i % 11)));
+    const Result test = Cli({"test", "--json", scaled, data});
+    EXPECT_FLOAT_EQ(float(QJsonDocument::fromJson(test.out).object().value("max_error").toArray().at(0).toDouble()),
+                    largest);
+}
+
+// cascade grows a network of inputs and outputs only until it answers the 121 sums; the library
+// and Tovrim read what it saved, the same seed gives the same file, and a curve holds a point per
+// neuron added.
+TEST(TovrimCliNetworks, CascadeGrowsANetworkThatLearnsTheSums)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Path("sums.data"), grown = folder.Path("grown.net"), again = folder.Path("again.net"),
+                  curve = folder.Path("curve.csv");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    const QStringList cascade{"cascade", data, "--seed", "1", "--desired-error", "0.00001"};
+    const Result grew = Cli(cascade + QStringList{"-o", grown, "--curve", curve});
+    ASSERT_EQ(grew.code, 0) << grew.err.toStdString();
+    const QList<QByteArray> lines = grew.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    const int added = lines[1].mid(lines[1].lastIndexOf(' ') + 1).toInt();
+    EXPECT_GT(added, 0);
+
+    const std::unique_ptr<fann, void (*)(fann*)> library(fann_create_from_file(grown.toLocal8Bit().constData()),
+                                                         fann_destroy);
+    ASSERT_TRUE(library);
+    EXPECT_EQ(fann_get_network_type(library.get()), FANN_NETTYPE_SHORTCUT);
+    EXPECT_EQ(fann_get_num_layers(library.get()), 2u + unsigned(added));
+    EXPECT_TRUE(Cli({"table", grown}).out.trimmed().endsWith("121/121 correct"));
+
+    ASSERT_EQ(Cli(cascade + QStringList{"-o", again}).code, 0);
+    EXPECT_EQ(Contents(again), Contents(grown));
+
+    // A point per round (0, 1, ... neurons added) and one after the outputs' last training.
+    const QList<QByteArray> points = Contents(curve).trimmed().split('\n');
+    ASSERT_EQ(points.size(), added + 3);
+    EXPECT_EQ(points[0], "neurons,mse");
+    for (int n = 0; n <= added; ++n) EXPECT_TRUE(points[n + 1].startsWith(QByteArray::number(n) + ',')) << points[n + 1].toStdString();
+    EXPECT_TRUE(points.back().startsWith(QByteArray::number(added) + ','));
+}
+
+// A network whose weights are not numbers grows into no file.
+TEST(TovrimCliNetworks, CascadeSavesNoDivergedNetwork)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Path("sums.data"), start = folder.Path("start.net"), nan = folder.Path("nan.net"),
+                  out = folder.Path("out.net");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    ASSERT_EQ(Cli({"cascade", data, "--seed", "1", "--max-neurons", "0", "-o", start}).code, 0);
+    QByteArray text = Contents(start);
+    const QByteArray connections = "connections (connected_to_neuron, weight)=";
+    const qsizetype weight = text.indexOf(", ", text.indexOf(connections) + connections.size()) + 2;
+    text.replace(weight, text.indexOf(')', weight) - weight, "nan");
+    QFile file(nan);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    const Result result = Cli({"cascade", data, "--from", nan, "--max-neurons", "2", "-o", out});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_TRUE(result.err.contains("発散")) << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+// tune trains every candidate from the same start: in parallel each gives exactly the error it
+// gives one at a time and alone (SARPROP's random draws included), the table is best first, the
+// best network is saved, and the chart names every candidate.
+TEST(TovrimCliNetworks, TuneGivesTheSameResultsInParallelAndSortsThem)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    const QStringList tune{"tune", data, "--layers", "2", "5", "2", "1", "--seed", "3", "--epochs", "300",
+                           "--hidden-functions", "sigmoid,elliot", "--json"};
+    const auto errors = [](const Result& r) {
+        std::map<QString, double> byName;
+        for (const QJsonValue row : QJsonDocument::fromJson(r.out).array())
+            byName[row["candidate"].toString()] = row["mse"].toDouble();
+        return byName;
+    };
+    const QString parallelNet = folder.Path("p.net"), serialNet = folder.Path("s.net"), chart = folder.Path("c.svg");
+    const Result parallel = Cli(tune + QStringList{"--jobs", "4", "-o", parallelNet, "--chart", chart});
+    const Result serial = Cli(tune + QStringList{"--jobs", "1", "-o", serialNet});
+    ASSERT_EQ(parallel.code, 0) << parallel.err.toStdString();
+    ASSERT_EQ(serial.code, 0) << serial.err.toStdString();
+    const std::map<QString, double> byName = errors(parallel);
+    ASSERT_EQ(byName.size(), 10u);
+    EXPECT_EQ(byName, errors(serial));
+    EXPECT_EQ(Contents(parallelNet), Contents(serialNet));
+    for (const QString alone : {"sarprop elliot", "rprop sigmoid"}) {
+        const QStringList parts = alone.split(' ');
+        const Result one = Cli(QStringList{"tune", data, "--layers", "2", "5", "2", "1", "--seed", "3", "--epochs", "300",
+                                           "--algorithms", parts[0], "--hidden-functions", parts[1], "--json"});
+        EXPECT_EQ(errors(one), (std::map<QString, double>{{alone, byName.at(alone)}}));
+    }
+
+    // Best first; the saved network is the first's: its error on the data is the least.
+    const QJsonArray rows = QJsonDocument::fromJson(parallel.out).array();
+    for (qsizetype i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1]["mse"].toDouble(), rows[i]["mse"].toDouble());
+    EXPECT_TRUE(QFile::exists(parallelNet));
+
+    const QByteArray svg = Contents(chart);
+    for (const auto& [name, mse] : byName) EXPECT_EQ(svg.count(">" + name.toUtf8() + "<"), 1) << name.toStdString();
+}
 
 } // namespace

@@ -1,0 +1,159 @@
+// cascade: grows a network while it trains: the library adds hidden neurons one at a time, each
+// the best of a pool of trained candidates, until the error is reached or enough were added.
+
+#include "Arguments.h"
+#include "CurveFile.h"
+#include "Divergence.h"
+#include "FileNames.h"
+#include "OutputFiles.h"
+#include "PictureHandOver.h"
+#include "Subcommands.h"
+#include "Terminal.h"
+#include "TovrimCommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <QFile>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+struct TCascadeOptions {
+    std::string data, output;
+    std::optional<std::string> from;  // a shortcut network to grow; a new one of inputs and outputs without
+    std::uint32_t maxNeurons = 20;
+    float desiredError = 0.0001f;
+    std::optional<unsigned> seed;
+    std::optional<TFann_train_enum> algorithm;
+    std::optional<std::uint32_t> maxOutEpochs, maxCandEpochs, candidateGroups;
+    std::optional<TFann_activationfunc_enum> outputFunction;
+    bool scale = false;
+    TCurveOptions curve;
+};
+
+// The inputs and outputs that a data file's header gives, for the network that it trains. A
+// header that does not read gives none: the data's own reader then names what is wrong.
+std::array<std::uint32_t, 2> DataSizes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {1, 1};
+    const QByteArray line = file.readLine(256);
+    std::array<std::uint32_t, 3> header{};
+    const char* at = line.constData();
+    const char* end = at + line.size();
+    for (std::uint32_t& value : header) {
+        while (at < end && (*at == ' ' || *at == '\t')) ++at;
+        const auto [next, ec] = std::from_chars(at, end, value);
+        if (ec != std::errc{}) return {1, 1};
+        at = next;
+    }
+    return {header[1], header[2]};
+}
+
+QString CurveTitle(const TCascadeOptions& o, const TBroxFann& net)
+{
+    return QStringLiteral("cascade %1 on %2: %3, at most %4 neurons, desired error %5")
+        .arg(o.from ? QStringLiteral("--from ") + TitleName(*o.from) : QStringLiteral("from inputs and outputs"),
+             TitleName(o.data), QString::fromStdString(TrainingAlgorithmName(net.GetTrainingAlgorithm())),
+             QString::number(o.maxNeurons), QString::number(o.desiredError));
+}
+
+void Cascade(const TCascadeOptions& options)
+{
+    if (options.from) RefuseTwoStandardInputs(*options.from, options.data);
+    if (CurveIsPicture(options.curve)) PicturesNeeded();
+    TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
+    const auto grown = files.Add(options.output);
+    TCurveFile curveFile(files, options.curve);
+
+    const bool progress = ProgressWanted();
+    const TInputFile data(options.data);
+    std::unique_ptr<TBroxFann> net;
+    if (options.from) {
+        net = LoadNetwork(*options.from);
+    } else {
+        const auto [inputs, outputs] = DataSizes(data.Path());
+        const std::uint32_t sizes[] = {inputs, outputs};
+        net = std::make_unique<TBroxFann>(TBroxFann::TShortcut{}, sizes, options.seed);
+    }
+    if (options.algorithm) net->SetTrainingAlgorithm(*options.algorithm);
+    if (options.maxOutEpochs) net->SetCascadeMaxOutEpochs(*options.maxOutEpochs);
+    if (options.maxCandEpochs) net->SetCascadeMaxCandEpochs(*options.maxCandEpochs);
+    if (options.candidateGroups) net->SetCascadeNumCandidateGroups(*options.candidateGroups);
+    if (options.outputFunction) net->SetActivationFunctionOutput(*options.outputFunction);
+    if (options.scale) data.Use([&](const QString& path) { net->SetScalingFromFile(path); });
+
+    std::vector<TCurvePoint> curve;
+    std::optional<std::int64_t> diverged;  // the first neuron count whose error was not finite
+    const auto report = [&](std::uint32_t neurons, float mse) {
+        if (!diverged && !std::isfinite(mse)) diverged = neurons;
+        if (curveFile) curve.push_back({neurons, mse, std::nullopt});
+        if (progress)
+            Progress("neurons " + std::to_string(neurons) + "/" + std::to_string(options.maxNeurons) + ", error " +
+                     Utf8(MseText(mse)));
+    };
+    std::uint32_t added = 0;
+    data.Use([&](const QString& path) {
+        net->CascadeOnFile(
+            path, options.maxNeurons, options.desiredError,
+            [&](std::uint32_t neurons, float mse) {
+                added = neurons;
+                report(neurons, mse);
+            },
+            options.seed);
+    });
+    if (progress) EndProgress();
+    Print(Utf8(MseText(net->GetMSE())) + "\nneurons added: " + std::to_string(added) + "\n");
+    RefuseDiverged(*net, diverged);
+    files.Write(grown, [&](const QString& path) { net->SaveToFile(path); });
+    curveFile.Write(curve, CurveTitle(options, *net), nullptr, TCurveAxis::Neurons);
+    files.Commit();
+}
+
+} // namespace
+
+void AddCascadeCommand(CLI::App& app)
+{
+    auto options = std::make_shared<TCascadeOptions>();
+    CLI::App* command = app.add_subcommand(
+        "cascade", "Grow a network while it trains: hidden neurons added one at a time, each the best of a pool of "
+                   "trained candidates");
+    command->add_option("DATA", options->data, "Training-data file (- for standard input)")->required()->check(FileName());
+    command->add_option("-o,--output", options->output, "Save the grown network to this file")
+        ->required()
+        ->check(FileName())
+        ->check(NotStandardOutput());
+    command->add_option("--from", options->from,
+                        "Grow this shortcut network (default: a new one of the data's inputs and outputs, with no "
+                        "hidden neuron)")
+        ->check(FileName());
+    command->add_option("--max-neurons", options->maxNeurons, "Most hidden neurons to add")->capture_default_str();
+    command->add_option("--desired-error", options->desiredError, "Stop at this error")
+        ->capture_default_str()
+        ->check(FloatBetween(0, std::numeric_limits<float>::max()));
+    command->add_option("--seed", options->seed,
+                        "Reproducible random weights: the new network's and the candidates' (with --from, the "
+                        "candidates')");
+    command->add_option("--algorithm", options->algorithm, "Training algorithm: rprop, quickprop or sarprop")
+        ->transform(ChoiceOf(TrainingAlgorithms()))
+        ->type_name("NAME");
+    command->add_option("--max-out-epochs", options->maxOutEpochs, "Most epochs of each training of the outputs")
+        ->check(AtLeast(1));
+    command->add_option("--max-candidate-epochs", options->maxCandEpochs, "Most epochs of each training of the candidates")
+        ->check(AtLeast(1));
+    command->add_option("--candidate-groups", options->candidateGroups,
+                        "Candidate groups (each a candidate per activation function and steepness)")
+        ->check(AtLeast(1));
+    // The hidden neurons' functions are the candidates' own: the best candidate brings its function.
+    command->add_option("--output-function", options->outputFunction, "Activation function of the output layer")
+        ->transform(ChoiceOf(ActivationFunctions()))
+        ->type_name("NAME");
+    command->add_flag("--scale", options->scale, "Scale the network to the data's own units, as in train-file");
+    AddCurveOptions(*command, options->curve, 0);
+    command->callback([options] { Cascade(*options); });
+}

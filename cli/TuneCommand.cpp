@@ -1,0 +1,172 @@
+// tune: which training set-up suits this data. The same starting network trained with each
+// algorithm (and hidden function) for a fixed number of epochs, the candidates in parallel;
+// a table best first, a chart of every candidate's learning curve, the best network.
+
+#include "Arguments.h"
+#if TOVRIM_CLI_PICTURES
+#include "CurveChart.h"
+#include "PictureApplication.h"
+#include "Pictures.h"
+#endif
+#include "Divergence.h"
+#include "FileNames.h"
+#include "NumberTexts.h"
+#include "OutputFiles.h"
+#include "PictureHandOver.h"
+#include "Subcommands.h"
+#include "Terminal.h"
+#include "Tuning.h"
+
+#include <CLI/CLI.hpp>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <charconv>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+struct TTuneOptions {
+    std::string data;
+    std::optional<std::string> from, test, output, chart;
+    std::vector<std::uint32_t> layers;
+    std::optional<unsigned> seed;
+    std::vector<TFann_train_enum> algorithms{TFann_train_enum::FANN_TRAIN_INCREMENTAL, TFann_train_enum::FANN_TRAIN_BATCH,
+                                             TFann_train_enum::FANN_TRAIN_RPROP, TFann_train_enum::FANN_TRAIN_QUICKPROP,
+                                             TFann_train_enum::FANN_TRAIN_SARPROP};
+    std::vector<TFann_activationfunc_enum> hidden;
+    std::uint32_t epochs = 1000;
+    std::uint32_t every = 10;
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    bool json = false;
+};
+
+// The float as a double that JSON writes with the float's own shortest text.
+double JsonNumber(float value)
+{
+    const std::string text = CNumber(value);
+    double number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
+void Tune(const TTuneOptions& options)
+{
+    if (options.from) RefuseTwoStandardInputs(*options.from, options.data);
+    if (options.test) RefuseTwoStandardInputs(options.data, *options.test);
+    if (options.chart) PicturesNeeded();
+    TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
+    std::optional<TOutputFiles::TIndex> best, chart;
+    if (options.output) best = files.Add(*options.output);
+    if (options.chart) chart = files.Add(*options.chart);
+
+    const std::unique_ptr<TBroxFann> start =
+        options.from ? LoadNetwork(*options.from) : std::make_unique<TBroxFann>(options.layers, 1.0f, options.seed);
+    const TInputFile data(options.data);
+    std::optional<TInputFile> test;
+    if (options.test) test.emplace(*options.test);
+    std::vector<TTuneCandidate> candidates = TuneCandidates(options.algorithms, options.hidden);
+    TTuneSetup setup;
+    setup.epochs = options.epochs;
+    setup.every = options.every;
+    setup.seed = options.seed.value_or(1);
+    setup.jobs = options.jobs;
+    data.Use([&](const QString& path) {
+        RunCandidates(candidates, *start, path, test ? std::optional<QString>(test->Path()) : std::nullopt, setup);
+    });
+    // The chart keeps the candidates' order, the table is best first.
+    std::vector<TNamedCurve> curves;
+    for (const TTuneCandidate& c : candidates) curves.push_back({QString::fromStdString(c.name), c.curve});
+    SortCandidates(candidates);
+
+    if (options.json) {
+        QJsonArray rows;
+        for (const TTuneCandidate& c : candidates) {
+            QJsonObject row{{"candidate", QString::fromStdString(c.name)},
+                            {"algorithm", QString::fromStdString(TrainingAlgorithmName(static_cast<std::uint32_t>(c.algorithm)))},
+                            {"mse", JsonNumber(c.mse)}};
+            if (c.testMse) row.insert("test_mse", JsonNumber(*c.testMse));
+            rows.append(row);
+        }
+        Print(QJsonDocument(rows).toJson(QJsonDocument::Indented).toStdString());
+    } else {
+        std::string table = "candidate                      mse" + std::string(options.test ? "            test mse" : "") + "\n";
+        for (const TTuneCandidate& c : candidates) {
+            char line[160];
+            std::snprintf(line, sizeof line, "%-30s %-14s", c.name.c_str(), CNumber(c.mse).c_str());
+            table += line;
+            if (c.testMse) table += " " + CNumber(*c.testMse);
+            while (!table.empty() && table.back() == ' ') table.pop_back();
+            table += '\n';
+        }
+        Print(table);
+    }
+
+    if (best) {
+        RefuseDiverged(*candidates.front().net, std::nullopt);
+        files.Write(*best, [&](const QString& path) { candidates.front().net->SaveToFile(path); });
+    }
+#if TOVRIM_CLI_PICTURES
+    if (chart) {
+        const QString title = QStringLiteral("tune on %1: %2 epochs from the same start").arg(
+            TitleName(options.data), QString::number(options.epochs));
+        TPictureApplication::Ensure();
+        const TPictureFormat format = *PictureFormatOf(FileArgument(*options.chart));
+        files.Write(*chart, [&](const QString& path) {
+            SavePicture(path, format, CurveChartSize, [&](QPainter& painter) { PaintCurvesChart(painter, curves, title); });
+        });
+    }
+#else
+    // A chart was handed to tovrim-cli-pictures before the command started.
+    if (chart) throw Exception("チャートを描けません: " + *options.chart);
+#endif
+    files.Commit();
+}
+
+} // namespace
+
+void AddTuneCommand(CLI::App& app)
+{
+    auto options = std::make_shared<TTuneOptions>();
+    CLI::App* command = app.add_subcommand(
+        "tune", "Which training set-up suits this data: the same start trained with each algorithm (and hidden "
+                "function) for a fixed number of epochs, in parallel; best first");
+    command->add_option("DATA", options->data, "Training-data file (- for standard input)")->required()->check(FileName());
+    const auto from = command->add_option("--from", options->from, "Start from this network")->check(FileName());
+    const auto layers = command->add_option("--layers", options->layers, "Or from a new network of these layer sizes")
+                            ->excludes(from)
+                            ->check(CLI::PositiveNumber);
+    from->excludes(layers);
+    command->add_option("--seed", options->seed,
+                        "Reproducible random numbers: the new network's weights and what SARPROP draws (default 1)");
+    command->add_option("--algorithms", options->algorithms, "Training algorithms to try (default: all five)")
+        ->delimiter(',')
+        ->transform(ChoiceOf(TrainingAlgorithms()))
+        ->type_name("NAME,...");
+    command->add_option("--hidden-functions", options->hidden, "Hidden activation functions to try with each algorithm")
+        ->delimiter(',')
+        ->transform(ChoiceOf(ActivationFunctions()))
+        ->type_name("NAME,...");
+    command->add_option("--epochs", options->epochs, "Epochs each candidate trains")->capture_default_str()->check(AtLeast(1));
+    command->add_option("--curve-every", options->every, "Epochs between the curves' points")
+        ->capture_default_str()
+        ->check(AtLeast(1));
+    command->add_option("--test", options->test, "A second data file: sort by the error on it")->check(FileName());
+    command->add_option("--jobs", options->jobs, "Candidates trained at once (default: the cores)")->check(AtLeast(1));
+    command->add_flag("--json", options->json, "Write JSON");
+    command->add_option("-o,--output", options->output, "Save the best candidate's network to this file")
+        ->check(FileName())
+        ->check(NotStandardOutput());
+    command->add_option("--chart", options->chart, "Chart of every candidate's learning curve (.png or .svg)")
+        ->check(FileName())
+        ->check(NotStandardOutput())
+        ->check(EndsIn(".png") | EndsIn(".svg"));
+    command->callback([options] {
+        if (!options->from && options->layers.empty())
+            throw CLI::ValidationError("--from or --layers", "one of them is required");
+        Tune(*options);
+    });
+}

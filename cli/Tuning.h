@@ -1,0 +1,48 @@
+#pragma once
+// The search for a training set-up: the same starting network trained with each of several
+// training algorithms (and hidden activation functions) for a fixed number of epochs, the
+// candidates on threads of their own, each exactly as it would train alone.
+
+#include "BroxFann.h"
+#include "LearningCurve.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TTuneCandidate {
+    TFann_train_enum algorithm{};
+    std::optional<TFann_activationfunc_enum> hidden;  // the start's own functions without
+    std::string name;                                 // "rprop", "rprop sigmoid_symmetric"
+
+    // Results: the learning curve, the library's error of the last epoch, the error on the
+    // second data file, and the trained network.
+    std::vector<TCurvePoint> curve;
+    float mse = 0.0f;
+    std::optional<float> testMse;
+    std::unique_ptr<TBroxFann> net;
+};
+
+struct TTuneSetup {
+    std::uint32_t epochs = 1000;
+    std::uint32_t every = 10;  // epochs between the curves' points
+    unsigned seed = 1;         // of the random numbers that SARPROP draws
+    unsigned jobs = 1;         // candidates trained at once
+};
+
+// The candidates for every algorithm with every hidden function (or with the start's own).
+std::vector<TTuneCandidate> TuneCandidates(const std::vector<TFann_train_enum>& algorithms,
+                                           const std::vector<TFann_activationfunc_enum>& hidden);
+
+// Trains each candidate from a copy of start on data, and measures it on test when given. The
+// first failure, in the candidates' order, is raised once all have ended.
+void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& start, const QString& data,
+                   const std::optional<QString>& test, const TTuneSetup& setup);
+
+// Best first: by the error on the second file where there is one, else by the training error;
+// errors that are not numbers last; equal ones in the candidates' order.
+void SortCandidates(std::vector<TTuneCandidate>& candidates);
