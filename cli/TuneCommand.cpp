@@ -77,9 +77,11 @@ void Tune(const TTuneOptions& options)
     data.Use([&](const QString& path) {
         RunCandidates(candidates, *start, path, test ? std::optional<QString>(test->Path()) : std::nullopt, setup);
     });
+#if TOVRIM_CLI_PICTURES
     // The chart keeps the candidates' order, the table is best first.
     std::vector<TNamedCurve> curves;
     for (const TTuneCandidate& c : candidates) curves.push_back({QString::fromStdString(c.name), c.curve});
+#endif
     SortCandidates(candidates);
 
     if (options.json) {

@@ -90,18 +90,17 @@ QByteArray WithExactConnectionRate(QByteArray bytes, float rate)
     return bytes.replace(value, end - value, QByteArray(text, static_cast<qsizetype>(textEnd - text)));
 }
 
-// Whether a checked network file holds a scaling: its scale_included reads as 1, as the
-// library reads it (blanks and leading zeros allowed).
-bool IncludesScaling(const std::string& bytes)
+// Whether the checked copy of a network file holds a scaling: its scale_included line, which
+// comes before the neurons, reads as 1, as the library reads it.
+bool IncludesScaling(QFile& copy)
 {
-    const std::string key = "\nscale_included=";
-    const std::size_t at = bytes.find(key);
-    if (at == std::string::npos) return false;
-    std::size_t value = at + key.size();
-    while (value < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[value]))) ++value;
-    std::uint32_t included = 0;
-    std::from_chars(bytes.data() + value, bytes.data() + bytes.size(), included);
-    return included == 1;
+    if (!copy.seek(0)) return false;
+    while (!copy.atEnd()) {
+        const QByteArray line = copy.readLine(1 << 20);
+        if (line.startsWith("scale_included=")) return line.mid(15).trimmed().toUInt() == 1;
+        if (line.startsWith("neurons")) break;
+    }
+    return false;
 }
 
 // The library's messages go to standard error by default; ours are the ones the user sees.
@@ -641,7 +640,7 @@ void TBroxFann::LoadFromFile(const QString& FileName)
     FOutputsNeeded = std::max(FNumOutput, 1u);
     FFann = std::move(ann);
     FScaled = false;
-    if (IncludesScaling(checked.Bytes())) StartScaling();
+    if (IncludesScaling(copy)) StartScaling();
 }
 
 void TBroxFann::CheckTrainable() const

@@ -93,7 +93,7 @@ TEST(TrainingDataFile, AFifoIsRefusedAsTheSameFileIs)
     TBroxFann net(sizes, 1.0f, 6);
     const QString fifo = folder.Path("data.fifo");
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    for (const TBadData& bad : BadData) {
+    for (const TDamagedFile& bad : BadData) {
         SCOPED_TRACE(bad.damage);
         // Each text fits the pipe's buffer, so the writer never waits for the failed reader.
         std::thread writer([&] { std::ofstream(fifo.toStdString(), std::ios::binary) << bad.text; });
