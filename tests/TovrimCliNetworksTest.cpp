@@ -172,11 +172,14 @@ TEST(TovrimCliNetworks, RunAnswersLongInputsAndEachLineAtOnceAsACoProcess)
     const QString net = folder.Write("n.net", testfiles::NetworkText({2, 3, 2}, Weights232));
     const std::pair<const char*, float> inputs[] = {{"0.5 -1", 0.5f}, {"  +2.25\t1e-3\r", 2.25f}, {"-.5 7", -0.5f}};
     const float seconds[] = {-1.0f, 1e-3f, 7.0f};
+    // The library's answer to each of the three lines, worked out once.
+    std::string answers[3];
+    for (int k = 0; k < 3; ++k) answers[k] = LibraryLine(net, inputs[k].second, seconds[k]) + "\n";
     std::string text, expected;
     constexpr int Lines = 20000;
     for (int i = 0; i < Lines; ++i) {
         text += inputs[i % 3].first + std::string("\n");
-        expected += LibraryLine(net, inputs[i % 3].second, seconds[i % 3]) + "\n";
+        expected += answers[i % 3];
     }
     text.pop_back();  // the last line without its line end
     const Result all = Cli({"run", net}, QByteArray::fromStdString(text));
