@@ -145,7 +145,7 @@ std::string Bash(const TCommand& top, const std::vector<TCommand>& commands)
     return s.str();
 }
 
-// zsh's _arguments specification of one option: "(-o --output)"{-o,--output}"[help]:file:_files".
+// The words that describe one option to zsh's _arguments: '-o[help]:file:_files' '--output[help]:file:_files'.
 std::string ZshOption(const TOption& o)
 {
     std::string help = o.help;
@@ -154,9 +154,9 @@ std::string ZshOption(const TOption& o)
     if (o.takes == TTakes::Choice) action = ":name:(" + Joined(o.choices) + ")";
     if (o.takes == TTakes::File) action = ":file:_files";
     if (o.takes == TTakes::Value) action = ":value: ";
-    std::string spec;
-    for (const std::string& n : o.names) spec += (spec.empty() ? "" : " ") + Quoted(n + "[" + help + "]" + action);
-    return spec;
+    std::string words;
+    for (const std::string& n : o.names) words += (words.empty() ? "" : " ") + Quoted(n + "[" + help + "]" + action);
+    return words;
 }
 
 std::string Zsh(const TCommand& top, const std::vector<TCommand>& commands)
