@@ -40,6 +40,27 @@ QLineSeries* ErrorSeries(const std::vector<TCurvePoint>& points, const QString& 
     return series;
 }
 
+// A chart of CurveChartSize in scene, which owns it and everything the chart holds.
+QChart* NewChart(QGraphicsScene& scene, const QString& title, Qt::Alignment legend)
+{
+    auto* chart = new QChart;
+    scene.addItem(chart);
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(legend);
+    chart->setGeometry(QRectF(QPointF(0, 0), CurveChartSize));
+    return chart;
+}
+
+void Render(QGraphicsScene& scene, QPainter& painter)
+{
+    scene.setSceneRect(QRectF(QPointF(0, 0), CurveChartSize));
+    // The chart lays out its axes and legend on posted events: they must run before painting.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    scene.render(&painter, QRectF(QPointF(0, 0), CurveChartSize), scene.sceneRect());
+}
+
 } // namespace
 
 void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, const QString& title,
@@ -47,14 +68,8 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
 {
     const bool cascade = axis == TCurveAxis::Neurons;
     const bool checked = task && !points.empty() && points.front().task;
-    auto* chart = new QChart;
-    // The scene owns the chart and everything the chart holds.
     QGraphicsScene scene;
-    scene.addItem(chart);
-    chart->setTitle(title);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setGeometry(QRectF(QPointF(0, 0), CurveChartSize));
+    QChart* chart = NewChart(scene, title, Qt::AlignBottom);
 
     auto* epochs = new QValueAxis;
     epochs->setTitleText(cascade ? QStringLiteral("hidden neurons added") : QStringLiteral("epoch"));
@@ -116,22 +131,13 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
         right->attachAxis(rightAxis);
     }
 
-    scene.setSceneRect(QRectF(QPointF(0, 0), CurveChartSize));
-    // The chart lays out its axes and legend on posted events: they must run before painting.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    scene.render(&painter, QRectF(QPointF(0, 0), CurveChartSize), scene.sceneRect());
+    Render(scene, painter);
 }
 
 void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves, const QString& title)
 {
-    auto* chart = new QChart;
     QGraphicsScene scene;
-    scene.addItem(chart);
-    chart->setTitle(title);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    chart->setGeometry(QRectF(QPointF(0, 0), CurveChartSize));
+    QChart* chart = NewChart(scene, title, Qt::AlignRight);
 
     std::vector<QLineSeries*> series;
     double last = 1;
@@ -160,8 +166,5 @@ void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves,
         s->attachAxis(epochs);
         s->attachAxis(errors);
     }
-    scene.setSceneRect(QRectF(QPointF(0, 0), CurveChartSize));
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    scene.render(&painter, QRectF(QPointF(0, 0), CurveChartSize), scene.sceneRect());
+    Render(scene, painter);
 }

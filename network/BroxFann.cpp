@@ -351,10 +351,8 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
 {
     PFann ann = FFann.get();
     const TTrainingDataFile data(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
-    if (HasUntrainableNeuron(ann)) throw Exception(Untrainable);
-    if (FScaled) fann_scale_train(ann, data.Data());
-    auto* errors = reinterpret_cast<struct fann_error*>(ann);
-    fann_reset_errno(errors);
+    CheckTrainable();
+    auto* errors = PrepareTraining(data);
     TLibraryErrors unheld;
     if (!report) {
         fann_train_on_data(ann, data.Data(), MaxEpochs, EpochsBetweenReports, DesiredError);
@@ -378,7 +376,7 @@ void TBroxFann::CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons,
     PFann ann = FFann.get();
     const TTrainingDataFile data(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
     if (!IsShortcut()) throw Exception("カスケード学習にはショートカット型のネットワークが必要です");
-    if (HasUntrainableNeuron(ann)) throw Exception(Untrainable);
+    CheckTrainable();
     // The outputs' training takes whole epochs only: the incremental and batch steps report an
     // error for every epoch.
     switch (fann_get_training_algorithm(ann)) {
@@ -387,9 +385,7 @@ void TBroxFann::CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons,
     case FANN_TRAIN_SARPROP: break;
     default: throw Exception("カスケード学習の学習アルゴリズムは rprop、quickprop、sarprop のいずれかです");
     }
-    if (FScaled) fann_scale_train(ann, data.Data());
-    auto* errors = reinterpret_cast<struct fann_error*>(ann);
-    fann_reset_errno(errors);
+    auto* errors = PrepareTraining(data);
     TLibraryErrors unheld;
     const std::uint32_t neuronsBefore = fann_get_total_neurons(ann);
     // The candidates' weights come from the C generator.
@@ -412,10 +408,8 @@ void TBroxFann::TrainEpochsOnFile(const QString& FileName, std::uint32_t Epochs,
     PFann ann = FFann.get();
     const TTrainingDataFile data(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
     // Checked here, since the library reports this failure in the log that the process shares.
-    if (HasUntrainableNeuron(ann)) throw Exception(Untrainable);
-    if (FScaled) fann_scale_train(ann, data.Data());
-    auto* errors = reinterpret_cast<struct fann_error*>(ann);
-    fann_reset_errno(errors);
+    CheckTrainable();
+    auto* errors = PrepareTraining(data);
     // The library prints its reports where no callback takes them.
     const TReport taken = report ? report : TReport([](std::uint32_t, float) {});
     TReporting reporting{taken, nullptr};
@@ -641,6 +635,14 @@ void TBroxFann::LoadFromFile(const QString& FileName)
     FFann = std::move(ann);
     FScaled = false;
     if (IncludesScaling(copy)) StartScaling();
+}
+
+struct fann_error* TBroxFann::PrepareTraining(const TTrainingDataFile& data)
+{
+    if (FScaled) fann_scale_train(FFann.get(), data.Data());
+    auto* errors = reinterpret_cast<struct fann_error*>(FFann.get());
+    fann_reset_errno(errors);
+    return errors;
 }
 
 void TBroxFann::CheckTrainable() const

@@ -22,6 +22,7 @@
 #include <vector>
 
 class QImage;
+class TTrainingDataFile;
 
 static_assert(std::is_same_v<std::uint32_t, unsigned int>, "layer sizes reach the library as they are");
 
@@ -151,6 +152,9 @@ public:
 
 private:
     TBroxFann() = default;
+    // Before training on data: the data scaled as the network is, the library's error cleared;
+    // gives the network's error record, to read after the training.
+    struct fann_error* PrepareTraining(const TTrainingDataFile& data);
     // The defaults of a new network, given to the library just made, and the sizes it has.
     void Start(std::span<const std::uint32_t> NeuronNumInLayer, std::optional<unsigned> seed);
     // Runs on Inputs scaled; the outputs, descaled, stay in FScaledOutputs.
