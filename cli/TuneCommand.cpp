@@ -44,15 +44,6 @@ struct TTuneOptions {
     bool json = false;
 };
 
-// The float as a double that JSON writes with the float's own shortest text.
-double JsonNumber(float value)
-{
-    const std::string text = CNumber(value);
-    double number = 0;
-    std::from_chars(text.data(), text.data() + text.size(), number);
-    return number;
-}
-
 void Tune(const TTuneOptions& options)
 {
     if (options.from) RefuseTwoStandardInputs(*options.from, options.data);

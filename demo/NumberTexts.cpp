@@ -157,6 +157,15 @@ void AppendCNumber(std::string& text, float value)
     text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
+// The float as a double that JSON writes with the float's own shortest text.
+double JsonNumber(float value)
+{
+    const std::string text = CNumber(value);
+    double number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
 std::optional<float> ParseCNumber(std::string_view text, bool* outOfRange)
 {
     if (outOfRange) *outOfRange = false;

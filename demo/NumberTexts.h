@@ -39,6 +39,8 @@ QString FormatFixed(long double value, int width, int decimals);
 // Numbers for scripts and data files, in the C format whatever the locale or FormatSettings:
 // the shortest text that reads back as the same float.
 std::string CNumber(float value);
+// The float as a double that JSON writes with the float's own shortest text.
+double JsonNumber(float value);
 // The same text, added to the end of text.
 void AppendCNumber(std::string& text, float value);
 // A whole text in the C format (an optional sign, digits, a fraction after a dot, an
