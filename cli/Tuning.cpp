@@ -3,9 +3,10 @@
 #include "Arguments.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -52,19 +53,48 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& sta
         c.testMse.reset();
     }
     std::vector<std::exception_ptr> failures(candidates.size());
-    std::atomic<std::size_t> next{0};
+    const auto train = [&](std::size_t i) {
+        TTuneCandidate& c = candidates[i];
+        try {
+            c.net->TrainEpochsOnFile(
+                data, setup.epochs,
+                [&c](std::uint32_t epochs, float mse) { c.curve.push_back({epochs, mse, std::nullopt}); },
+                setup.every, setup.seed);
+            c.mse = c.net->GetMSE();
+            if (test) c.testMse = c.net->TestOnFile(*test).MSE;
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    // The candidates whose training holds the process-wide lock run one after another anyway, so
+    // they start first and a thread takes one only while no other thread runs one: the rest keep
+    // the other threads busy meanwhile instead of waiting on the lock at the end.
+    std::deque<std::size_t> drawing, others;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        (TBroxFann::DrawsWhileTraining(candidates[i].algorithm) ? drawing : others).push_back(i);
+    std::mutex queue;
+    bool drawingTaken = false;
     const auto work = [&] {
-        for (std::size_t i = next++; i < candidates.size(); i = next++) {
-            TTuneCandidate& c = candidates[i];
-            try {
-                c.net->TrainEpochsOnFile(
-                    data, setup.epochs,
-                    [&c](std::uint32_t epochs, float mse) { c.curve.push_back({epochs, mse, std::nullopt}); },
-                    setup.every, setup.seed);
-                c.mse = c.net->GetMSE();
-                if (test) c.testMse = c.net->TestOnFile(*test).MSE;
-            } catch (...) {
-                failures[i] = std::current_exception();
+        for (;;) {
+            std::size_t i = 0;
+            bool draws = false;
+            {
+                const std::lock_guard<std::mutex> taking(queue);
+                if (!drawing.empty() && (!drawingTaken || others.empty())) {
+                    i = drawing.front();
+                    drawing.pop_front();
+                    draws = drawingTaken = true;
+                } else if (!others.empty()) {
+                    i = others.front();
+                    others.pop_front();
+                } else {
+                    return;
+                }
+            }
+            train(i);
+            if (draws) {
+                const std::lock_guard<std::mutex> taking(queue);
+                drawingTaken = false;
             }
         }
     };

@@ -418,7 +418,7 @@ void TBroxFann::TrainEpochsOnFile(const QString& FileName, std::uint32_t Epochs,
     {
         static std::mutex generator;
         std::unique_lock<std::mutex> drawing(generator, std::defer_lock);
-        if (fann_get_training_algorithm(ann) == FANN_TRAIN_SARPROP) {
+        if (DrawsWhileTraining(static_cast<TFann_train_enum>(fann_get_training_algorithm(ann)))) {
             drawing.lock();
             std::srand(seed);
         }

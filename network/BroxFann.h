@@ -96,6 +96,11 @@ public:
     // the generator from seed, so that it draws the same numbers as it would alone.
     void TrainEpochsOnFile(const QString& FileName, std::uint32_t Epochs, const TReport& report,
                            std::uint32_t epochsBetweenReports, unsigned seed);
+    // Whether an algorithm's training holds that lock: such trainings run one after another.
+    static bool DrawsWhileTraining(TFann_train_enum Algorithm)
+    {
+        return Algorithm == TFann_train_enum::FANN_TRAIN_SARPROP;
+    }
     // An independent copy: the network with its weights, settings, scaling and training state,
     // and the cached settings.
     std::unique_ptr<TBroxFann> Copy() const;
