@@ -1,4 +1,4 @@
-// info: the structure and training algorithm of a saved network.
+// info: the structure, training algorithm and scaling of a saved network.
 
 #include "Arguments.h"
 #include "Subcommands.h"
@@ -27,13 +27,16 @@ void Info(const TInfoOptions& options)
     net->GetLayerArray(neurons.data());
     net->GetBiasArray(bias.data());
     const std::string algorithm = TrainingAlgorithmName(net->GetTrainingAlgorithm());
+    const char* type = net->IsShortcut() ? "shortcut" : "layered";
     if (options.json) {
         QJsonArray layers;
         for (std::uint32_t l = 0; l < count; ++l)
             layers.append(QJsonObject{{"neurons", static_cast<qint64>(neurons[l])}, {"bias", static_cast<qint64>(bias[l])}});
         const QJsonObject info{{"layers", layers},
                                {"connections", static_cast<qint64>(net->GetTotalConnections())},
-                               {"training_algorithm", QString::fromStdString(algorithm)}};
+                               {"network_type", type},
+                               {"training_algorithm", QString::fromStdString(algorithm)},
+                               {"scaled", net->HasScaling()}};
         Print(QJsonDocument(info).toJson(QJsonDocument::Indented).toStdString());
         return;
     }
@@ -41,8 +44,8 @@ void Info(const TInfoOptions& options)
     for (std::uint32_t l = 0; l < count; ++l)
         text += "  layer " + std::to_string(l) + ": " + std::to_string(neurons[l]) + " neurons, " +
                 std::to_string(bias[l]) + " bias\n";
-    Print(text + "connections: " + std::to_string(net->GetTotalConnections()) + "\n" +
-          "training algorithm: " + algorithm + "\n");
+    Print(text + "connections: " + std::to_string(net->GetTotalConnections()) + "\n" + "network type: " + type +
+          "\n" + "training algorithm: " + algorithm + "\n" + "scaled: " + (net->HasScaling() ? "yes" : "no") + "\n");
 }
 
 } // namespace
@@ -50,7 +53,7 @@ void Info(const TInfoOptions& options)
 void AddInfoCommand(CLI::App& app)
 {
     auto options = std::make_shared<TInfoOptions>();
-    CLI::App* command = app.add_subcommand("info", "Layers, neurons, connections and training algorithm of a network");
+    CLI::App* command = app.add_subcommand("info", "Layers, neurons, connections, type, training algorithm and scaling of a network");
     AddNetworkArgument(*command, options->network);
     command->add_flag("--json", options->json, "Write JSON");
     command->callback([options] { Info(*options); });

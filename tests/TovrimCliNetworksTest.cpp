@@ -262,6 +262,9 @@ TEST(TovrimCliNetworks, ScaledTrainingRunsOnRawValues)
     ASSERT_EQ(Cli({"create", "2", "5", "2", "1", "--seed", "4", "-o", fresh}).code, 0);
     const Result trained = Cli({"train-file", fresh, data, "-o", scaled, "--scale", "--max-epochs", "3000"});
     ASSERT_EQ(trained.code, 0) << trained.err.toStdString();
+    // info tells the two apart.
+    for (const auto& [net, scaling] : {std::pair{fresh, false}, std::pair{scaled, true}})
+        EXPECT_EQ(QJsonDocument::fromJson(Cli({"info", "--json", net}).out).object().value("scaled"), QJsonValue(scaling));
     const Result run = Cli({"run", scaled, "3", "4"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(std::lround(run.out.trimmed().toDouble()), 7) << run.out.toStdString();
