@@ -65,9 +65,18 @@ void Tune(const TTuneOptions& options)
     setup.every = options.every;
     setup.seed = options.seed.value_or(1);
     setup.jobs = options.jobs;
+    const bool progress = ProgressWanted();
+    const auto show = [total = std::to_string(candidates.size())](std::size_t ended, const std::string& last) {
+        Progress("candidates " + std::to_string(ended) + "/" + total + " trained" + last);
+    };
+    if (progress) {
+        show(0, "");
+        setup.ended = [&](const TTuneCandidate& c, std::size_t ended) { show(ended, ", last " + c.name + ": " + CNumber(c.mse)); };
+    }
     data.Use([&](const QString& path) {
         RunCandidates(candidates, *start, path, test ? std::optional<QString>(test->Path()) : std::nullopt, setup);
     });
+    if (progress) EndProgress();
 #if TOVRIM_CLI_PICTURES
     // The chart keeps the candidates' order, the table is best first.
     std::vector<TNamedCurve> curves;

@@ -74,6 +74,7 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& sta
         (TBroxFann::DrawsWhileTraining(candidates[i].algorithm) ? drawing : others).push_back(i);
     std::mutex queue;
     bool drawingTaken = false;
+    std::size_t ended = 0;
     const auto work = [&] {
         for (;;) {
             std::size_t i = 0;
@@ -92,9 +93,13 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& sta
                 }
             }
             train(i);
-            if (draws) {
-                const std::lock_guard<std::mutex> taking(queue);
-                drawingTaken = false;
+            const std::lock_guard<std::mutex> taking(queue);
+            if (draws) drawingTaken = false;
+            ++ended;
+            try {
+                if (setup.ended) setup.ended(candidates[i], ended);
+            } catch (...) {
+                if (!failures[i]) failures[i] = std::current_exception();
             }
         }
     };

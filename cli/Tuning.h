@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct TTuneSetup {
     std::uint32_t every = 10;  // epochs between the curves' points
     unsigned seed = 1;         // of the random numbers that SARPROP draws
     unsigned jobs = 1;         // candidates trained at once
+    // Told of each candidate that has ended (trained or failed) with how many have, one call at
+    // a time, from the thread that trained it; what it raises counts as that candidate's failure.
+    std::function<void(const TTuneCandidate&, std::size_t ended)> ended;
 };
 
 // The candidates for every algorithm with every hidden function (or with the start's own).

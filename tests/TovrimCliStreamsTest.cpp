@@ -229,6 +229,12 @@ TEST_F(TovrimCliStreams, HelpVersionAndProgressAreReadableText)
     EXPECT_TRUE(shown.contains("epoch 2000/2000")) << shown.toStdString();
     EXPECT_FALSE(shown.contains('\033')) << shown.toStdString();
     EXPECT_FALSE(onTerminal(QStringLiteral(TOVRIM_CLI) + " train -q --seed 1 --epochs 2000").contains("epoch 2000/2000"));
+    // tune counts its candidates as they end, from whichever thread trained them.
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    const QByteArray tuned = onTerminal(QStringLiteral(TOVRIM_CLI) + " tune --layers 2 3 1 --epochs 10 --jobs 2 " + data);
+    EXPECT_TRUE(tuned.contains("candidates 0/5 trained") && tuned.contains("candidates 5/5 trained, last "))
+        << tuned.toStdString();
 }
 
 } // namespace
