@@ -2,6 +2,7 @@
 // Results go to standard output, messages to standard error. Exit codes: 0 success, 1 a
 // failure (files, numbers), 2 wrong usage; ended by SIGINT or SIGTERM, the signal's own.
 
+#include "Language.h"
 #include "OutputFiles.h"
 #include "PictureHandOver.h"
 #if TOVRIM_CLI_PICTURES
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
     // The library's own English error lines stay off the terminal: every failure is reported
     // by the program's own message.
     fann_set_error_log(nullptr, nullptr);
+    UseUsersLanguage();
     RemoveTemporariesOnSignals();
     KeepArguments(argc, argv);
 #if TOVRIM_CLI_PICTURES

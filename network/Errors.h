@@ -2,13 +2,17 @@
 // The program's errors. Every failure is one of these, carrying the system's own message in
 // UTF-8 (what()); the class tells what kind of failure it was.
 
+#include <QString>
+
 #include <stdexcept>
 #include <string>
 
 // The general exception: the network wrapper's refusals and failures.
 class Exception : public std::runtime_error {
 public:
+    explicit Exception(const char* message) : std::runtime_error(message) {}
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    explicit Exception(const QString& message) : Exception(message.toStdString()) {}
 };
 
 // An index outside its sequence, or a value outside the range of its integer type.
@@ -30,5 +34,7 @@ public:
 // A text that is not a number.
 class EConvertError : public Exception {
 public:
+    explicit EConvertError(const char* message) : Exception(message) {}
     explicit EConvertError(const std::string& message) : Exception(message) {}
+    explicit EConvertError(const QString& message) : Exception(message) {}
 };

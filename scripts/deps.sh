@@ -2,11 +2,12 @@
 # makes the comma-decimal locale that the tests use. Runs apt-get as root, or through sudo.
 
 # Building and running: the compiler and build tools, the libraries, the window system
-# plugins (X11 and Wayland), the window's Japanese font, and help2man for the man pages.
+# plugins (X11 and Wayland), Qt's translation tools, the window's Japanese font, and help2man for
+# the man pages.
 tovrim_build_packages=(
   cmake ninja-build g++ pkg-config
   libfann-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libcli11-dev
-  qt6-qpa-plugins qt6-wayland fonts-ipafont-gothic
+  qt6-qpa-plugins qt6-wayland qt6-l10n-tools fonts-ipafont-gothic
   help2man
 )
 

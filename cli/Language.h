@@ -1,0 +1,12 @@
+#pragma once
+// tovrim-cli speaks one language per run: Japanese under a Japanese locale, English otherwise.
+// The user's languages are read as usual (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG); the first
+// of them that the program has is taken. The texts are written in two languages (the wrapper's
+// messages in Japanese, the program's in English), so the translation of the other one is
+// installed. Numbers keep their own notation in either language.
+
+enum class TLanguage { English, Japanese };
+
+TLanguage UsersLanguage();
+// Installs the translation for the user's language; before any text is asked for.
+void UseUsersLanguage();

@@ -1,0 +1,28 @@
+#pragma once
+// Messages are written once, in the language of the code that makes them (the wrapper's and the
+// demo's in Japanese, tovrim-cli's in English), and translated where they are made:
+//
+//   Tr(context, text)  ->  the translators given to InstallTranslator, in the order given
+//                      ->  the application's own (QCoreApplication::installTranslator)
+//                      ->  the text itself
+//
+// so a program with no translator (the window) shows every text as written, and a terminal tool
+// without a QCoreApplication can still choose a language. Placeholders are %1, %2, ...; give all
+// of a text's values to one arg() call, so that a value holding "%2" is not read as one.
+// lupdate finds the texts with -tr-function-alias translate+=Tr,translate+=TrS, and
+// QT_TRANSLATE_NOOP(context, text) where a text is chosen before it is translated.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+#include <string>
+
+class QTranslator;
+
+QString Tr(const char* context, const char* text);
+// The same in UTF-8, for CLI11's texts and std::string messages.
+std::string TrS(const char* context, const char* text);
+
+// Installed before any thread asks for a text; kept for the rest of the process.
+void InstallTranslator(std::unique_ptr<QTranslator> translator);
