@@ -29,4 +29,7 @@ for program in tovrim-cli Tovrim; do
   got=$("$work/root/usr/bin/$program" --version)
   [ "$got" = "$program $version" ] || { echo "FAILED: $program --version said '$got'" >&2; exit 1; }
 done
+# The wrapper's translation, for other programs that use it.
+[ -s "$work/root/usr/share/tovrim/translations/tovrim_en.qm" ] ||
+  { echo "FAILED: the package has no share/tovrim/translations/tovrim_en.qm" >&2; exit 1; }
 echo "packages: $(cd "$work" && echo *.deb); lintian: ${tags:-nothing}"
