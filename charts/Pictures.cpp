@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "Errors.h"
+#include "Translation.h"
 #include "WholeFile.h"
 
 #include <QBuffer>
@@ -23,7 +24,7 @@ void Paint(QPaintDevice& device, QSize size, const std::function<void(QPainter&)
 
 std::string Failed(const QString& path)
 {
-    return "画像を書き込めません: " + path.toStdString();
+    return Tr("Pictures", "画像を書き込めません: %1").arg(path).toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "NumberTexts.h"
 
 #include "Errors.h"
+#include "Translation.h"
 
 #include <QLocale>
 
@@ -36,7 +37,7 @@ QString WithSeparator(std::string_view ascii)
 long double StrToFloat(const QString& S)
 {
     const auto fail = [&S]() -> long double {
-        throw EConvertError("'" + S.toStdString() + "' は浮動小数点数ではありません");
+        throw EConvertError(Tr("NumberTexts", "'%1' は浮動小数点数ではありません").arg(S));
     };
     qsizetype i = 0, n = S.size();
     while (i < n && S[i] <= u' ') ++i;

@@ -2,6 +2,7 @@
 
 #include "BroxFann.h"
 #include "NumberTexts.h"
+#include "Translation.h"
 
 namespace {
 
@@ -30,9 +31,12 @@ void TTask::CheckShape(const TBroxFann& net, const std::string& name) const
 {
     const std::uint32_t inputs = net.GetNumInput(), outputs = net.GetNumOutput();
     if (inputs == F.layers.front() && outputs == F.layers.back()) return;
-    throw Exception(name + ": 入力 " + std::to_string(inputs) + "・出力 " + std::to_string(outputs) +
-                    " のネットワークです（" + F.name + " には入力 " + std::to_string(F.layers.front()) + "・出力 " +
-                    std::to_string(F.layers.back()) + " が必要です）");
+    // The name leads as it was given: a file name's bytes need not be UTF-8.
+    throw Exception(name + ": " +
+                    Tr("TTask", "入力 %1・出力 %2 のネットワークです（%3 には入力 %4・出力 %5 が必要です）")
+                        .arg(QString::number(inputs), QString::number(outputs), QString::fromStdString(F.name),
+                             QString::number(F.layers.front()), QString::number(F.layers.back()))
+                        .toStdString());
 }
 
 std::array<float, 2> TTask::Inputs(long double a, long double b) const

@@ -1,6 +1,7 @@
 #include "TovrimCommands.h"
 
 #include "NumberTexts.h"
+#include "Translation.h"
 
 QString MseText(float mse)
 {
@@ -22,7 +23,7 @@ TBroxFann& TTovrimCommands::Network()
 
 const TBroxFann& TTovrimCommands::Existing() const
 {
-    if (!BroxFann) throw Exception("ネットワークがありません");
+    if (!BroxFann) throw Exception(Tr("TTovrimCommands", "ネットワークがありません"));
     return *BroxFann;
 }
 

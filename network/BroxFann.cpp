@@ -3,6 +3,7 @@
 #include "CNumericLocale.h"
 #include "NetworkFile.h"
 #include "TrainingDataFile.h"
+#include "Translation.h"
 #include "WholeFile.h"
 
 #include <QDir>
@@ -24,28 +25,25 @@
 
 namespace {
 
-const char* const Untrainable = "学習できません: 学習に使えない活性化関数があります (FANN エラー 12)";
-
-std::string Utf8(const QString& text)
-{
-    return text.toStdString();
-}
+// Raised in two places, translated where it is raised.
+const char* const Untrainable =
+    QT_TRANSLATE_NOOP("TBroxFann", "学習できません: 学習に使えない活性化関数があります (FANN エラー 12)");
 
 // The library divides by layer sizes and counts connections in 32 bits: a layer of 0 neurons
 // kills the process and a count past 2^32 silently wraps into a wrong network.
 void CheckLayerSizes(std::span<const std::uint32_t> sizes)
 {
     if (sizes.size() > std::numeric_limits<std::uint32_t>::max())
-        throw Exception("レイヤーが多すぎます");
+        throw Exception(Tr("TBroxFann", "レイヤーが多すぎます"));
     if (std::find(sizes.begin(), sizes.end(), 0u) != sizes.end())
-        throw Exception("ニューロン数が0のレイヤーは作れません");
+        throw Exception(Tr("TBroxFann", "ニューロン数が0のレイヤーは作れません"));
     std::uint64_t connections = 0;
     for (std::size_t l = 1; l < sizes.size(); ++l) {
         // Each neuron of a layer is fed by every neuron of the layer before and its bias.
         const std::uint64_t layer = (std::uint64_t{sizes[l - 1]} + 1) * sizes[l];
         connections += layer;
         if (connections > std::numeric_limits<std::uint32_t>::max())
-            throw Exception("結合数が多すぎます");
+            throw Exception(Tr("TBroxFann", "結合数が多すぎます"));
     }
 }
 
@@ -54,8 +52,8 @@ void CheckLayerSizes(std::span<const std::uint32_t> sizes)
 void OpenPrivate(QTemporaryFile& file)
 {
     if (!file.open())
-        throw Exception("一時フォルダーに書き込めません: " + Utf8(QDir::toNativeSeparators(QDir::tempPath())) + ": " +
-                        Utf8(file.errorString()));
+        throw Exception(Tr("TBroxFann", "一時フォルダーに書き込めません: %1: %2")
+                            .arg(QDir::toNativeSeparators(QDir::tempPath()), file.errorString()));
 }
 
 // The library's error text holds the file name in a buffer of 128 bytes, so it only ever gets
@@ -153,7 +151,8 @@ std::pair<float, float> OutputRange(PFann ann)
 // The library scales each column by its mean and deviation, mapping mean ± deviation onto the
 // range it is given. How many deviations the farthest value of any column lies from its mean
 // tells how much to narrow that range so that every value lands inside it. Mean and deviation
-// are formed as the library forms them.
+// are formed as the library forms them. what names the values, as written: it is translated with
+// the message.
 float FarthestInDeviations(fann_type** rows, std::uint32_t samples, std::uint32_t width, const char* what)
 {
     float farthest = 1.0f;
@@ -164,10 +163,13 @@ float FarthestInDeviations(fann_type** rows, std::uint32_t samples, std::uint32_
         float deviation = 0.0f;
         for (std::uint32_t i = 0; i < samples; ++i) deviation += (rows[i][k] - mean) * (rows[i][k] - mean);
         deviation = std::sqrt(deviation / static_cast<float>(samples));
-        const std::string column = std::string(what) + " " + std::to_string(k + 1);
-        if (!std::isfinite(deviation)) throw Exception("スケーリングできません: " + column + " の値が大きすぎます");
+        if (!std::isfinite(deviation))
+            throw Exception(Tr("TBroxFann", "スケーリングできません: %1 %2 の値が大きすぎます")
+                                .arg(Tr("TBroxFann", what), QString::number(k + 1)));
         // Nothing to divide by: the library would turn every value into NaN.
-        if (deviation == 0.0f) throw Exception("スケーリングできません: " + column + " の値がすべて同じです");
+        if (deviation == 0.0f)
+            throw Exception(Tr("TBroxFann", "スケーリングできません: %1 %2 の値がすべて同じです")
+                                .arg(Tr("TBroxFann", what), QString::number(k + 1)));
         for (std::uint32_t i = 0; i < samples; ++i) farthest = std::max(farthest, std::abs(rows[i][k] - mean) / deviation);
     }
     return farthest;
@@ -268,9 +270,12 @@ void RaiseTrainingFailure(struct fann_error* errors, TLibraryErrors& unheld)
     const std::string prefix = "FANN Error ";
     if (error == FANN_E_NO_ERROR && logged.starts_with(prefix))
         std::from_chars(logged.data() + prefix.size(), logged.data() + logged.size(), error);
-    if (error == FANN_E_CANT_TRAIN_ACTIVATION) throw Exception(Untrainable);
-    if (error != FANN_E_NO_ERROR) throw Exception("学習できません: FANN エラー " + std::to_string(error));
-    if (!logged.empty()) throw Exception("学習できません: " + logged.substr(0, logged.find('\n')));
+    if (error == FANN_E_CANT_TRAIN_ACTIVATION) throw Exception(Tr("TBroxFann", Untrainable));
+    if (error != FANN_E_NO_ERROR)
+        throw Exception(Tr("TBroxFann", "学習できません: FANN エラー %1").arg(QString::number(error)));
+    if (!logged.empty())
+        throw Exception(Tr("TBroxFann", "学習できません: %1")
+                            .arg(QString::fromStdString(logged.substr(0, logged.find('\n')))));
 }
 
 } // namespace
@@ -278,11 +283,11 @@ void RaiseTrainingFailure(struct fann_error* errors, TLibraryErrors& unheld)
 TBroxFann::TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float ConnectionRate,
                      std::optional<unsigned> seed)
 {
-    if (NeuronNumInLayer.size() < 2) throw Exception("２レイヤー以上が必要です");
+    if (NeuronNumInLayer.size() < 2) throw Exception(Tr("TBroxFann", "２レイヤー以上が必要です"));
     CheckLayerSizes(NeuronNumInLayer);
     // The library turns a negative rate into an unsigned count: some rates kill the process,
     // others give no network.
-    if (ConnectionRate < 0.0f) throw Exception("結合率が負です");
+    if (ConnectionRate < 0.0f) throw Exception(Tr("TBroxFann", "結合率が負です"));
 
     FConnectionRate = ConnectionRate;
     const auto LayerNum = static_cast<unsigned>(NeuronNumInLayer.size());
@@ -295,7 +300,7 @@ TBroxFann::TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float Conn
 
 TBroxFann::TBroxFann(TShortcut, std::span<const std::uint32_t> NeuronNumInLayer, std::optional<unsigned> seed)
 {
-    if (NeuronNumInLayer.size() < 2) throw Exception("２レイヤー以上が必要です");
+    if (NeuronNumInLayer.size() < 2) throw Exception(Tr("TBroxFann", "２レイヤー以上が必要です"));
     CheckLayerSizes(NeuronNumInLayer);
     FConnectionRate = 1.0f;
     FFann.reset(fann_create_shortcut_array(static_cast<unsigned>(NeuronNumInLayer.size()), NeuronNumInLayer.data()));
@@ -304,7 +309,7 @@ TBroxFann::TBroxFann(TShortcut, std::span<const std::uint32_t> NeuronNumInLayer,
 
 void TBroxFann::Start(std::span<const std::uint32_t> NeuronNumInLayer, std::optional<unsigned> seed)
 {
-    if (!FFann) throw Exception("ネットワークを作成できません");
+    if (!FFann) throw Exception(Tr("TBroxFann", "ネットワークを作成できません"));
     FLearningRate = 0.7f;
     FLearningMomentum = 0.0f;
     FActivationFunctionHidden = TFann_activationfunc_enum::FANN_SIGMOID;
@@ -375,7 +380,7 @@ void TBroxFann::CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons,
 {
     PFann ann = FFann.get();
     const TTrainingDataFile data(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
-    if (!IsShortcut()) throw Exception("カスケード学習にはショートカット型のネットワークが必要です");
+    if (!IsShortcut()) throw Exception(Tr("TBroxFann", "カスケード学習にはショートカット型のネットワークが必要です"));
     CheckTrainable();
     // The outputs' training takes whole epochs only: the incremental and batch steps report an
     // error for every epoch.
@@ -383,7 +388,8 @@ void TBroxFann::CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons,
     case FANN_TRAIN_RPROP:
     case FANN_TRAIN_QUICKPROP:
     case FANN_TRAIN_SARPROP: break;
-    default: throw Exception("カスケード学習の学習アルゴリズムは rprop、quickprop、sarprop のいずれかです");
+    default:
+        throw Exception(Tr("TBroxFann", "カスケード学習の学習アルゴリズムは rprop、quickprop、sarprop のいずれかです"));
     }
     auto* errors = PrepareTraining(data);
     TLibraryErrors unheld;
@@ -428,14 +434,15 @@ void TBroxFann::TrainEpochsOnFile(const QString& FileName, std::uint32_t Epochs,
     fann_set_user_data(ann, nullptr);
     if (reporting.failure) std::rethrow_exception(reporting.failure);
     const unsigned error = fann_get_errno(errors);
-    if (error != FANN_E_NO_ERROR) throw Exception("学習できません: FANN エラー " + std::to_string(error));
+    if (error != FANN_E_NO_ERROR)
+        throw Exception(Tr("TBroxFann", "学習できません: FANN エラー %1").arg(QString::number(error)));
 }
 
 std::unique_ptr<TBroxFann> TBroxFann::Copy() const
 {
     std::unique_ptr<TBroxFann> copy(new TBroxFann);
     copy->FFann.reset(fann_copy(FFann.get()));
-    if (!copy->FFann) throw Exception("ネットワークを作成できません");
+    if (!copy->FFann) throw Exception(Tr("TBroxFann", "ネットワークを作成できません"));
     SilenceLibrary(copy->FFann.get());
     copy->FConnectionRate = FConnectionRate;
     copy->FLearningRate = FLearningRate;
@@ -510,7 +517,7 @@ TTestResult TBroxFann::TestOnFile(const QString& FileName) const
     // Testing changes the library's error measure and the neurons' values: a copy takes them,
     // so this network stays exactly as it was.
     const FannPtr copy(fann_copy(FFann.get()));
-    if (!copy) throw Exception("ネットワークを作成できません");
+    if (!copy) throw Exception(Tr("TBroxFann", "ネットワークを作成できません"));
     PFann ann = copy.get();
     TTestResult result;
     const std::uint32_t outputs = fann_get_num_output(ann);
@@ -580,12 +587,14 @@ void TBroxFann::SetScalingFromFile(const QString& FileName)
     const TTrainingDataFile file(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
     fann_train_data* data = file.Data();
     const std::uint32_t samples = fann_length_train_data(data);
-    const float input = 1.0f / FarthestInDeviations(data->input, samples, data->num_input, "入力");
-    const float output = 1.0f / FarthestInDeviations(data->output, samples, data->num_output, "出力");
+    const float input = 1.0f / FarthestInDeviations(data->input, samples, data->num_input,
+                                                      QT_TRANSLATE_NOOP("TBroxFann", "入力"));
+    const float output = 1.0f / FarthestInDeviations(data->output, samples, data->num_output,
+                                                       QT_TRANSLATE_NOOP("TBroxFann", "出力"));
     const auto [low, high] = OutputRange(ann);
     const float centre = (low + high) / 2.0f, half = (high - low) / 2.0f * output;
     if (fann_set_scaling_params(ann, data, -input, input, centre - half, centre + half) != 0)
-        throw Exception("スケーリングできません");
+        throw Exception(Tr("TBroxFann", "スケーリングできません"));
     StartScaling();
 }
 
@@ -597,11 +606,13 @@ void TBroxFann::SaveToFile(const QString& FileName)
     {
         const CNumericLocale c;
         if (fann_save(FFann.get(), LibraryName(written).constData()) != 0)
-            throw Exception("一時フォルダーに書き込めません: " + Utf8(QDir::toNativeSeparators(QDir::tempPath())));
+            throw Exception(Tr("TBroxFann", "一時フォルダーに書き込めません: %1")
+                                .arg(QDir::toNativeSeparators(QDir::tempPath())));
     }
     const QByteArray bytes = WithExactConnectionRate(written.readAll(), fann_get_connection_rate(FFann.get()));
     if (bytes.isEmpty())
-        throw Exception("一時ファイルを読み込めません: " + Utf8(written.fileName()) + ": " + Utf8(written.errorString()));
+        throw Exception(Tr("TBroxFann", "一時ファイルを読み込めません: %1: %2")
+                            .arg(written.fileName(), written.errorString()));
     WriteWholeFile(FileName, bytes);
 }
 
@@ -612,8 +623,8 @@ void TBroxFann::LoadFromFile(const QString& FileName)
     QTemporaryFile copy;
     OpenPrivate(copy);
     const auto failedCopy = [&] {
-        throw Exception("一時フォルダーに書き込めません: " + Utf8(QDir::toNativeSeparators(QDir::tempPath())) +
-                        ": " + Utf8(copy.errorString()));
+        throw Exception(Tr("TBroxFann", "一時フォルダーに書き込めません: %1: %2")
+                            .arg(QDir::toNativeSeparators(QDir::tempPath()), copy.errorString()));
     };
     CheckNetworkFile(FileName, [&](std::string_view bytes) {
         const auto size = static_cast<qint64>(bytes.size());
@@ -626,7 +637,7 @@ void TBroxFann::LoadFromFile(const QString& FileName)
         fann_set_error_log(nullptr, nullptr);
         ann.reset(fann_create_from_file(LibraryName(copy).constData()));
     }
-    if (!ann) throw Exception("ネットワークファイルを読み込めません: " + Utf8(FileName));
+    if (!ann) throw Exception(Tr("TBroxFann", "ネットワークファイルを読み込めません: %1").arg(FileName));
     SilenceLibrary(ann.get());
     const std::uint32_t inputs = fann_get_num_input(ann.get());
     FNumOutput = fann_get_num_output(ann.get());
@@ -647,7 +658,7 @@ struct fann_error* TBroxFann::PrepareTraining(const TTrainingDataFile& data)
 
 void TBroxFann::CheckTrainable() const
 {
-    if (HasUntrainableNeuron(FFann.get())) throw Exception(Untrainable);
+    if (HasUntrainableNeuron(FFann.get())) throw Exception(Tr("TBroxFann", Untrainable));
 }
 
 bool TBroxFann::IsFinite() const

@@ -1,6 +1,9 @@
 #pragma once
 // The program's errors. Every failure is one of these, carrying the system's own message in
-// UTF-8 (what()); the class tells what kind of failure it was.
+// UTF-8 (what()), translated where it is made (Translation.h); the class tells what kind of
+// failure it was.
+
+#include "Translation.h"
 
 #include <QString>
 
@@ -19,16 +22,18 @@ public:
 // With what, the message names the value: "範囲チェックエラー: <what>".
 class ERangeError : public Exception {
 public:
-    ERangeError() : Exception("範囲チェックエラー") {}
-    explicit ERangeError(const std::string& what) : Exception("範囲チェックエラー: " + what) {}
+    ERangeError() : Exception(Tr("Errors", "範囲チェックエラー")) {}
+    explicit ERangeError(const std::string& what)
+        : Exception(Tr("Errors", "範囲チェックエラー: %1").arg(QString::fromStdString(what))) {}
 };
 
 // An integer addition, subtraction, multiplication or absolute value that overflowed. With
 // what, the message names the value: "整数のオーバーフロー: <what>".
 class EIntOverflow : public Exception {
 public:
-    EIntOverflow() : Exception("整数のオーバーフロー") {}
-    explicit EIntOverflow(const std::string& what) : Exception("整数のオーバーフロー: " + what) {}
+    EIntOverflow() : Exception(Tr("Errors", "整数のオーバーフロー")) {}
+    explicit EIntOverflow(const std::string& what)
+        : Exception(Tr("Errors", "整数のオーバーフロー: %1").arg(QString::fromStdString(what))) {}
 };
 
 // A text that is not a number.

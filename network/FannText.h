@@ -22,7 +22,7 @@ public:
     // stops the reading.
     using TSink = std::function<void(std::string_view)>;
 
-    // Opens the file FileName. What names the kind of file in messages
+    // Opens the file FileName. What names the kind of file in messages, already translated
     // ("ネットワークファイルを読み込めません"). A FIFO or device is read like cat would
     // (waiting for its writer). With a sink, every byte read is handed on once passed.
     TFannText(const QString& FileName, std::string What, TSink sink = {});
@@ -52,6 +52,7 @@ public:
     // Nothing but white space may follow the last record; the sink then has every byte.
     void ExpectEnd();
 
+    // what, the reason, comes translated; the field's name is never translated.
     [[noreturn]] void Fail(std::string_view field, std::string_view what) const;
     // Refuses the value read last, on its own line.
     [[noreturn]] void FailValue(std::string_view field, std::string_view what) const;
@@ -70,8 +71,9 @@ private:
     void EnsureToken();
     // Reads the next chunk, first handing on and dropping what lies before the cursor.
     bool ReadMore();
-    // A float as the C library reads it; tooLarge is the refusal of one past the float range.
-    float ReadFloat(std::string_view field, std::string_view tooLarge);
+    // A float as the C library reads it; tooLarge is the refusal of one past the float range,
+    // translated only when it is raised (in the context TFannText).
+    float ReadFloat(std::string_view field, const char* tooLarge);
     // pos counts from the file's start.
     [[noreturn]] void FailAt(std::uint64_t pos, std::string_view field, std::string_view what) const;
 

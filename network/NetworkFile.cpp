@@ -1,6 +1,7 @@
 #include "NetworkFile.h"
 
 #include "FannText.h"
+#include "Translation.h"
 
 #include <array>
 #include <cstdint>
@@ -40,7 +41,7 @@ private:
     {
         t.Expect(std::string(key) + "=", key);
         const std::uint32_t value = t.Unsigned(key);
-        if (limit != 0 && value >= limit) t.FailValue(key, "範囲外の値です");
+        if (limit != 0 && value >= limit) t.FailValue(key, TrS("TNetworkFile", "範囲外の値です"));
         t.SkipSpace();
         return value;
     }
@@ -58,30 +59,30 @@ private:
     // A stream of unknown size is bounded by what arrives: nothing is sized by these counts.
     void Fits(std::uint64_t count, std::size_t minBytes, std::string_view field)
     {
-        if (t.SizeKnown() && count > t.Remaining() / minBytes) t.FailValue(field, "数が大きすぎます");
+        if (t.SizeKnown() && count > t.Remaining() / minBytes) t.FailValue(field, TrS("TNetworkFile", "数が大きすぎます"));
     }
 
     void LayerCount(std::uint32_t numLayers)
     {
-        if (numLayers < 2) t.FailValue("num_layers", "２レイヤー以上が必要です");
+        if (numLayers < 2) t.FailValue("num_layers", TrS("TNetworkFile", "２レイヤー以上が必要です"));
         Fits(numLayers, 2, "num_layers");
     }
 
     // The library never writes a rate outside 0..1, nor one that is not a number.
     void ConnectionRate(float rate)
     {
-        if (!(rate >= 0.0f && rate <= 1.0f)) t.FailValue("connection_rate", "範囲外の値です");
+        if (!(rate >= 0.0f && rate <= 1.0f)) t.FailValue("connection_rate", TrS("TNetworkFile", "範囲外の値です"));
     }
 
     void NetworkType(std::uint32_t type)
     {
-        if (type >= NetworkTypes) t.FailValue("network_type", "範囲外の値です");
+        if (type >= NetworkTypes) t.FailValue("network_type", TrS("TNetworkFile", "範囲外の値です"));
         FNetworkType = type;
     }
 
     void ActivationFunction(std::string_view field)
     {
-        if (t.Unsigned(field) >= ActivationCodes) t.FailValue(field, "未知の活性化関数です");
+        if (t.Unsigned(field) >= ActivationCodes) t.FailValue(field, TrS("TNetworkFile", "未知の活性化関数です"));
     }
 
     // Layer sizes count the bias neurons: one per layer in a layered network (the output
@@ -93,11 +94,11 @@ private:
         for (std::uint32_t l = 0; l < numLayers; ++l) {
             FSizes.push_back(t.Unsigned("layer_sizes"));
             const std::uint32_t fewest = l == 0 || FNetworkType != Shortcut ? 2 : 1;
-            if (FSizes[l] < fewest) t.FailValue("layer_sizes", "ニューロン数が0のレイヤーがあります");
+            if (FSizes[l] < fewest) t.FailValue("layer_sizes", TrS("TNetworkFile", "ニューロン数が0のレイヤーがあります"));
             FTotalNeurons += FSizes[l];
         }
         t.SkipSpace();
-        if (FTotalNeurons > UINT32_MAX) t.FailValue("layer_sizes", "数が大きすぎます");
+        if (FTotalNeurons > UINT32_MAX) t.FailValue("layer_sizes", TrS("TNetworkFile", "数が大きすぎます"));
         Fits(FTotalNeurons, neuronRecordBytes, "layer_sizes");
     }
 
@@ -118,13 +119,13 @@ private:
             for (std::uint32_t n = 0; n < FSizes[l]; ++n) FTotalConnections += readNeuron(limit);
             before += FSizes[l];
         }
-        if (FTotalConnections > UINT32_MAX) t.FailValue("num_inputs", "数が大きすぎます");
+        if (FTotalConnections > UINT32_MAX) t.FailValue("num_inputs", TrS("TNetworkFile", "数が大きすぎます"));
     }
 
     std::uint32_t Inputs(std::uint64_t limit)
     {
         const std::uint32_t inputs = t.Unsigned("num_inputs");
-        if (inputs > limit) t.FailValue("num_inputs", "入力数が前のレイヤーのニューロン数を超えています");
+        if (inputs > limit) t.FailValue("num_inputs", TrS("TNetworkFile", "入力数が前のレイヤーのニューロン数を超えています"));
         return inputs;
     }
 
@@ -135,7 +136,7 @@ private:
         for (std::uint64_t c = 0; c < FTotalConnections; ++c) {
             t.Expect("(", record);
             if (t.Unsigned("connected_to_neuron") >= FTotalNeurons)
-                t.FailValue("connected_to_neuron", "存在しないニューロンです");
+                t.FailValue("connected_to_neuron", TrS("TNetworkFile", "存在しないニューロンです"));
             t.Expect(separator, record);
             t.AnyFloat("weight");
             t.Expect(") ", record);
@@ -157,7 +158,8 @@ void TNetworkReader::Current()
     ConnectionRate(KeyFloat("connection_rate"));
     NetworkType(Key("network_type"));
     KeyFloat("learning_momentum");
-    if (Key("training_algorithm") >= TrainingCodes) t.FailValue("training_algorithm", "未知の学習アルゴリズムです");
+    if (Key("training_algorithm") >= TrainingCodes)
+        t.FailValue("training_algorithm", TrS("TNetworkFile", "未知の学習アルゴリズムです"));
     Key("train_error_function", ErrorFunctions);
     Key("train_stop_function", StopFunctions);
     for (const char* key : {"cascade_output_change_fraction", "quickprop_decay", "quickprop_mu",
@@ -176,13 +178,13 @@ void TNetworkReader::Current()
     // The library sizes both lists by their counts before reading them; an empty list is a
     // failed allocation to it.
     const std::uint32_t functions = Key("cascade_activation_functions_count");
-    if (functions == 0) t.FailValue("cascade_activation_functions_count", "範囲外の値です");
+    if (functions == 0) t.FailValue("cascade_activation_functions_count", TrS("TNetworkFile", "範囲外の値です"));
     Fits(functions, 2, "cascade_activation_functions_count");
     t.Expect("cascade_activation_functions=", "cascade_activation_functions");
     for (std::uint32_t i = 0; i < functions; ++i) ActivationFunction("cascade_activation_functions");
     t.SkipSpace();
     const std::uint32_t steepnesses = Key("cascade_activation_steepnesses_count");
-    if (steepnesses == 0) t.FailValue("cascade_activation_steepnesses_count", "範囲外の値です");
+    if (steepnesses == 0) t.FailValue("cascade_activation_steepnesses_count", TrS("TNetworkFile", "範囲外の値です"));
     Fits(steepnesses, 2, "cascade_activation_steepnesses_count");
     t.Expect("cascade_activation_steepnesses=", "cascade_activation_steepnesses");
     for (std::uint32_t i = 0; i < steepnesses; ++i) t.AnyFloat("cascade_activation_steepnesses");
@@ -194,7 +196,7 @@ void TNetworkReader::Current()
     // Optional in files of 2.0; scaling holds one value per input and per output in each list.
     if (t.StartsWith("scale_included=")) {
         const std::uint32_t scaled = t.Unsigned("scale_included");
-        if (scaled > 1) t.FailValue("scale_included", "範囲外の値です");
+        if (scaled > 1) t.FailValue("scale_included", TrS("TNetworkFile", "範囲外の値です"));
         t.SkipSpace();
         if (scaled == 1) {
             const std::array<std::string, 8> lists{"scale_mean_in",  "scale_deviation_in",  "scale_new_min_in",
@@ -271,7 +273,7 @@ void CheckNetworkFile(const QString& FileName, const std::function<void(std::str
             }
             copy(lf);
         };
-    TFannText t(FileName, "ネットワークファイルを読み込めません", std::move(sink));
+    TFannText t(FileName, TrS("TNetworkFile", "ネットワークファイルを読み込めません"), std::move(sink));
     TNetworkReader r(t);
 
     // The library compares the first 13 bytes and then reads on directly after them.
@@ -281,7 +283,7 @@ void CheckNetworkFile(const QString& FileName, const std::function<void(std::str
     else if (t.StartsWith("FANN_FLO_1.1\n") || t.StartsWith("FANN_FLO_1.1\r\n"))
         r.Old();
     else
-        t.FailValue("FANN_FLO_2.1", "ネットワークファイルの形式ではありません");
+        t.FailValue("FANN_FLO_2.1", TrS("TNetworkFile", "ネットワークファイルの形式ではありません"));
     t.ExpectEnd();
     if (heldCR) copy("\r");
 }

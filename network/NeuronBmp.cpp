@@ -3,6 +3,7 @@
 
 #include "BroxFann.h"
 #include "Checked.h"
+#include "Translation.h"
 
 #include <QColor>
 #include <QImage>
@@ -42,9 +43,9 @@ void CheckDiagramSize(std::int64_t width, std::int64_t height)
     if (width <= TBroxFann::MaxDiagramSide && height <= TBroxFann::MaxDiagramSide &&
         width * height <= TBroxFann::MaxDiagramPixels)
         return;
-    throw Exception("図が大きすぎます: " + std::to_string(width) + " × " + std::to_string(height) +
-                    " ピクセル（上限 各辺 " + std::to_string(TBroxFann::MaxDiagramSide) + " ピクセル、計 " +
-                    std::to_string(TBroxFann::MaxDiagramPixels) + " ピクセル）");
+    throw Exception(Tr("NeuronBmp", "図が大きすぎます: %1 × %2 ピクセル（上限 各辺 %3 ピクセル、計 %4 ピクセル）")
+                        .arg(QString::number(width), QString::number(height),
+                             QString::number(TBroxFann::MaxDiagramSide), QString::number(TBroxFann::MaxDiagramPixels)));
 }
 
 // A line at least twice as wide as the picture's diagonal, with round ends, covers every pixel
@@ -70,8 +71,10 @@ std::string ConnectionText(std::size_t index, const TFann_Connection& c)
 {
     char weight[32];
     const auto end = std::to_chars(weight, weight + sizeof weight, c.weight).ptr;
-    return "結合 " + std::to_string(index) + "（ニューロン " + std::to_string(c.from_neuron) + " → " +
-           std::to_string(c.to_neuron) + "）の重み " + std::string(weight, end);
+    return Tr("NeuronBmp", "結合 %1（ニューロン %2 → %3）の重み %4")
+        .arg(QString::number(index), QString::number(c.from_neuron), QString::number(c.to_neuron),
+             QString::fromLatin1(weight, static_cast<qsizetype>(end - weight)))
+        .toStdString();
 }
 
 // The integer part of a connection's weight, which must fit 32 bits: its sign gives the line's
@@ -153,7 +156,7 @@ void TBroxFann::CreateNeuronBmp(QImage& bmp) const
     // The whole bitmap is redrawn, whatever it held before; a picture that cannot be allocated
     // leaves it as it was.
     QImage picture(checked::Mul(max_x, CellSide), checked::Mul(max_y, CellSide), QImage::Format_RGB32);
-    if (picture.isNull()) throw Exception("図を作れません: メモリが足りません");
+    if (picture.isNull()) throw Exception(Tr("NeuronBmp", "図を作れません: メモリが足りません"));
     bmp = std::move(picture);
     QPainter canvas(&bmp);
     canvas.setRenderHint(QPainter::Antialiasing, false);

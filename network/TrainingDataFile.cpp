@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FannText.h"
+#include "Translation.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,15 +18,19 @@ std::uint32_t Header(TFannText& t, std::uint32_t NumInput, std::uint32_t NumOutp
     const std::uint32_t numData = t.Unsigned("num_data");
     const std::uint32_t numInput = t.Unsigned("num_input");
     const std::uint32_t numOutput = t.Unsigned("num_output");
-    if (numData == 0) t.FailValue("num_data", "サンプルがありません");
+    if (numData == 0) t.FailValue("num_data", TrS("TTrainingDataFile", "サンプルがありません"));
     if (numInput != NumInput)
-        t.FailValue("num_input", "ネットワークの入力数 " + std::to_string(NumInput) + " と合いません");
+        t.FailValue("num_input", Tr("TTrainingDataFile", "ネットワークの入力数 %1 と合いません")
+                                     .arg(QString::number(NumInput))
+                                     .toStdString());
     if (numOutput != NumOutput)
-        t.FailValue("num_output", "ネットワークの出力数 " + std::to_string(NumOutput) + " と合いません");
+        t.FailValue("num_output", Tr("TTrainingDataFile", "ネットワークの出力数 %1 と合いません")
+                                      .arg(QString::number(NumOutput))
+                                      .toStdString());
     // The library sizes its arrays by 32-bit products.
     const std::uint64_t inputs = std::uint64_t{numData} * numInput;
     const std::uint64_t outputs = std::uint64_t{numData} * numOutput;
-    if (inputs > UINT32_MAX || outputs > UINT32_MAX) t.FailValue("num_data", "数が大きすぎます");
+    if (inputs > UINT32_MAX || outputs > UINT32_MAX) t.FailValue("num_data", TrS("TTrainingDataFile", "数が大きすぎます"));
     return numData;
 }
 
@@ -34,7 +39,7 @@ std::uint32_t Header(TFannText& t, std::uint32_t NumInput, std::uint32_t NumOutp
 std::uint32_t TTrainingDataFile::ForEachSample(const QString& FileName, std::uint32_t NumInput,
                                                std::uint32_t NumOutput, const TSample& sample)
 {
-    TFannText t(FileName, "学習データを読み込めません");
+    TFannText t(FileName, TrS("TTrainingDataFile", "学習データを読み込めません"));
     const std::uint32_t numData = Header(t, NumInput, NumOutput);
     std::vector<float> in(NumInput), out(NumOutput);
     for (std::uint32_t i = 0; i < numData; ++i) {
@@ -48,7 +53,7 @@ std::uint32_t TTrainingDataFile::ForEachSample(const QString& FileName, std::uin
 
 TTrainingDataFile::TTrainingDataFile(const QString& FileName, std::uint32_t NumInput, std::uint32_t NumOutput)
 {
-    TFannText t(FileName, "学習データを読み込めません");
+    TFannText t(FileName, TrS("TTrainingDataFile", "学習データを読み込めません"));
     const std::uint32_t numData = Header(t, NumInput, NumOutput);
     const std::uint64_t inputs = std::uint64_t{numData} * NumInput;
     const std::uint64_t outputs = std::uint64_t{numData} * NumOutput;
@@ -57,7 +62,7 @@ TTrainingDataFile::TTrainingDataFile(const QString& FileName, std::uint32_t NumI
     // file's size holds them all, the data set is made at once and filled as the text is read.
     if (t.SizeKnown() && inputs + outputs <= (t.Remaining() + 1) / 2) {
         FData.reset(fann_create_train(numData, NumInput, NumOutput));
-        if (!FData) t.FailFile("メモリが足りません");
+        if (!FData) t.FailFile(TrS("TTrainingDataFile", "メモリが足りません"));
         for (std::uint32_t i = 0; i < numData; ++i) {
             float* in = FData->input[i];
             for (std::uint32_t j = 0; j < NumInput; ++j) in[j] = t.Float("input");
@@ -76,7 +81,7 @@ TTrainingDataFile::TTrainingDataFile(const QString& FileName, std::uint32_t NumI
     }
     t.ExpectEnd();
     FData.reset(fann_create_train(numData, NumInput, NumOutput));
-    if (!FData) t.FailFile("メモリが足りません");
+    if (!FData) t.FailFile(TrS("TTrainingDataFile", "メモリが足りません"));
     // The library keeps each list in one block, the rows in order.
     if (!in.empty()) std::copy(in.begin(), in.end(), FData->input[0]);
     if (!out.empty()) std::copy(out.begin(), out.end(), FData->output[0]);

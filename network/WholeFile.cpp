@@ -1,6 +1,7 @@
 #include "WholeFile.h"
 
 #include "Errors.h"
+#include "Translation.h"
 
 #include <QFile>
 
@@ -8,7 +9,7 @@ void WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     const auto fail = [&] {
-        throw Exception("書き込めません: " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw Exception(Tr("WholeFile", "書き込めません: %1: %2").arg(path, file.errorString()));
     };
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail();
     if (file.write(bytes) != bytes.size() || !file.flush()) fail();
