@@ -1,6 +1,9 @@
 #include "Terminal.h"
 
 #include "Errors.h"
+#include "Translation.h"
+
+#include <QList>
 
 #include <algorithm>
 #include <atomic>
@@ -16,10 +19,15 @@
 #include <unistd.h>
 #endif
 
+std::string StandardOutputFailed()
+{
+    return TrS("Terminal", "cannot write to standard output");
+}
+
 void Print(const std::string& text)
 {
     std::cout << text << std::flush;
-    if (!std::cout) throw Exception(StandardOutputFailed);
+    if (!std::cout) throw Exception(StandardOutputFailed());
 }
 
 namespace {
@@ -28,6 +36,18 @@ std::size_t progressWidth = 0;  // of the line on the terminal now
 // Whether a progress line shows now, for a signal handler.
 std::atomic<bool> progressShown{false};
 } // namespace
+
+int DisplayWidth(const QString& text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4())
+        width += (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+                         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                         (c >= 0xFFE0 && c <= 0xFFE6)
+                     ? 2
+                     : 1;
+    return width;
+}
 
 void SetQuiet(bool on)
 {

@@ -210,7 +210,7 @@ TEST_F(TovrimCliStreams, HelpVersionAndProgressAreReadableText)
     EXPECT_TRUE(help.out.contains("rprop") && help.out.contains("sigmoid_symmetric")) << help.out.toStdString();
     const Result bad = Cli({"train-file", Trained, Trained, "-o", folder.Path("x"), "--hidden", "wavy"});
     EXPECT_EQ(bad.code, 2);
-    EXPECT_TRUE(bad.err.contains("'wavy' is not one of linear|threshold")) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains("'wavy' は linear|threshold")) << bad.err.toStdString();
 
     EXPECT_EQ(Cli({"--version"}).out, "tovrim-cli " TOVRIM_VERSION "\n");
 
@@ -226,14 +226,14 @@ TEST_F(TovrimCliStreams, HelpVersionAndProgressAreReadableText)
         return Contents(folder.Path("typescript"));
     };
     const QByteArray shown = onTerminal(QStringLiteral(TOVRIM_CLI) + " train --seed 1 --epochs 2000");
-    EXPECT_TRUE(shown.contains("epoch 2000/2000")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("エポック 2000/2000")) << shown.toStdString();
     EXPECT_FALSE(shown.contains('\033')) << shown.toStdString();
-    EXPECT_FALSE(onTerminal(QStringLiteral(TOVRIM_CLI) + " train -q --seed 1 --epochs 2000").contains("epoch 2000/2000"));
+    EXPECT_FALSE(onTerminal(QStringLiteral(TOVRIM_CLI) + " train -q --seed 1 --epochs 2000").contains("エポック 2000/2000"));
     // tune counts its candidates as they end, from whichever thread trained them.
     const QString data = folder.Path("sums.data");
     ASSERT_EQ(Cli({"make-data", data}).code, 0);
     const QByteArray tuned = onTerminal(QStringLiteral(TOVRIM_CLI) + " tune --layers 2 3 1 --epochs 10 --jobs 2 " + data);
-    EXPECT_TRUE(tuned.contains("candidates 0/5 trained") && tuned.contains("candidates 5/5 trained, last "))
+    EXPECT_TRUE(tuned.contains("候補 0/5 を学習済み") && tuned.contains("候補 5/5 を学習済み、最後は "))
         << tuned.toStdString();
 }
 
