@@ -32,7 +32,7 @@ void Print(const std::string& text)
 
 namespace {
 bool quiet = false;
-std::size_t progressWidth = 0;  // of the line on the terminal now
+std::size_t progressWidth = 0;  // of the line on the terminal now, in columns
 // Whether a progress line shows now, for a signal handler.
 std::atomic<bool> progressShown{false};
 } // namespace
@@ -62,9 +62,11 @@ bool ProgressWanted()
 void Progress(const std::string& line)
 {
     // Only a carriage return: no terminal escape sequence, which a dumb terminal would show.
+    // Widths in terminal columns, which a Japanese line has more bytes than.
     std::fprintf(stderr, "\r%s", line.c_str());
-    if (line.size() < progressWidth) std::fprintf(stderr, "%*s", static_cast<int>(progressWidth - line.size()), "");
-    progressWidth = std::max(progressWidth, line.size());
+    const auto width = static_cast<std::size_t>(DisplayWidth(QString::fromStdString(line)));
+    if (width < progressWidth) std::fprintf(stderr, "%*s", static_cast<int>(progressWidth - width), "");
+    progressWidth = std::max(progressWidth, width);
     std::fflush(stderr);
     progressShown = true;
 }
