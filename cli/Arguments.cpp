@@ -2,13 +2,15 @@
 
 #include "NumberTexts.h"
 #include "OutputFiles.h"
+#include "Translation.h"
 
 #include <cctype>
 #include <charconv>
 
 CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const std::string& description)
 {
-    return command.add_option("NET", network, description.empty() ? "Network file (- for standard input)" : description)
+    const std::string shown = description.empty() ? TrS("tovrim-cli", "Network file (- for standard input)") : description;
+    return command.add_option("NET", network, shown)
         ->required()
         ->check(FileName());
 }
@@ -21,18 +23,21 @@ std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)
 
 void RefuseTwoStandardInputs(const std::string& network, const std::string& data)
 {
-    if (network == "-" && data == "-") throw CLI::ValidationError("NET and DATA", "cannot both be - (standard input)");
+    if (network == "-" && data == "-")
+        throw CLI::ValidationError(TrS("tovrim-cli", "NET and DATA"),
+                                   TrS("tovrim-cli", "cannot both be - (standard input)"));
 }
 
 CLI::Validator AtLeast(long long least)
 {
-    const std::string bound = std::to_string(least) + " or more";
+    const QString shown = QString::number(least);
+    const std::string bound = Tr("tovrim-cli", "%1 or more").arg(shown).toStdString();
     return CLI::Validator(
-        [least, bound](std::string& value) -> std::string {
+        [least, shown, bound](std::string& value) -> std::string {
             long long number = least - 1;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
             if (error != std::errc() || end != value.data() + value.size() || number < least)
-                return "must be " + bound;
+                return Tr("tovrim-cli", "must be %1 or more").arg(shown).toStdString();
             return {};
         },
         bound);
@@ -50,9 +55,11 @@ CLI::Validator FloatBetween(double least, double most)
         [least, most, range](std::string& value) -> std::string {
             bool outOfRange = false;
             const std::optional<float> number = ParseCNumber(value, &outOfRange);
-            if (outOfRange) return "'" + value + "' is out of range for a 32-bit float";
-            if (!number) return "'" + value + "' is not a number (C format: 0.5, 1e-3)";
-            if (*number < least || *number > most) return "must be in " + range;
+            const QString text = QString::fromStdString(value);
+            if (outOfRange) return Tr("tovrim-cli", "'%1' is out of range for a 32-bit float").arg(text).toStdString();
+            if (!number) return Tr("tovrim-cli", "'%1' is not a number (C format: 0.5, 1e-3)").arg(text).toStdString();
+            if (*number < least || *number > most)
+                return Tr("tovrim-cli", "must be in %1").arg(QString::fromStdString(range)).toStdString();
             return {};
         },
         range);
@@ -61,7 +68,10 @@ CLI::Validator FloatBetween(double least, double most)
 const CLI::Validator& FileName()
 {
     static const CLI::Validator validator(
-        [](std::string& value) -> std::string { return value.empty() ? "a file name cannot be empty" : ""; }, "",
+        [](std::string& value) -> std::string {
+            return value.empty() ? TrS("tovrim-cli", "a file name cannot be empty") : std::string();
+        },
+        "",
         "FILE");
     return validator;
 }
@@ -75,16 +85,17 @@ CLI::Validator EndsIn(const std::string& suffix)
                 return text;
             };
             if (value == "-" || (value.size() > suffix.size() && lower(value).ends_with(suffix))) return {};
-            return "the file name must end in " + suffix;
+            return Tr("tovrim-cli", "the file name must end in %1").arg(QString::fromStdString(suffix)).toStdString();
         },
-        "FILE" + suffix);
+        Tr("tovrim-cli", "FILE%1").arg(QString::fromStdString(suffix)).toStdString());
 }
 
 const CLI::Validator& NotStandardOutput()
 {
     static const CLI::Validator validator(
         [](std::string& value) -> std::string {
-            return value == "-" ? "cannot be - (standard output), which carries the results here" : "";
+            return value == "-" ? TrS("tovrim-cli", "cannot be - (standard output), which carries the results here")
+                                : std::string();
         },
         "");
     return validator;
@@ -127,10 +138,11 @@ std::string TrainingAlgorithmName(std::uint32_t code)
 
 void TActivationOptions::Add(CLI::App& command, const std::string& defaults)
 {
-    command.add_option("--hidden", hidden, "Activation function of the hidden layers" + defaults)
+    command.add_option("--hidden", hidden, TrS("tovrim-cli", "Activation function of the hidden layers") + defaults)
         ->transform(ChoiceOf(ActivationFunctions()))
         ->type_name("NAME");
-    command.add_option("--output-function", output, "Activation function of the output layer" + defaults)
+    command.add_option("--output-function", output,
+                       TrS("tovrim-cli", "Activation function of the output layer") + defaults)
         ->transform(ChoiceOf(ActivationFunctions()))
         ->type_name("NAME");
 }

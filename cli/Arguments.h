@@ -4,6 +4,7 @@
 // subcommands take (registered and applied in one place each).
 
 #include "BroxFann.h"
+#include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
@@ -49,7 +50,10 @@ CLI::Validator ChoiceOf(const TChoice<Enum>& choice)
             std::string lower;
             for (char c : value) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             const auto it = choice.codes.find(lower);
-            if (it == choice.codes.end()) return "'" + value + "' is not one of " + choice.shortNames;
+            if (it == choice.codes.end())
+                return Tr("tovrim-cli", "'%1' is not one of %2")
+                    .arg(QString::fromStdString(value), QString::fromStdString(choice.shortNames))
+                    .toStdString();
             value = std::to_string(static_cast<int>(it->second));
             return {};
         },

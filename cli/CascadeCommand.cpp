@@ -10,6 +10,7 @@
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "TovrimCommands.h"
+#include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
@@ -94,8 +95,9 @@ void Cascade(const TCascadeOptions& options)
         if (!diverged && !std::isfinite(mse)) diverged = neurons;
         if (curveFile) curve.push_back({neurons, mse, std::nullopt});
         if (progress)
-            Progress("neurons " + std::to_string(neurons) + "/" + std::to_string(options.maxNeurons) + ", error " +
-                     Utf8(MseText(mse)));
+            Progress(Tr("cascade", "neurons %1/%2, error %3")
+                         .arg(QString::number(neurons), QString::number(options.maxNeurons), MseText(mse))
+                         .toStdString());
     };
     std::uint32_t added = 0;
     data.Use([&](const QString& path) {
@@ -108,7 +110,8 @@ void Cascade(const TCascadeOptions& options)
             options.seed);
     });
     if (progress) EndProgress();
-    Print(Utf8(MseText(net->GetMSE())) + "\nneurons added: " + std::to_string(added) + "\n");
+    Print(Utf8(MseText(net->GetMSE())) + "\n" +
+          Tr("cascade", "neurons added: %1").arg(QString::number(added)).toStdString() + "\n");
     RefuseDiverged(*net, diverged);
     files.Write(grown, [&](const QString& path) { net->SaveToFile(path); });
     curveFile.Write(curve, CurveTitle(options, *net), nullptr, TCurveAxis::Neurons);
@@ -121,39 +124,49 @@ void AddCascadeCommand(CLI::App& app)
 {
     auto options = std::make_shared<TCascadeOptions>();
     CLI::App* command = app.add_subcommand(
-        "cascade", "Grow a network while it trains: hidden neurons added one at a time, each the best of a pool of "
-                   "trained candidates");
-    command->add_option("DATA", options->data, "Training-data file (- for standard input)")->required()->check(FileName());
-    command->add_option("-o,--output", options->output, "Save the grown network to this file")
+        "cascade", TrS("cascade", "Grow a network while it trains: hidden neurons added one at a time, each the best "
+                                  "of a pool of trained candidates"));
+    command->add_option("DATA", options->data, TrS("tovrim-cli", "Training-data file (- for standard input)"))
+        ->required()
+        ->check(FileName());
+    command->add_option("-o,--output", options->output, TrS("cascade", "Save the grown network to this file"))
         ->required()
         ->check(FileName())
         ->check(NotStandardOutput());
     command->add_option("--from", options->from,
-                        "Grow this shortcut network (default: a new one of the data's inputs and outputs, with no "
-                        "hidden neuron)")
+                        TrS("cascade",
+                            "Grow this shortcut network (default: a new one of the data's inputs and outputs, with no "
+                            "hidden neuron)"))
         ->check(FileName());
-    command->add_option("--max-neurons", options->maxNeurons, "Most hidden neurons to add")->capture_default_str();
-    command->add_option("--desired-error", options->desiredError, "Stop at this error")
+    command->add_option("--max-neurons", options->maxNeurons, TrS("cascade", "Most hidden neurons to add"))
+        ->capture_default_str();
+    command->add_option("--desired-error", options->desiredError, TrS("tovrim-cli", "Stop at this error"))
         ->capture_default_str()
         ->check(FloatBetween(0, std::numeric_limits<float>::max()));
     command->add_option("--seed", options->seed,
-                        "Reproducible random weights: the new network's and the candidates' (with --from, the "
-                        "candidates')");
-    command->add_option("--algorithm", options->algorithm, "Training algorithm: rprop, quickprop or sarprop")
+                        TrS("cascade",
+                            "Reproducible random weights: the new network's and the candidates' (with --from, the "
+                            "candidates')"));
+    command->add_option("--algorithm", options->algorithm,
+                        TrS("cascade", "Training algorithm: rprop, quickprop or sarprop"))
         ->transform(ChoiceOf(TrainingAlgorithms()))
         ->type_name("NAME");
-    command->add_option("--max-out-epochs", options->maxOutEpochs, "Most epochs of each training of the outputs")
+    command->add_option("--max-out-epochs", options->maxOutEpochs,
+                        TrS("cascade", "Most epochs of each training of the outputs"))
         ->check(AtLeast(1));
-    command->add_option("--max-candidate-epochs", options->maxCandEpochs, "Most epochs of each training of the candidates")
+    command->add_option("--max-candidate-epochs", options->maxCandEpochs,
+                        TrS("cascade", "Most epochs of each training of the candidates"))
         ->check(AtLeast(1));
     command->add_option("--candidate-groups", options->candidateGroups,
-                        "Candidate groups (each a candidate per activation function and steepness)")
+                        TrS("cascade", "Candidate groups (each a candidate per activation function and steepness)"))
         ->check(AtLeast(1));
     // The hidden neurons' functions are the candidates' own: the best candidate brings its function.
-    command->add_option("--output-function", options->outputFunction, "Activation function of the output layer")
+    command->add_option("--output-function", options->outputFunction,
+                        TrS("tovrim-cli", "Activation function of the output layer"))
         ->transform(ChoiceOf(ActivationFunctions()))
         ->type_name("NAME");
-    command->add_flag("--scale", options->scale, "Scale the network to the data's own units, as in train-file");
+    command->add_flag("--scale", options->scale,
+                      TrS("cascade", "Scale the network to the data's own units, as in train-file"));
     AddCurveOptions(*command, options->curve, 0);
     command->callback([options] { Cascade(*options); });
 }

@@ -3,6 +3,7 @@
 
 #include "Subcommands.h"
 #include "Terminal.h"
+#include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
@@ -219,8 +220,9 @@ void Completion(CLI::App& app, const TCompletionOptions& options)
 void AddCompletionCommand(CLI::App& app)
 {
     auto options = std::make_shared<TCompletionOptions>();
-    CLI::App* command = app.add_subcommand("completion", "Write the shell completion of tovrim-cli for SHELL");
-    command->add_option("SHELL", options->shell, "bash, zsh or fish")
+    CLI::App* command =
+        app.add_subcommand("completion", TrS("completion", "Write the shell completion of tovrim-cli for SHELL"));
+    command->add_option("SHELL", options->shell, TrS("completion", "bash, zsh or fish"))
         ->required()
         ->check(CLI::IsMember({"bash", "zsh", "fish"}));
     command->callback([&app, options] { Completion(app, *options); });

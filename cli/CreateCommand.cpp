@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
+#include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
@@ -34,19 +35,22 @@ void Create(const TCreateOptions& options)
 void AddCreateCommand(CLI::App& app)
 {
     auto options = std::make_shared<TCreateOptions>();
-    CLI::App* command = app.add_subcommand("create", "Make a new network of the given layer sizes, input layer first");
-    command->add_option("SIZE", options->sizes, "Neurons in each layer, input layer first (two layers or more)")
+    CLI::App* command = app.add_subcommand(
+        "create", TrS("create", "Make a new network of the given layer sizes, input layer first"));
+    command->add_option("SIZE", options->sizes,
+                        TrS("create", "Neurons in each layer, input layer first (two layers or more)"))
         ->required()
         ->expected(2, -1)
         ->check(AtLeast(1));
-    command->add_option("-o,--output", options->output, "Save the network to this file (- for standard output)")
+    command->add_option("-o,--output", options->output,
+                        TrS("create", "Save the network to this file (- for standard output)"))
         ->required()
         ->check(FileName());
     command->add_option("--connection-rate", options->connectionRate,
-                        "Share of the possible connections; below 1 makes a sparse network")
+                        TrS("create", "Share of the possible connections; below 1 makes a sparse network"))
         ->capture_default_str()
         ->check(FloatBetween(0, 1));
-    command->add_option("--seed", options->seed, "Start from reproducible random weights");
-    options->activation.Add(*command, " (default sigmoid)");
+    command->add_option("--seed", options->seed, TrS("create", "Start from reproducible random weights"));
+    options->activation.Add(*command, TrS("create", " (default sigmoid)"));
     command->callback([options] { Create(*options); });
 }

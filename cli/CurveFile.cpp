@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "Errors.h"
 #include "FileNames.h"
+#include "Translation.h"
 
 #if TOVRIM_CLI_PICTURES
 #include "CurveChart.h"
@@ -36,7 +37,7 @@ bool IsPicture(const std::string& argument)
 std::string CurveFileError(const std::string& argument)
 {
     return IsCsv(argument) || IsPicture(argument) ? std::string()
-                                                                  : "the file name must end in .csv, .png or .svg";
+                                                  : TrS("CurveFile", "the file name must end in .csv, .png or .svg");
 }
 
 } // namespace
@@ -49,11 +50,12 @@ bool CurveIsPicture(const TCurveOptions& options)
 void AddCurveOptions(CLI::App& command, TCurveOptions& options, int defaultEvery)
 {
     options.every = defaultEvery;
-    command.add_option("--curve", options.file, "Write the learning curve to this file: CSV, or a 1000 x 600 PNG or SVG chart")
+    command.add_option("--curve", options.file,
+                       TrS("CurveFile", "Write the learning curve to this file: CSV, or a 1000 x 600 PNG or SVG chart"))
         ->check(FileName())
-        ->check(CLI::Validator(CurveFileError, "FILE.csv|png|svg"));
+        ->check(CLI::Validator(CurveFileError, TrS("CurveFile", "FILE.csv|png|svg")));
     if (defaultEvery == 0) return;
-    command.add_option("--curve-every", options.every, "Epochs between the curve's points")
+    command.add_option("--curve-every", options.every, TrS("CurveFile", "Epochs between the curve's points"))
         ->capture_default_str()
         ->check(AtLeast(1));
 }
@@ -84,6 +86,6 @@ void TCurveFile::Write(const std::vector<TCurvePoint>& points, [[maybe_unused]] 
     });
 #else
     // The command was handed to tovrim-cli-pictures before it started.
-    throw Exception("学習曲線の図を描けません: " + FTarget);
+    throw Exception(Tr("CurveFile", "cannot draw the learning curve: %1").arg(TextArgument(FTarget)));
 #endif
 }

@@ -1,11 +1,14 @@
 #include "Divergence.h"
 
-#include <string>
+#include "Translation.h"
 
 void RefuseDiverged(const TBroxFann& net, std::optional<std::int64_t> byEpoch)
 {
     if (net.IsFinite()) return;
-    throw Exception("学習が発散しました" +
-                    (byEpoch ? "（" + std::to_string(*byEpoch) + " エポックまでに）" : std::string()) +
-                    ": 誤差か重みが有限の数ではありません。ネットワークは保存しません");
+    if (!byEpoch)
+        throw Exception(Tr("Divergence", "the training diverged: the error or the weights are not finite numbers. "
+                                         "The network is not saved"));
+    throw Exception(Tr("Divergence", "the training diverged (by epoch %1): the error or the weights are not finite "
+                                     "numbers. The network is not saved")
+                        .arg(QString::number(*byEpoch)));
 }

@@ -4,6 +4,7 @@
 #include "OutputFiles.h"
 #include "PictureHandOver.h"
 #include "Subcommands.h"
+#include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
@@ -40,9 +41,9 @@ void Draw([[maybe_unused]] const TDrawOptions& options)
 void AddDrawCommand(CLI::App& app)
 {
     auto options = std::make_shared<TDrawOptions>();
-    CLI::App* command = app.add_subcommand("draw", "Write the diagram of a network as PNG");
+    CLI::App* command = app.add_subcommand("draw", TrS("draw", "Write the diagram of a network as PNG"));
     AddNetworkArgument(*command, options->network);
-    command->add_option("PNG", options->png, "PNG file to write (- for standard output)")
+    command->add_option("PNG", options->png, TrS("draw", "PNG file to write (- for standard output)"))
         ->required()
         ->check(FileName())
         ->check(EndsIn(".png"));

@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "Subcommands.h"
 #include "Terminal.h"
+#include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
@@ -40,12 +41,17 @@ void Info(const TInfoOptions& options)
         Print(QJsonDocument(info).toJson(QJsonDocument::Indented).toStdString());
         return;
     }
-    std::string text = "layers: " + std::to_string(count) + "\n";
+    // The library's names (layered, FANN_TRAIN_RPROP) stay as they are, as in the JSON.
+    QString text = Tr("info", "layers: %1").arg(QString::number(count)) + "\n";
     for (std::uint32_t l = 0; l < count; ++l)
-        text += "  layer " + std::to_string(l) + ": " + std::to_string(neurons[l]) + " neurons, " +
-                std::to_string(bias[l]) + " bias\n";
-    Print(text + "connections: " + std::to_string(net->GetTotalConnections()) + "\n" + "network type: " + type +
-          "\n" + "training algorithm: " + algorithm + "\n" + "scaled: " + (net->HasScaling() ? "yes" : "no") + "\n");
+        text += Tr("info", "  layer %1: %2 neurons, %3 bias")
+                    .arg(QString::number(l), QString::number(neurons[l]), QString::number(bias[l])) +
+                "\n";
+    text += Tr("info", "connections: %1").arg(QString::number(net->GetTotalConnections())) + "\n";
+    text += Tr("info", "network type: %1").arg(QLatin1String(type)) + "\n";
+    text += Tr("info", "training algorithm: %1").arg(QString::fromStdString(algorithm)) + "\n";
+    text += (net->HasScaling() ? Tr("info", "scaled: yes") : Tr("info", "scaled: no")) + "\n";
+    Print(text.toStdString());
 }
 
 } // namespace
@@ -53,8 +59,9 @@ void Info(const TInfoOptions& options)
 void AddInfoCommand(CLI::App& app)
 {
     auto options = std::make_shared<TInfoOptions>();
-    CLI::App* command = app.add_subcommand("info", "Layers, neurons, connections, type, training algorithm and scaling of a network");
+    CLI::App* command = app.add_subcommand(
+        "info", TrS("info", "Layers, neurons, connections, type, training algorithm and scaling of a network"));
     AddNetworkArgument(*command, options->network);
-    command->add_flag("--json", options->json, "Write JSON");
+    command->add_flag("--json", options->json, TrS("tovrim-cli", "Write JSON"));
     command->callback([options] { Info(*options); });
 }

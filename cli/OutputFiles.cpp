@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "FileNames.h"
 #include "Terminal.h"
+#include "Translation.h"
 #include "WholeFile.h"
 
 #include <CLI/CLI.hpp>
@@ -30,6 +31,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 // The temporary files that exist now, for the signal handler: a list that only grows, of slots
 // that hold a name or nothing. A handler may walk it: every link and name is atomic, and a
@@ -130,12 +136,14 @@ std::unique_ptr<QTemporaryFile> Temporary(const fs::path& target, const std::str
 {
     if (target.empty()) {
         auto file = std::make_unique<QTemporaryFile>();
-        if (!file->open()) throw Exception("一時ファイルを作れません: " + Utf8(file->errorString()));
+        if (!file->open())
+            throw Exception(Tr("OutputFiles", "cannot make a temporary file: %1").arg(file->errorString()));
         file->close();
         return file;
     }
     const std::string folder = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
-    if (!Decodable(folder)) throw Exception("このフォルダーの名前は扱えません: " + DisplayName(folder));
+    if (!Decodable(folder))
+        throw Exception(Tr("OutputFiles", "cannot handle the name of this folder: %1").arg(Q(DisplayName(folder))));
     std::string prefix;
     for (const char c : target.filename().string())
         if (prefix.size() < 16 && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_'))
@@ -143,7 +151,7 @@ std::unique_ptr<QTemporaryFile> Temporary(const fs::path& target, const std::str
     auto file = std::make_unique<QTemporaryFile>(FileArgument(folder) + QLatin1Char('/') +
                                                  QString::fromLatin1(prefix.empty() ? "tovrim" : prefix) +
                                                  QStringLiteral(".XXXXXX"));
-    if (!file->open()) throw Exception("書き込めません: " + shown + ": " + Utf8(file->errorString()));
+    if (!file->open()) throw Exception(Tr("OutputFiles", "cannot write: %1: %2").arg(Q(shown), file->errorString()));
     file->close();
     return file;
 }
@@ -153,7 +161,7 @@ std::unique_ptr<QTemporaryFile> Temporary(const fs::path& target, const std::str
 void CopyTo(const QString& from, std::FILE* to, const std::string& failed)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) throw Exception("読み込めません: " + Utf8(from));
+    if (!source.open(QIODevice::ReadOnly)) throw Exception(Tr("OutputFiles", "cannot read: %1").arg(from));
     const QByteArray bytes = source.readAll();
     if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to) !=
             static_cast<std::size_t>(bytes.size()) ||
@@ -202,8 +210,10 @@ std::string Restore(std::vector<TReplaced>& replaced)
             // Renamed into place, or kept where it is for the user to put back.
             step->backup->setAutoRemove(false);
             if (error)
-                kept += "; " + DisplayName(step->target.string()) + " を元に戻せません（" + error.message() + "）。元の内容は " +
-                        Utf8(step->backup->fileName()) + " に残しました";
+                kept += "; " + Tr("OutputFiles", "cannot put back %1 (%2). Its former content is kept in %3")
+                                   .arg(Q(DisplayName(step->target.string())), Q(error.message()),
+                                        step->backup->fileName())
+                                   .toStdString();
         } else {
             fs::remove(step->target, error);
         }
@@ -270,7 +280,7 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
     auto output = std::make_unique<TOutput>();
     output->argument = DisplayName(target);
     const std::string& name = output->argument;
-    if (target.empty()) throw Exception("ファイル名が空です");
+    if (target.empty()) throw Exception(Tr("OutputFiles", "the file name is empty"));
     fs::path beside;
     if (target == "-") {
         output->kind = TOutput::TKind::StandardOutput;
@@ -280,7 +290,7 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
         const fs::path path = ArgumentPath(target);
         std::error_code error;
         const fs::file_status status = fs::status(path, error);  // links followed
-        if (fs::is_directory(status)) throw Exception("フォルダーには書き込めません: " + name);
+        if (fs::is_directory(status)) throw Exception(Tr("OutputFiles", "cannot write to a folder: %1").arg(Q(name)));
         if (fs::exists(status) && !fs::is_regular_file(status)) {
             output->kind = TOutput::TKind::Direct;
             output->target = path;
@@ -294,12 +304,15 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
     }
     for (const auto& other : FOutputs)
         if (other->identity == output->identity)
-            throw CLI::ValidationError("OUTPUT", "'" + other->argument + "' and '" + name +
-                                                     "' are the same file: one would be lost");
+            throw CLI::ValidationError("OUTPUT", Tr("OutputFiles", "'%1' and '%2' are the same file: one would be lost")
+                                                     .arg(Q(other->argument), Q(name))
+                                                     .toStdString());
     if (FResults == TResults::OnStandardOutput && output->kind != TOutput::TKind::StandardOutput &&
         output->identity.file && output->identity.file == StandardOutputIdentity())
-        throw CLI::ValidationError("OUTPUT", "'" + name + "' is the file that standard output goes to, "
-                                                                "which carries the results here");
+        throw CLI::ValidationError(
+            "OUTPUT", Tr("OutputFiles", "'%1' is the file that standard output goes to, which carries the results here")
+                          .arg(Q(name))
+                          .toStdString());
     output->temporary = Temporary(beside, name);
     output->registered.emplace(output->temporary->fileName());
     FOutputs.push_back(std::move(output));
@@ -323,7 +336,8 @@ void TOutputFiles::Write(TIndex index, const TWriter& writer)
     if (output.kind == TOutput::TKind::Replace) {
         std::error_code error;
         fs::permissions(FsPath(path), output.mode, error);
-        if (error) throw Exception("書き込めません: " + output.argument + ": " + error.message());
+        if (error)
+            throw Exception(Tr("OutputFiles", "cannot write: %1: %2").arg(Q(output.argument), Q(error.message())));
     }
     output.written = true;
 }
@@ -331,14 +345,15 @@ void TOutputFiles::Write(TIndex index, const TWriter& writer)
 void TOutputFiles::Commit()
 {
     for (const auto& output : FOutputs)
-        if (!output->written) throw Exception("出力が書かれていません: " + output->argument);
+        if (!output->written)
+            throw Exception(Tr("OutputFiles", "the output was not written: %1").arg(Q(output->argument)));
 
     const TSignalsHeld held;
     // Every target is checked again before the first rename: it may have changed meanwhile.
     for (const auto& output : FOutputs) {
         std::error_code error;
         if (output->kind == TOutput::TKind::Replace && fs::is_directory(fs::status(output->target, error)))
-            throw Exception("フォルダーには書き込めません: " + output->argument);
+            throw Exception(Tr("OutputFiles", "cannot write to a folder: %1").arg(Q(output->argument)));
     }
 
     std::vector<TReplaced> replaced;
@@ -356,18 +371,20 @@ void TOutputFiles::Commit()
                 output->temporary->setAutoRemove(false);
                 replaced.push_back(std::move(step));
             } catch (const fs::filesystem_error& error) {
-                throw Exception("書き込めません: " + output->argument + ": " + error.code().message());
+                throw Exception(
+                    Tr("OutputFiles", "cannot write: %1: %2").arg(Q(output->argument), Q(error.code().message())));
             }
         }
         for (const auto& output : FOutputs) {
             if (output->kind == TOutput::TKind::StandardOutput) {
-                CopyTo(output->temporary->fileName(), stdout, StandardOutputFailed);
+                CopyTo(output->temporary->fileName(), stdout, StandardOutputFailed());
             } else if (output->kind == TOutput::TKind::Direct) {
                 // Opened as it is, without creating or truncating: it is a FIFO or a device.
                 const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
                     std::fopen(output->target.string().c_str(), "ab"), &std::fclose);
-                if (!file) throw Exception("書き込めません: " + output->argument);
-                CopyTo(output->temporary->fileName(), file.get(), "書き込めません: " + output->argument);
+                const std::string failed = Tr("OutputFiles", "cannot write: %1").arg(Q(output->argument)).toStdString();
+                if (!file) throw Exception(failed);
+                CopyTo(output->temporary->fileName(), file.get(), failed);
             }
         }
     } catch (const std::exception& failure) {
@@ -384,14 +401,17 @@ struct TInputFile::TSpool {
 
 TInputFile::TInputFile(const std::string& argument)
 {
-    if (argument.empty()) throw Exception("ファイル名が空です");
+    if (argument.empty()) throw Exception(Tr("OutputFiles", "the file name is empty"));
     if (argument != "-") {
         FPath = FileArgument(argument);
 #ifdef __linux__
         if (!Decodable(argument)) {
             FShown = DisplayName(argument);
             FDescriptor = ::open(argument.c_str(), O_RDONLY | O_CLOEXEC);
-            if (FDescriptor < 0) throw Exception("開けません: " + FShown + ": " + std::strerror(errno));
+            if (FDescriptor < 0) {
+                const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+                throw Exception(Tr("OutputFiles", "cannot open: %1: %2").arg(Q(FShown), reason));
+            }
             FPath = QStringLiteral("/proc/self/fd/%1").arg(FDescriptor);
         }
 #endif
@@ -400,14 +420,15 @@ TInputFile::TInputFile(const std::string& argument)
     FSpool = std::make_unique<TSpool>();
     // The program's own file, named as such, removed like the outputs' temporary files.
     FSpool->file.setFileTemplate(QDir::tempPath() + QStringLiteral("/tovrim-cli-stdin.XXXXXX"));
-    if (!FSpool->file.open()) throw Exception("一時ファイルを作れません: " + Utf8(FSpool->file.errorString()));
+    if (!FSpool->file.open())
+        throw Exception(Tr("OutputFiles", "cannot make a temporary file: %1").arg(FSpool->file.errorString()));
     FSpool->registered.emplace(FSpool->file.fileName());
     std::vector<char> buffer(1 << 16);
     std::size_t read;
     while ((read = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0)
         if (FSpool->file.write(buffer.data(), static_cast<qint64>(read)) != static_cast<qint64>(read))
-            throw Exception("一時ファイルに書き込めません: " + Utf8(FSpool->file.errorString()));
-    if (std::ferror(stdin)) throw Exception("標準入力を読み込めません");
+            throw Exception(Tr("OutputFiles", "cannot write to a temporary file: %1").arg(FSpool->file.errorString()));
+    if (std::ferror(stdin)) throw Exception(Tr("OutputFiles", "cannot read standard input"));
     FSpool->file.close();
     FPath = FSpool->file.fileName();
 }

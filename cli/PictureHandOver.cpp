@@ -1,6 +1,7 @@
 #include "PictureHandOver.h"
 
 #include "Errors.h"
+#include "Translation.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -60,6 +61,8 @@ void PicturesNeeded()
     std::fflush(stdout);
     std::fflush(stderr);
     ::execv(path.constData(), arguments);
-    throw Exception("絵を描くプログラムを起動できません: " + program.toStdString() + ": " + std::strerror(errno));
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    throw Exception(Tr("PictureHandOver", "cannot start the program that draws pictures: %1: %2")
+                        .arg(program, reason));
 #endif
 }

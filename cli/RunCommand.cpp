@@ -6,6 +6,7 @@
 #include "NumberTexts.h"
 #include "Subcommands.h"
 #include "Terminal.h"
+#include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
@@ -53,17 +54,20 @@ public:
     // messages (0 for the command line).
     void Line(const std::vector<std::string_view>& texts, std::size_t line, std::string& out)
     {
-        const auto where = [line] { return line == 0 ? std::string() : std::to_string(line) + " 行目: "; };
+        const auto where = [line] {
+            return line == 0 ? QString() : Tr("run", "line %1: ").arg(QString::number(line));
+        };
         const std::uint32_t needed = FNet.GetNumInput();
         if (texts.size() != needed)
-            throw Exception(where() + "入力は " + std::to_string(needed) + " 個必要ですが " +
-                            std::to_string(texts.size()) + " 個あります");
+            throw Exception(where() + Tr("run", "%1 inputs are needed, but there are %2")
+                                          .arg(QString::number(needed), QString::number(texts.size())));
         for (std::size_t k = 0; k < texts.size(); ++k) {
             bool outOfRange = false;
             const std::optional<float> value = ParseCNumber(texts[k], &outOfRange);
+            const QString shown = QString::fromStdString(Shown(texts[k]));
             if (outOfRange)
-                throw EConvertError(where() + "'" + Shown(texts[k]) + "' は 32 ビット浮動小数点数の範囲外です");
-            if (!value) throw EConvertError(where() + "'" + Shown(texts[k]) + "' は浮動小数点数ではありません");
+                throw EConvertError(where() + Tr("run", "'%1' is out of range for a 32-bit float").arg(shown));
+            if (!value) throw EConvertError(where() + Tr("run", "'%1' is not a floating-point number").arg(shown));
             FInputs[k] = *value;
         }
         FNet.Run(FInputs, FOutputs);
@@ -102,7 +106,7 @@ public:
     {
         if (FText.empty()) return;
         if (std::fwrite(FText.data(), 1, FText.size(), stdout) != FText.size() || std::fflush(stdout) != 0)
-            throw Exception(StandardOutputFailed);
+            throw Exception(StandardOutputFailed());
         FText.clear();
     }
 
@@ -152,7 +156,7 @@ void RunLines(TRunner& runner)
             if (end == buffer.size()) buffer.resize(buffer.size() * 2);
             const auto got = ::read(0, buffer.data() + end, static_cast<unsigned>(buffer.size() - end));
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) throw Exception("標準入力を読み込めません");
+            if (got < 0) throw Exception(Tr("run", "cannot read standard input"));
             if (got == 0) break;
             end += static_cast<std::size_t>(got);
         }
@@ -169,7 +173,8 @@ void RunLines(TRunner& runner)
 void Run(const TRunOptions& options)
 {
     if (options.network == "-" && options.inputs.empty())
-        throw CLI::ValidationError("NET", "cannot be - (standard input) when the inputs come from there");
+        throw CLI::ValidationError(
+            "NET", TrS("run", "cannot be - (standard input) when the inputs come from there"));
     const auto net = LoadNetwork(options.network);
     TRunner runner(*net);
     if (!options.inputs.empty()) {
@@ -188,9 +193,9 @@ void AddRunCommand(CLI::App& app)
 {
     auto options = std::make_shared<TRunOptions>();
     CLI::App* command = app.add_subcommand(
-        "run", "Run a network: inputs on the command line give one line of outputs; without them, each line of "
-               "standard input does");
-    AddNetworkArgument(*command, options->network, "Network file (- for standard input, with inputs X)");
-    command->add_option("X", options->inputs, "Input values (C format: 0.5, -1e-3)");
+        "run", TrS("run", "Run a network: inputs on the command line give one line of outputs; without them, "
+                          "each line of standard input does"));
+    AddNetworkArgument(*command, options->network, TrS("run", "Network file (- for standard input, with inputs X)"));
+    command->add_option("X", options->inputs, TrS("run", "Input values (C format: 0.5, -1e-3)"));
     command->callback([options] { Run(*options); });
 }

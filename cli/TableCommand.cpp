@@ -8,6 +8,7 @@
 #include "Subcommands.h"
 #include "Task.h"
 #include "Terminal.h"
+#include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
@@ -26,7 +27,6 @@ struct TTableOptions {
     bool json = false;
     std::optional<std::string> png, svg;  // the answer map's files
 };
-
 
 void Table(const TTableOptions& options)
 {
@@ -82,7 +82,8 @@ void Table(const TTableOptions& options)
         const QJsonObject table{{"answers", rows}, {"correct", correct}, {"total", total}};
         Print(QJsonDocument(table).toJson(QJsonDocument::Indented).toStdString());
     } else {
-        Print(text + std::to_string(correct) + "/" + std::to_string(total) + " correct\n");
+        Print(text + Tr("table", "%1/%2 correct").arg(QString::number(correct), QString::number(total)).toStdString() +
+              "\n");
     }
 }
 
@@ -91,14 +92,15 @@ void Table(const TTableOptions& options)
 void AddTableCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTableOptions>();
-    CLI::App* command = app.add_subcommand("table", "The network's answers for 0..10 + 0..10");
+    CLI::App* command = app.add_subcommand("table", TrS("table", "The network's answers for 0..10 + 0..10"));
     AddNetworkArgument(*command, options->network);
-    command->add_flag("--json", options->json, "Write JSON");
-    command->add_option("--png", options->png, "Write the answer map, an 800 x 700 picture, to this PNG file")
+    command->add_flag("--json", options->json, TrS("tovrim-cli", "Write JSON"));
+    command->add_option("--png", options->png,
+                        TrS("table", "Write the answer map, an 800 x 700 picture, to this PNG file"))
         ->check(FileName())
         ->check(NotStandardOutput())
         ->check(EndsIn(".png"));
-    command->add_option("--svg", options->svg, "Write the answer map to this SVG file")
+    command->add_option("--svg", options->svg, TrS("table", "Write the answer map to this SVG file"))
         ->check(FileName())
         ->check(NotStandardOutput())
         ->check(EndsIn(".svg"));

@@ -1,10 +1,15 @@
 #pragma once
 // The terminal: results on standard output, progress on standard error.
 
+#include <QString>
+
 #include <string>
 
-// The one message for a failed write to standard output.
-inline constexpr const char* StandardOutputFailed = "標準出力に書き込めません";
+// The one message for a failed write to standard output, in the user's language.
+std::string StandardOutputFailed();
+
+// The columns that text takes on a terminal: East Asian wide characters take two.
+int DisplayWidth(const QString& text);
 
 // Writes results to standard output at once; a failed write raises.
 void Print(const std::string& text);

@@ -5,6 +5,7 @@
 #include "OutputFiles.h"
 #include "Subcommands.h"
 #include "Terminal.h"
+#include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
@@ -40,9 +41,13 @@ void Test(const TTestOptions& options)
     }
     std::string maxError;
     for (const float e : result.MaxError) maxError += ' ' + CNumber(e);
-    Print("samples: " + std::to_string(result.Samples) + "\nmse: " + CNumber(result.MSE) + "\nbit fail: " +
-          std::to_string(result.BitFail) + " (limit " + CNumber(result.BitFailLimit) + ")\nlargest error per output:" +
-          maxError + "\n");
+    const auto q = [](const std::string& text) { return QString::fromStdString(text); };
+    Print(Tr("test", "samples: %1").arg(QString::number(result.Samples)).toStdString() + "\n" +
+          Tr("test", "mse: %1").arg(q(CNumber(result.MSE))).toStdString() + "\n" +
+          Tr("test", "bit fail: %1 (limit %2)")
+                  .arg(QString::number(result.BitFail), q(CNumber(result.BitFailLimit)))
+                  .toStdString() +
+          "\n" + TrS("test", "largest error per output:") + maxError + "\n");
 }
 
 } // namespace
@@ -51,12 +56,13 @@ void AddTestCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTestOptions>();
     CLI::App* command = app.add_subcommand(
-        "test", "A network's error on a training-data file, without training: mean squared error, bit fails, "
-                "largest error per output");
+        "test", TrS("test",
+                    "A network's error on a training-data file, without training: mean squared error, bit fails, "
+                    "largest error per output"));
     AddNetworkArgument(*command, options->network);
-    command->add_option("DATA", options->data, "Training-data file (- for standard input)")
+    command->add_option("DATA", options->data, TrS("tovrim-cli", "Training-data file (- for standard input)"))
         ->required()
         ->check(FileName());
-    command->add_flag("--json", options->json, "Write JSON");
+    command->add_flag("--json", options->json, TrS("tovrim-cli", "Write JSON"));
     command->callback([options] { Test(*options); });
 }

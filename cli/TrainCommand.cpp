@@ -9,6 +9,7 @@
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "TovrimCommands.h"
+#include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
@@ -81,8 +82,10 @@ void Train(const TTrainOptions& options)
             epochs += slice;
             if (!diverged && !std::isfinite(commands.Network().GetMSE())) diverged = epochs;
             if (progress)
-                Progress("press " + std::to_string(press) + "/" + std::to_string(options.presses) + ", epoch " +
-                         std::to_string(done) + "/" + std::to_string(options.epochs));
+                Progress(Tr("train", "press %1/%2, epoch %3/%4")
+                             .arg(QString::number(press), QString::number(options.presses), QString::number(done),
+                                  QString::number(options.epochs))
+                             .toStdString());
         }
         if (progress) EndProgress();
         Print(Utf8(commands.ErrorText()) + "\n");
@@ -108,16 +111,23 @@ void Train(const TTrainOptions& options)
 void AddTrainCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTrainOptions>();
-    CLI::App* command = app.add_subcommand("train", "What \"学習\" does: train the 2-5-2-1 network on the 121 sums");
-    const auto from = command->add_option("--from", options->from, "Continue training the network in this file")
-                          ->check(FileName());
-    command->add_option("--presses", options->presses, "How many presses")->capture_default_str()->check(AtLeast(0));
-    command->add_option("--epochs", options->epochs, "Epochs per press")->capture_default_str()->check(AtLeast(0));
-    command->add_option("--seed", options->seed, "Start from a reproducible random network")->excludes(from);
-    command->add_option("-o,--output", options->output, "Save the network to this file")
+    CLI::App* command =
+        app.add_subcommand("train", TrS("train", "What \"学習\" does: train the 2-5-2-1 network on the 121 sums"));
+    const auto from =
+        command->add_option("--from", options->from, TrS("train", "Continue training the network in this file"))
+            ->check(FileName());
+    command->add_option("--presses", options->presses, TrS("train", "How many presses"))
+        ->capture_default_str()
+        ->check(AtLeast(0));
+    command->add_option("--epochs", options->epochs, TrS("train", "Epochs per press"))
+        ->capture_default_str()
+        ->check(AtLeast(0));
+    command->add_option("--seed", options->seed, TrS("train", "Start from a reproducible random network"))
+        ->excludes(from);
+    command->add_option("-o,--output", options->output, TrS("train", "Save the network to this file"))
         ->check(FileName())
         ->check(NotStandardOutput());
-    command->add_option("--diagram", options->diagram, "Write the network's diagram to this PNG file")
+    command->add_option("--diagram", options->diagram, TrS("train", "Write the network's diagram to this PNG file"))
         ->check(FileName())
         ->check(NotStandardOutput())
         ->check(EndsIn(".png"));

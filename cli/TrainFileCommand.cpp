@@ -9,6 +9,7 @@
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "TovrimCommands.h"
+#include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
@@ -60,7 +61,8 @@ void TrainFile(const TTrainFileOptions& options)
     const auto report = [&](std::uint32_t epochs, float mse) {
         if (!diverged && !std::isfinite(mse)) diverged = epochs;
         if (curveFile) curve.push_back({epochs, mse, std::nullopt});
-        if (progress) Progress("epoch " + std::to_string(epochs) + "/" + std::to_string(max));
+        if (progress)
+            Progress(Tr("train-file", "epoch %1/%2").arg(QString::number(epochs), QString::number(max)).toStdString());
     };
     const std::uint32_t interval =
         curveFile ? static_cast<std::uint32_t>(options.curve.every) : TBroxFann::EpochsBetweenReports;
@@ -82,28 +84,33 @@ void TrainFile(const TTrainFileOptions& options)
 void AddTrainFileCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTrainFileOptions>();
-    CLI::App* command = app.add_subcommand("train-file", "Train a saved network from a training-data file");
+    CLI::App* command =
+        app.add_subcommand("train-file", TrS("train-file", "Train a saved network from a training-data file"));
     AddNetworkArgument(*command, options->network);
-    command->add_option("DATA", options->data, "Training-data file (- for standard input)")->required()->check(FileName());
-    command->add_option("-o,--output", options->output, "Save the trained network to this file")
+    command->add_option("DATA", options->data, TrS("tovrim-cli", "Training-data file (- for standard input)"))
+        ->required()
+        ->check(FileName());
+    command->add_option("-o,--output", options->output, TrS("train-file", "Save the trained network to this file"))
         ->required()
         ->check(FileName())
         ->check(NotStandardOutput());
-    command->add_option("--max-epochs", options->maxEpochs, "Most epochs to train")->capture_default_str();
-    command->add_option("--desired-error", options->desiredError, "Stop at this error")
+    command->add_option("--max-epochs", options->maxEpochs, TrS("train-file", "Most epochs to train"))
+        ->capture_default_str();
+    command->add_option("--desired-error", options->desiredError, TrS("tovrim-cli", "Stop at this error"))
         ->capture_default_str()
         ->check(FloatBetween(0, std::numeric_limits<float>::max()));
-    command->add_option("--algorithm", options->algorithm, "Training algorithm")
+    command->add_option("--algorithm", options->algorithm, TrS("train-file", "Training algorithm"))
         ->transform(ChoiceOf(TrainingAlgorithms()))
         ->type_name("NAME");
-    command->add_option("--learning-rate", options->learningRate, "Learning rate")
+    command->add_option("--learning-rate", options->learningRate, TrS("train-file", "Learning rate"))
         ->check(FloatBetween(0, std::numeric_limits<float>::max()));
-    command->add_option("--momentum", options->momentum, "Learning momentum")
+    command->add_option("--momentum", options->momentum, TrS("train-file", "Learning momentum"))
         ->check(FloatBetween(0, std::numeric_limits<float>::max()));
     options->activation.Add(*command);
     command->add_flag("--scale", options->scale,
-                      "Scale the network to the data's own units, as the data file spans them; saved with the "
-                      "network, so that run and test then take and give raw values");
+                      TrS("train-file",
+                          "Scale the network to the data's own units, as the data file spans them; saved with the "
+                          "network, so that run and test then take and give raw values"));
     AddCurveOptions(*command, options->curve, TBroxFann::EpochsBetweenReports);
     command->callback([options] { TrainFile(*options); });
 }

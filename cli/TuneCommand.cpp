@@ -15,6 +15,7 @@
 #include "PictureHandOver.h"
 #include "Subcommands.h"
 #include "Terminal.h"
+#include "Translation.h"
 #include "Tuning.h"
 
 #include <CLI/CLI.hpp>
@@ -23,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <thread>
@@ -66,12 +68,15 @@ void Tune(const TTuneOptions& options)
     setup.seed = options.seed.value_or(1);
     setup.jobs = options.jobs;
     const bool progress = ProgressWanted();
-    const auto show = [total = std::to_string(candidates.size())](std::size_t ended, const std::string& last) {
-        Progress("candidates " + std::to_string(ended) + "/" + total + " trained" + last);
-    };
+    const QString total = QString::number(candidates.size());
     if (progress) {
-        show(0, "");
-        setup.ended = [&](const TTuneCandidate& c, std::size_t ended) { show(ended, ", last " + c.name + ": " + CNumber(c.mse)); };
+        Progress(Tr("tune", "candidates %1/%2 trained").arg(QString::number(0), total).toStdString());
+        setup.ended = [&](const TTuneCandidate& c, std::size_t ended) {
+            Progress(Tr("tune", "candidates %1/%2 trained, last %3: %4")
+                         .arg(QString::number(ended), total, QString::fromStdString(c.name),
+                              QString::fromStdString(CNumber(c.mse)))
+                         .toStdString());
+        };
     }
     data.Use([&](const QString& path) {
         RunCandidates(candidates, *start, path, test ? std::optional<QString>(test->Path()) : std::nullopt, setup);
@@ -95,7 +100,14 @@ void Tune(const TTuneOptions& options)
         }
         Print(QJsonDocument(rows).toJson(QJsonDocument::Indented).toStdString());
     } else {
-        std::string table = "candidate                      mse" + std::string(options.test ? "            test mse" : "") + "\n";
+        // The header's words over the columns that they name, padded as the rows are.
+        const auto padded = [](const QString& word, int width) {
+            return (word + QString(std::max(0, width - DisplayWidth(word)), QLatin1Char(' '))).toStdString();
+        };
+        std::string table = padded(Tr("tune", "candidate"), 30) + " " +
+                            (options.test ? padded(Tr("tune", "mse"), 14) + " " + TrS("tune", "test mse")
+                                          : TrS("tune", "mse"));
+        table += '\n';
         for (const TTuneCandidate& c : candidates) {
             char line[160];
             std::snprintf(line, sizeof line, "%-30s %-14s", c.name.c_str(), CNumber(c.mse).c_str());
@@ -123,7 +135,7 @@ void Tune(const TTuneOptions& options)
     }
 #else
     // A chart was handed to tovrim-cli-pictures before the command started.
-    if (chart) throw Exception("チャートを描けません: " + *options.chart);
+    if (chart) throw Exception(Tr("tune", "cannot draw the chart: %1").arg(TextArgument(*options.chart)));
 #endif
     files.Commit();
 }
@@ -134,41 +146,54 @@ void AddTuneCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTuneOptions>();
     CLI::App* command = app.add_subcommand(
-        "tune", "Which training set-up suits this data: the same start trained with each algorithm (and hidden "
-                "function) for a fixed number of epochs, in parallel; best first");
-    command->add_option("DATA", options->data, "Training-data file (- for standard input)")->required()->check(FileName());
-    const auto from = command->add_option("--from", options->from, "Start from this network")->check(FileName());
-    const auto layers = command->add_option("--layers", options->layers, "Or from a new network of these layer sizes")
-                            ->excludes(from)
-                            ->check(CLI::PositiveNumber);
+        "tune", TrS("tune",
+                    "Which training set-up suits this data: the same start trained with each algorithm (and hidden "
+                    "function) for a fixed number of epochs, in parallel; best first"));
+    command->add_option("DATA", options->data, TrS("tovrim-cli", "Training-data file (- for standard input)"))
+        ->required()
+        ->check(FileName());
+    const auto from = command->add_option("--from", options->from, TrS("tune", "Start from this network"))
+                          ->check(FileName());
+    const auto layers =
+        command->add_option("--layers", options->layers, TrS("tune", "Or from a new network of these layer sizes"))
+            ->excludes(from)
+            ->check(CLI::PositiveNumber);
     from->excludes(layers);
-    command->add_option("--seed", options->seed,
-                        "Reproducible random numbers: the new network's weights and what SARPROP draws (default 1)");
-    command->add_option("--algorithms", options->algorithms, "Training algorithms to try (default: all five)")
+    command->add_option(
+        "--seed", options->seed,
+        TrS("tune", "Reproducible random numbers: the new network's weights and what SARPROP draws (default 1)"));
+    command->add_option("--algorithms", options->algorithms,
+                        TrS("tune", "Training algorithms to try (default: all five)"))
         ->delimiter(',')
         ->transform(ChoiceOf(TrainingAlgorithms()))
         ->type_name("NAME,...");
-    command->add_option("--hidden-functions", options->hidden, "Hidden activation functions to try with each algorithm")
+    command->add_option("--hidden-functions", options->hidden,
+                        TrS("tune", "Hidden activation functions to try with each algorithm"))
         ->delimiter(',')
         ->transform(ChoiceOf(ActivationFunctions()))
         ->type_name("NAME,...");
-    command->add_option("--epochs", options->epochs, "Epochs each candidate trains")->capture_default_str()->check(AtLeast(1));
-    command->add_option("--curve-every", options->every, "Epochs between the curves' points")
+    command->add_option("--epochs", options->epochs, TrS("tune", "Epochs each candidate trains"))
         ->capture_default_str()
         ->check(AtLeast(1));
-    command->add_option("--test", options->test, "A second data file: sort by the error on it")->check(FileName());
-    command->add_option("--jobs", options->jobs, "Candidates trained at once (default: the cores)")->check(AtLeast(1));
-    command->add_flag("--json", options->json, "Write JSON");
-    command->add_option("-o,--output", options->output, "Save the best candidate's network to this file")
+    command->add_option("--curve-every", options->every, TrS("tune", "Epochs between the curves' points"))
+        ->capture_default_str()
+        ->check(AtLeast(1));
+    command->add_option("--test", options->test, TrS("tune", "A second data file: sort by the error on it"))
+        ->check(FileName());
+    command->add_option("--jobs", options->jobs, TrS("tune", "Candidates trained at once (default: the cores)"))
+        ->check(AtLeast(1));
+    command->add_flag("--json", options->json, TrS("tovrim-cli", "Write JSON"));
+    command->add_option("-o,--output", options->output, TrS("tune", "Save the best candidate's network to this file"))
         ->check(FileName())
         ->check(NotStandardOutput());
-    command->add_option("--chart", options->chart, "Chart of every candidate's learning curve (.png or .svg)")
+    command->add_option("--chart", options->chart,
+                        TrS("tune", "Chart of every candidate's learning curve (.png or .svg)"))
         ->check(FileName())
         ->check(NotStandardOutput())
         ->check(EndsIn(".png") | EndsIn(".svg"));
     command->callback([options] {
         if (!options->from && options->layers.empty())
-            throw CLI::ValidationError("--from or --layers", "one of them is required");
+            throw CLI::ValidationError(TrS("tune", "--from or --layers"), TrS("tune", "one of them is required"));
         Tune(*options);
     });
 }

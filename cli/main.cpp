@@ -2,6 +2,7 @@
 // Results go to standard output, messages to standard error. Exit codes: 0 success, 1 a
 // failure (files, numbers), 2 wrong usage; ended by SIGINT or SIGTERM, the signal's own.
 
+#include "Help.h"
 #include "Language.h"
 #include "OutputFiles.h"
 #include "PictureHandOver.h"
@@ -10,10 +11,13 @@
 #endif
 #include "Subcommands.h"
 #include "Terminal.h"
+#include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
 #include <floatfann.h>
+
+#include <QString>
 
 #include <algorithm>
 #include <cctype>
@@ -23,6 +27,11 @@
 #include <iostream>
 
 namespace {
+
+std::string RunWithHelp()
+{
+    return TrS("tovrim-cli", "Run with --help for more information.");
+}
 
 // The first argument that is not an option names the subcommand; CLI11 itself would only say
 // that one is required.
@@ -35,8 +44,12 @@ bool NamesUnknownSubcommand(CLI::App& app, int argc, char** argv)
         std::string names;
         for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
             names += (names.empty() ? "" : ", ") + sub->get_name();
-        std::cerr << "tovrim-cli: '" << argv[i] << "' is not a tovrim-cli command. Commands: " << names << "\n"
-                  << "Run with --help for more information.\n";
+        std::cerr << "tovrim-cli: "
+                  << Tr("tovrim-cli", "'%1' is not a tovrim-cli command. Commands: %2")
+                         .arg(QString::fromLocal8Bit(argv[i]), QString::fromStdString(names))
+                         .toStdString()
+                  << "\n"
+                  << RunWithHelp() << "\n";
         return true;
     }
     return false;
@@ -71,9 +84,16 @@ int main(int argc, char** argv)
     const TPictureApplication pictures;
 #endif
 
-    CLI::App app{"Tovrim on the terminal: train a 2-5-2-1 network to add, run, draw and tune it.", "tovrim-cli"};
-    app.set_version_flag("--version", "tovrim-cli " TOVRIM_VERSION);
-    app.add_flag_callback("-q,--quiet", [] { SetQuiet(true); }, "Show no progress");
+    CLI::App app{TrS("tovrim-cli", "Tovrim on the terminal: train a 2-5-2-1 network to add, run, draw and tune it."),
+                 "tovrim-cli"};
+    // Set before the subcommands are added, which take them over.
+    UseTranslatedHelp(app);
+    app.failure_message([](const CLI::App*, const CLI::Error& error) {
+        return std::string(error.what()) + "\n" + RunWithHelp() + "\n";
+    });
+    app.set_version_flag("--version", "tovrim-cli " TOVRIM_VERSION,
+                         TrS("tovrim-cli", "Display program version information and exit"));
+    app.add_flag_callback("-q,--quiet", [] { SetQuiet(true); }, TrS("tovrim-cli", "Show no progress"));
     app.require_subcommand(1);
     app.fallthrough();
 
@@ -90,6 +110,7 @@ int main(int argc, char** argv)
     AddCascadeCommand(app);
     AddTuneCommand(app);
     AddCompletionCommand(app);
+    TranslateHelpNames(app);
 
     if (NamesUnknownSubcommand(app, argc, argv)) return 2;
     // The chosen subcommand runs inside parse, from its callback.

@@ -11,12 +11,16 @@ struct Result {
     QString err;
 };
 
-// environment: entries "NAME=value" added to the test's own environment.
+// environment: entries "NAME=value" added to the test's own environment, "NAME" taken out of
+// it; in the order given.
 inline Result Cli(const QStringList& arguments, const QByteArray& input = {}, const QStringList& environment = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& entry : environment) env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    for (const QString& entry : environment) {
+        if (entry.contains('=')) env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+        else env.remove(entry);
+    }
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TOVRIM_CLI), arguments);
     process.write(input);

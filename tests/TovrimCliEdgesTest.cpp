@@ -65,11 +65,11 @@ TEST_F(TovrimCliEdges, ADivergedNetworkIsNeverSaved)
           "--max-epochs", "5"},
          1,
          "学習が発散しました"},
-        {{"train-file", Trained, data, "-o", kept, "--learning-rate", "nan"}, 2, "--learning-rate: 'nan' is not a number"},
-        {{"train-file", Trained, data, "-o", kept, "--learning-rate", "inf"}, 2, "--learning-rate: 'inf' is not a number"},
-        {{"train-file", Trained, data, "-o", kept, "--learning-rate", "1e39"}, 2, "'1e39' is out of range for a 32-bit float"},
+        {{"train-file", Trained, data, "-o", kept, "--learning-rate", "nan"}, 2, "--learning-rate: 'nan' は数ではありません"},
+        {{"train-file", Trained, data, "-o", kept, "--learning-rate", "inf"}, 2, "--learning-rate: 'inf' は数ではありません"},
+        {{"train-file", Trained, data, "-o", kept, "--learning-rate", "1e39"}, 2, "'1e39' は 32 ビット浮動小数点数の範囲外です"},
         {{"train-file", Trained, data, "-o", kept, "--momentum", "nan"}, 2, "--momentum"},
-        {{"train-file", Trained, data, "-o", kept, "--desired-error", "-1"}, 2, "--desired-error: must be in 0.."},
+        {{"train-file", Trained, data, "-o", kept, "--desired-error", "-1"}, 2, "--desired-error: 0..3.4028234663852886e+38 の範囲でなければなりません"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -95,9 +95,9 @@ TEST_F(TovrimCliEdges, OutputsThatAreOneFileAreRefused)
         QString message;
     };
     const Case cases[] = {
-        {{"train", "--epochs", "1", "-o", folder.Path("g.csv"), "--curve", folder.Path("g.csv")}, "are the same file"},
-        {{"train", "--epochs", "1", "-o", kept, "--diagram", folder.Path("link.png")}, "are the same file"},
-        {{"table", Trained, "--png", kept, "--svg", folder.Path("link.svg")}, "are the same file"},
+        {{"train", "--epochs", "1", "-o", folder.Path("g.csv"), "--curve", folder.Path("g.csv")}, "は同じファイルです"},
+        {{"train", "--epochs", "1", "-o", kept, "--diagram", folder.Path("link.png")}, "は同じファイルです"},
+        {{"table", Trained, "--png", kept, "--svg", folder.Path("link.svg")}, "は同じファイルです"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -113,7 +113,7 @@ TEST_F(TovrimCliEdges, OutputsThatAreOneFileAreRefused)
     table.start(QStringLiteral(TOVRIM_CLI), {"table", Trained, "--png", kept});
     ASSERT_TRUE(table.waitForFinished(60000));
     EXPECT_EQ(table.exitCode(), 2);
-    EXPECT_TRUE(QString::fromUtf8(table.readAllStandardError()).contains("the file that standard output goes to"));
+    EXPECT_TRUE(QString::fromUtf8(table.readAllStandardError()).contains("は標準出力の行き先のファイルです"));
     EXPECT_EQ(Contents(kept), "keep me");
     EXPECT_EQ(Files(), (QStringList{"kept.png", "link.png", "link.svg"}));
 }
@@ -302,7 +302,7 @@ TEST_F(TovrimCliEdges, AnyNameTheFileSystemTakesWorks)
         EXPECT_EQ(::access(name.c_str(), R_OK), 0);
         const auto [read, info] = RunBytes({"info", name});
         EXPECT_EQ(read, 0) << info;
-        EXPECT_NE(info.find("layers: 4"), std::string::npos) << info;
+        EXPECT_NE(info.find("レイヤー数: 4"), std::string::npos) << info;
     }
     // The folder holds the two networks and no temporary file; Qt cannot list the odd name.
     std::vector<std::string> names;

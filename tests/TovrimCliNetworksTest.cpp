@@ -109,10 +109,11 @@ TEST(TovrimCliNetworks, TestMeasuresTheErrorOnAFile)
     const QString net = folder.Write("zero.net", testfiles::NetworkText({2, 1}, {0, 0, 0}));
     const QString data = folder.Write("d.data", "2 2 1\n0 0\n0.5\n1 1\n1\n");
     const QByteArray expected = "samples: 2\nmse: 0.125\nbit fail: 1 (limit 0.35)\nlargest error per output: 0.5\n";
-    const Result text = Cli({"test", net, data});
+    const QStringList english{"LANGUAGE=en"};
+    const Result text = Cli({"test", net, data}, {}, english);
     ASSERT_EQ(text.code, 0) << text.err.toStdString();
     EXPECT_EQ(text.out, expected);
-    EXPECT_EQ(Cli({"test", net, "-"}, Contents(data)).out, expected);
+    EXPECT_EQ(Cli({"test", net, "-"}, Contents(data), english).out, expected);
     const Result json = Cli({"test", "--json", net, data});
     const QJsonObject o = QJsonDocument::fromJson(json.out).object();
     EXPECT_EQ(o.value("mse").toDouble(), 0.125);
@@ -136,9 +137,9 @@ TEST(TovrimCliNetworks, BadInputFailsCleanly)
     };
     const Case cases[] = {
         {{"create", "3", "-o", folder.Path("x.net")}, {}, 2, "SIZE", ""},
-        {{"create", "2", "0", "1", "-o", folder.Path("x.net")}, {}, 2, "SIZE: must be 1 or more", ""},
-        {{"create", "2", "1", "--connection-rate", "-1", "-o", folder.Path("x.net")}, {}, 2, "--connection-rate: must be in 0..1", ""},
-        {{"create", "2", "1", "--connection-rate", "nan", "-o", folder.Path("x.net")}, {}, 2, "'nan' is not a number", ""},
+        {{"create", "2", "0", "1", "-o", folder.Path("x.net")}, {}, 2, "SIZE: 1 以上でなければなりません", ""},
+        {{"create", "2", "1", "--connection-rate", "-1", "-o", folder.Path("x.net")}, {}, 2, "--connection-rate: 0..1 の範囲でなければなりません", ""},
+        {{"create", "2", "1", "--connection-rate", "nan", "-o", folder.Path("x.net")}, {}, 2, "'nan' は数ではありません", ""},
         {{"run", net, "1", "nan"}, {}, 1, "'nan' は浮動小数点数ではありません", ""},
         {{"create", "2", "1"}, {}, 2, "--output is required", ""},
         {{"create", "2", "-1", "-o", folder.Path("x.net")}, {}, 2, "SIZE", ""},
@@ -151,7 +152,7 @@ TEST(TovrimCliNetworks, BadInputFailsCleanly)
         {{"run", net}, "1 2\n\n", 1, "2 行目: 入力は 2 個必要ですが 0 個あります",
          QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
         {{"run", "-"}, "1 2\n", 2, "NET", ""},
-        {{"test", "-", "-"}, {}, 2, "NET and DATA", ""},
+        {{"test", "-", "-"}, {}, 2, "NET と DATA", ""},
         {{"test", net, wide}, {}, 1, wide, ""},
         {{"test", net, missing}, {}, 1, missing, ""},
     };
@@ -303,7 +304,7 @@ TEST(TovrimCliNetworks, CascadeGrowsANetworkThatLearnsTheSums)
     ASSERT_TRUE(library);
     EXPECT_EQ(fann_get_network_type(library.get()), FANN_NETTYPE_SHORTCUT);
     EXPECT_EQ(fann_get_num_layers(library.get()), 2u + unsigned(added));
-    EXPECT_TRUE(Cli({"table", grown}).out.trimmed().endsWith("121/121 correct"));
+    EXPECT_TRUE(Cli({"table", grown}).out.trimmed().endsWith("121/121 正解"));
 
     ASSERT_EQ(Cli(cascade + QStringList{"-o", again}).code, 0);
     EXPECT_EQ(Contents(again), Contents(grown));

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
@@ -210,7 +211,7 @@ TEST_F(TovrimCliStreams, HelpVersionAndProgressAreReadableText)
     EXPECT_TRUE(help.out.contains("rprop") && help.out.contains("sigmoid_symmetric")) << help.out.toStdString();
     const Result bad = Cli({"train-file", Trained, Trained, "-o", folder.Path("x"), "--hidden", "wavy"});
     EXPECT_EQ(bad.code, 2);
-    EXPECT_TRUE(bad.err.contains("'wavy' is not one of linear|threshold")) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains("'wavy' は linear|threshold")) << bad.err.toStdString();
 
     EXPECT_EQ(Cli({"--version"}).out, "tovrim-cli " TOVRIM_VERSION "\n");
 
@@ -226,15 +227,65 @@ TEST_F(TovrimCliStreams, HelpVersionAndProgressAreReadableText)
         return Contents(folder.Path("typescript"));
     };
     const QByteArray shown = onTerminal(QStringLiteral(TOVRIM_CLI) + " train --seed 1 --epochs 2000");
-    EXPECT_TRUE(shown.contains("epoch 2000/2000")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("エポック 2000/2000")) << shown.toStdString();
     EXPECT_FALSE(shown.contains('\033')) << shown.toStdString();
-    EXPECT_FALSE(onTerminal(QStringLiteral(TOVRIM_CLI) + " train -q --seed 1 --epochs 2000").contains("epoch 2000/2000"));
+    EXPECT_FALSE(onTerminal(QStringLiteral(TOVRIM_CLI) + " train -q --seed 1 --epochs 2000").contains("エポック 2000/2000"));
     // tune counts its candidates as they end, from whichever thread trained them.
     const QString data = folder.Path("sums.data");
     ASSERT_EQ(Cli({"make-data", data}).code, 0);
     const QByteArray tuned = onTerminal(QStringLiteral(TOVRIM_CLI) + " tune --layers 2 3 1 --epochs 10 --jobs 2 " + data);
-    EXPECT_TRUE(tuned.contains("candidates 0/5 trained") && tuned.contains("candidates 5/5 trained, last "))
+    EXPECT_TRUE(tuned.contains("候補 0/5 を学習済み") && tuned.contains("候補 5/5 を学習済み、最後は "))
         << tuned.toStdString();
+}
+
+// One language per run, as the user's locale says: Japanese under a Japanese one (LANGUAGE
+// first), English under any other; the help, the program's and the wrapper's messages and the
+// result labels alike. Numbers are written the same in both.
+TEST_F(TovrimCliStreams, OneLanguagePerRunAsTheLocaleSays)
+{
+    const QString missing = folder.Path("missing.net");
+    struct Case {
+        QStringList arguments;
+        QStringList japanese, english;  // in the output (standard output and error) in each language
+    };
+    const Case cases[] = {
+        {{"train-file", "--help"},
+         {"保存したネットワークを学習データファイルで学習させる", "使い方:", "[オプション]"},
+         {"Train a saved network from a training-data file", "Usage:", "[OPTIONS]"}},
+        {{"add", "", "3", "4"},
+         {"NET: ファイル名が空です", "詳しくは --help を付けて実行してください。"},
+         {"NET: a file name cannot be empty", "Run with --help for more information."}},
+        {{"info", missing}, {"ネットワークファイルを読み込めません"}, {missing}},
+        {{"info", Trained}, {"レイヤー数: 4", "スケーリング: なし"}, {"layers: 4", "scaled: no"}},
+    };
+    // As a user sets the locale; what the test's own environment says of it is taken out first.
+    const QStringList unset{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    const QStringList japanese[] = {unset + QStringList{"LANG=ja_JP.UTF-8"},
+                                    unset + QStringList{"LANG=C", "LANGUAGE=ja:en"}};
+    const QStringList english[] = {unset + QStringList{"LANG=en_US.UTF-8"}, unset + QStringList{"LANG=C"},
+                                   unset + QStringList{"LANG=ja_JP.UTF-8", "LC_ALL=en_US.UTF-8"}};
+    const QRegularExpression japaneseScript("[\\x{3040}-\\x{30ff}\\x{3400}-\\x{9fff}\\x{ff00}-\\x{ffef}]");
+    const auto output = [](const Result& r) { return QString::fromUtf8(r.out) + r.err; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        for (const QStringList& locale : japanese) {
+            SCOPED_TRACE(locale.join(' ').toStdString());
+            const QString shown = output(Cli(c.arguments, {}, locale));
+            for (const QString& text : c.japanese) EXPECT_TRUE(shown.contains(text)) << shown.toStdString();
+        }
+        for (const QStringList& locale : english) {
+            SCOPED_TRACE(locale.join(' ').toStdString());
+            const QString shown = output(Cli(c.arguments, {}, locale));
+            for (const QString& text : c.english) EXPECT_TRUE(shown.contains(text)) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(japaneseScript)) << shown.toStdString();
+        }
+    }
+    const Result inJapanese = Cli({"add", Trained, "3", "4"}, {}, japanese[0]);
+    EXPECT_EQ(inJapanese.out, "7\n");
+    EXPECT_EQ(Cli({"add", Trained, "3", "4"}, {}, english[0]).out, inJapanese.out);
+    const Result tableJapanese = Cli({"table", "--json", Trained}, {}, japanese[0]);
+    EXPECT_FALSE(tableJapanese.out.isEmpty());
+    EXPECT_EQ(Cli({"table", "--json", Trained}, {}, english[0]).out, tableJapanese.out);
 }
 
 } // namespace

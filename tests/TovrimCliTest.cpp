@@ -40,7 +40,7 @@ TEST_F(TovrimCli, SeededTrainingIsReproducibleAndLearnsToAdd)
     EXPECT_EQ(add.code, 0);
     EXPECT_EQ(add.out, "7\n");
     const Result table = Cli({"table", trained});
-    EXPECT_TRUE(table.out.endsWith("121/121 correct\n")) << table.out.toStdString();
+    EXPECT_TRUE(table.out.endsWith("121/121 正解\n")) << table.out.toStdString();
     const Result json = Cli({"table", "--json", trained});
     EXPECT_EQ(QJsonDocument::fromJson(json.out).object().value("correct").toInt(), 121);
 }
@@ -144,11 +144,11 @@ TEST_F(TovrimCli, BadInputFailsCleanly)
         {{"train", "--epochs", "10", "-o", unwritable}, 1, unwritable},
         {{"add", trained, "abc", "2"}, 1, "'abc' は浮動小数点数ではありません"},
         {{"add", trained, "1"}, 2, "B is required"},
-        {{"fly"}, 2, "'fly' is not a tovrim-cli command. Commands: train, add, table, draw, info, make-data"},
-        {{"train", "--presses", "-1"}, 2, "--presses: must be 0 or more"},
-        {{"train", "--from", "", "-o", kept}, 2, "--from: a file name cannot be empty"},
-        {{"train", "-o", ""}, 2, "--output: a file name cannot be empty"},
-        {{"add", "", "1", "2"}, 2, "NET: a file name cannot be empty"},
+        {{"fly"}, 2, "'fly' は tovrim-cli のコマンドではありません。コマンド: train, add, table, draw, info, make-data"},
+        {{"train", "--presses", "-1"}, 2, "--presses: 0 以上でなければなりません"},
+        {{"train", "--from", "", "-o", kept}, 2, "--from: ファイル名が空です"},
+        {{"train", "-o", ""}, 2, "--output: ファイル名が空です"},
+        {{"add", "", "1", "2"}, 2, "NET: ファイル名が空です"},
         {{"train", "--from", trained, "--seed", "1", "-o", kept}, 2, "--from excludes --seed"},
     };
     for (const Case& c : cases) {

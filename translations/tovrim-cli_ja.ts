@@ -1,4 +1,696 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
+<context>
+    <name>CLI11</name>
+    <message>
+        <source>Usage</source>
+        <translation>使い方</translation>
+    </message>
+    <message>
+        <source>OPTIONS</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>SUBCOMMAND</source>
+        <translation>サブコマンド</translation>
+    </message>
+    <message>
+        <source>SUBCOMMANDS</source>
+        <translation>サブコマンド</translation>
+    </message>
+    <message>
+        <source>REQUIRED</source>
+        <translation>必須</translation>
+    </message>
+    <message>
+        <source>Positionals</source>
+        <translation>引数</translation>
+    </message>
+    <message>
+        <source>Env</source>
+        <translation>環境変数</translation>
+    </message>
+    <message>
+        <source>Needs</source>
+        <translation>必要</translation>
+    </message>
+    <message>
+        <source>Excludes</source>
+        <translation>排他</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <source>INT</source>
+        <translation>整数</translation>
+    </message>
+    <message>
+        <source>UINT</source>
+        <translation>0 以上の整数</translation>
+    </message>
+    <message>
+        <source>FLOAT</source>
+        <translation>数</translation>
+    </message>
+    <message>
+        <source>BOOLEAN</source>
+        <translation>真偽値</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>NAME,...</source>
+        <translation>名前,...</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>POSITIVE</source>
+        <translation>正の数</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>Subcommands</source>
+        <translation>サブコマンド</translation>
+    </message>
+    <message>
+        <source>) OR (</source>
+        <translation>) または (</translation>
+    </message>
+    <message>
+        <source>) AND (</source>
+        <translation>) かつ (</translation>
+    </message>
+</context>
+<context>
+    <name>CurveFile</name>
+    <message>
+        <source>the file name must end in .csv, .png or .svg</source>
+        <translation>ファイル名は .csv、.png、.svg のいずれかで終わる必要があります</translation>
+    </message>
+    <message>
+        <source>Write the learning curve to this file: CSV, or a 1000 x 600 PNG or SVG chart</source>
+        <translation>学習曲線をこのファイルに書く: CSV、または 1000 x 600 の PNG か SVG のチャート</translation>
+    </message>
+    <message>
+        <source>FILE.csv|png|svg</source>
+        <translation>ファイル.csv|png|svg</translation>
+    </message>
+    <message>
+        <source>Epochs between the curve&apos;s points</source>
+        <translation>学習曲線の点の間のエポック数</translation>
+    </message>
+    <message>
+        <source>cannot draw the learning curve: %1</source>
+        <translation>学習曲線の図を描けません: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Divergence</name>
+    <message>
+        <source>the training diverged: the error or the weights are not finite numbers. The network is not saved</source>
+        <translation>学習が発散しました: 誤差か重みが有限の数ではありません。ネットワークは保存しません</translation>
+    </message>
+    <message>
+        <source>the training diverged (by epoch %1): the error or the weights are not finite numbers. The network is not saved</source>
+        <translation>学習が発散しました（%1 エポックまでに）: 誤差か重みが有限の数ではありません。ネットワークは保存しません</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFiles</name>
+    <message>
+        <source>cannot make a temporary file: %1</source>
+        <translation>一時ファイルを作れません: %1</translation>
+    </message>
+    <message>
+        <source>cannot handle the name of this folder: %1</source>
+        <translation>このフォルダーの名前は扱えません: %1</translation>
+    </message>
+    <message>
+        <source>cannot write: %1: %2</source>
+        <translation>書き込めません: %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot read: %1</source>
+        <translation>読み込めません: %1</translation>
+    </message>
+    <message>
+        <source>cannot put back %1 (%2). Its former content is kept in %3</source>
+        <translation>%1 を元に戻せません（%2）。元の内容は %3 に残しました</translation>
+    </message>
+    <message>
+        <source>the file name is empty</source>
+        <translation>ファイル名が空です</translation>
+    </message>
+    <message>
+        <source>cannot write to a folder: %1</source>
+        <translation>フォルダーには書き込めません: %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; and &apos;%2&apos; are the same file: one would be lost</source>
+        <translation>&apos;%1&apos; と &apos;%2&apos; は同じファイルです: 一方が失われます</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is the file that standard output goes to, which carries the results here</source>
+        <translation>&apos;%1&apos; は標準出力の行き先のファイルです。ここでは標準出力に結果を書きます</translation>
+    </message>
+    <message>
+        <source>the output was not written: %1</source>
+        <translation>出力が書かれていません: %1</translation>
+    </message>
+    <message>
+        <source>cannot write: %1</source>
+        <translation>書き込めません: %1</translation>
+    </message>
+    <message>
+        <source>cannot open: %1: %2</source>
+        <translation>開けません: %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write to a temporary file: %1</source>
+        <translation>一時ファイルに書き込めません: %1</translation>
+    </message>
+    <message>
+        <source>cannot read standard input</source>
+        <translation>標準入力を読み込めません</translation>
+    </message>
+</context>
+<context>
+    <name>PictureHandOver</name>
+    <message>
+        <source>cannot start the program that draws pictures: %1: %2</source>
+        <translation>絵を描くプログラムを起動できません: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Terminal</name>
+    <message>
+        <source>cannot write to standard output</source>
+        <translation>標準出力に書き込めません</translation>
+    </message>
+</context>
+<context>
+    <name>add</name>
+    <message>
+        <source>What &quot;加算&quot; does: the network&apos;s answer for A + B</source>
+        <translation>「加算」と同じ: A + B に対するネットワークの答え</translation>
+    </message>
+    <message>
+        <source>First number</source>
+        <translation>１つ目の数</translation>
+    </message>
+    <message>
+        <source>Second number</source>
+        <translation>２つ目の数</translation>
+    </message>
+</context>
+<context>
+    <name>cascade</name>
+    <message>
+        <source>neurons %1/%2, error %3</source>
+        <translation>ニューロン %1/%2、誤差 %3</translation>
+    </message>
+    <message>
+        <source>neurons added: %1</source>
+        <translation>追加したニューロン: %1</translation>
+    </message>
+    <message>
+        <source>Grow a network while it trains: hidden neurons added one at a time, each the best of a pool of trained candidates</source>
+        <translation>学習しながらネットワークを育てる: 隠れニューロンを１つずつ、学習させた候補の中で最良のものを追加する</translation>
+    </message>
+    <message>
+        <source>Save the grown network to this file</source>
+        <translation>育てたネットワークをこのファイルに保存する</translation>
+    </message>
+    <message>
+        <source>Grow this shortcut network (default: a new one of the data&apos;s inputs and outputs, with no hidden neuron)</source>
+        <translation>このショートカット型のネットワークを育てる（既定: データの入力数と出力数で、隠れニューロンのない新しいネットワーク）</translation>
+    </message>
+    <message>
+        <source>Most hidden neurons to add</source>
+        <translation>追加する隠れニューロンの最大数</translation>
+    </message>
+    <message>
+        <source>Reproducible random weights: the new network&apos;s and the candidates&apos; (with --from, the candidates&apos;)</source>
+        <translation>再現できる乱数の重み: 新しいネットワークと候補のもの（--from では候補のもの）</translation>
+    </message>
+    <message>
+        <source>Training algorithm: rprop, quickprop or sarprop</source>
+        <translation>学習アルゴリズム: rprop、quickprop、sarprop のいずれか</translation>
+    </message>
+    <message>
+        <source>Most epochs of each training of the outputs</source>
+        <translation>出力の学習１回あたりの最大エポック数</translation>
+    </message>
+    <message>
+        <source>Most epochs of each training of the candidates</source>
+        <translation>候補の学習１回あたりの最大エポック数</translation>
+    </message>
+    <message>
+        <source>Candidate groups (each a candidate per activation function and steepness)</source>
+        <translation>候補グループの数（各グループは活性化関数と傾きごとに１つの候補）</translation>
+    </message>
+    <message>
+        <source>Scale the network to the data&apos;s own units, as in train-file</source>
+        <translation>train-file と同じく、ネットワークをデータ自身の単位にスケーリングする</translation>
+    </message>
+</context>
+<context>
+    <name>completion</name>
+    <message>
+        <source>Write the shell completion of tovrim-cli for SHELL</source>
+        <translation>SHELL 用の tovrim-cli のシェル補完を書く</translation>
+    </message>
+    <message>
+        <source>bash, zsh or fish</source>
+        <translation>bash、zsh、fish のいずれか</translation>
+    </message>
+</context>
+<context>
+    <name>create</name>
+    <message>
+        <source>Make a new network of the given layer sizes, input layer first</source>
+        <translation>指定したレイヤーの大きさで新しいネットワークを作る（入力レイヤーから順に）</translation>
+    </message>
+    <message>
+        <source>Neurons in each layer, input layer first (two layers or more)</source>
+        <translation>各レイヤーのニューロン数（入力レイヤーから順に、２レイヤー以上）</translation>
+    </message>
+    <message>
+        <source>Save the network to this file (- for standard output)</source>
+        <translation>ネットワークをこのファイルに保存する（- で標準出力）</translation>
+    </message>
+    <message>
+        <source>Share of the possible connections; below 1 makes a sparse network</source>
+        <translation>可能な結合のうち使う割合。1 未満で疎なネットワークになる</translation>
+    </message>
+    <message>
+        <source>Start from reproducible random weights</source>
+        <translation>再現できる乱数の重みから始める</translation>
+    </message>
+    <message>
+        <source> (default sigmoid)</source>
+        <translation>（既定: sigmoid）</translation>
+    </message>
+</context>
+<context>
+    <name>draw</name>
+    <message>
+        <source>Write the diagram of a network as PNG</source>
+        <translation>ネットワークの図を PNG で書く</translation>
+    </message>
+    <message>
+        <source>PNG file to write (- for standard output)</source>
+        <translation>書き込む PNG ファイル（- で標準出力）</translation>
+    </message>
+</context>
+<context>
+    <name>info</name>
+    <message>
+        <source>layers: %1</source>
+        <translation>レイヤー数: %1</translation>
+    </message>
+    <message>
+        <source>  layer %1: %2 neurons, %3 bias</source>
+        <translation>  レイヤー %1: ニューロン %2、バイアス %3</translation>
+    </message>
+    <message>
+        <source>connections: %1</source>
+        <translation>結合数: %1</translation>
+    </message>
+    <message>
+        <source>network type: %1</source>
+        <translation>ネットワークの種類: %1</translation>
+    </message>
+    <message>
+        <source>training algorithm: %1</source>
+        <translation>学習アルゴリズム: %1</translation>
+    </message>
+    <message>
+        <source>scaled: yes</source>
+        <translation>スケーリング: あり</translation>
+    </message>
+    <message>
+        <source>scaled: no</source>
+        <translation>スケーリング: なし</translation>
+    </message>
+    <message>
+        <source>Layers, neurons, connections, type, training algorithm and scaling of a network</source>
+        <translation>ネットワークのレイヤー、ニューロン、結合、種類、学習アルゴリズム、スケーリング</translation>
+    </message>
+</context>
+<context>
+    <name>make-data</name>
+    <message>
+        <source>Write the 121 sums as training data</source>
+        <translation>121 通りの和を学習データとして書く</translation>
+    </message>
+    <message>
+        <source>Training-data file to write (- for standard output)</source>
+        <translation>書き込む学習データファイル（- で標準出力）</translation>
+    </message>
+</context>
+<context>
+    <name>run</name>
+    <message>
+        <source>line %1: </source>
+        <translation>%1 行目: </translation>
+    </message>
+    <message>
+        <source>%1 inputs are needed, but there are %2</source>
+        <translation>入力は %1 個必要ですが %2 個あります</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is out of range for a 32-bit float</source>
+        <translation>&apos;%1&apos; は 32 ビット浮動小数点数の範囲外です</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a floating-point number</source>
+        <translation>&apos;%1&apos; は浮動小数点数ではありません</translation>
+    </message>
+    <message>
+        <source>cannot read standard input</source>
+        <translation>標準入力を読み込めません</translation>
+    </message>
+    <message>
+        <source>cannot be - (standard input) when the inputs come from there</source>
+        <translation>入力を標準入力から読むときは -（標準入力）にできません</translation>
+    </message>
+    <message>
+        <source>Run a network: inputs on the command line give one line of outputs; without them, each line of standard input does</source>
+        <translation>ネットワークを実行する: コマンドラインの入力で出力を１行、入力がなければ標準入力の各行ごとに１行</translation>
+    </message>
+    <message>
+        <source>Network file (- for standard input, with inputs X)</source>
+        <translation>ネットワークファイル（- で標準入力、入力 X があるとき）</translation>
+    </message>
+    <message>
+        <source>Input values (C format: 0.5, -1e-3)</source>
+        <translation>入力値（C の書式: 0.5、-1e-3）</translation>
+    </message>
+</context>
+<context>
+    <name>table</name>
+    <message>
+        <source>%1/%2 correct</source>
+        <translation>%1/%2 正解</translation>
+    </message>
+    <message>
+        <source>The network&apos;s answers for 0..10 + 0..10</source>
+        <translation>0..10 + 0..10 に対するネットワークの答え</translation>
+    </message>
+    <message>
+        <source>Write the answer map, an 800 x 700 picture, to this PNG file</source>
+        <translation>答えのマップ（800 x 700 の図）をこの PNG ファイルに書く</translation>
+    </message>
+    <message>
+        <source>Write the answer map to this SVG file</source>
+        <translation>答えのマップをこの SVG ファイルに書く</translation>
+    </message>
+</context>
+<context>
+    <name>test</name>
+    <message>
+        <source>samples: %1</source>
+        <translation>サンプル数: %1</translation>
+    </message>
+    <message>
+        <source>mse: %1</source>
+        <translation>平均二乗誤差: %1</translation>
+    </message>
+    <message>
+        <source>bit fail: %1 (limit %2)</source>
+        <translation>ビット失敗: %1（上限 %2）</translation>
+    </message>
+    <message>
+        <source>largest error per output:</source>
+        <translation>出力ごとの最大誤差:</translation>
+    </message>
+    <message>
+        <source>A network&apos;s error on a training-data file, without training: mean squared error, bit fails, largest error per output</source>
+        <translation>学習せずに、学習データファイルに対するネットワークの誤差を求める: 平均二乗誤差、ビット失敗数、出力ごとの最大誤差</translation>
+    </message>
+</context>
+<context>
+    <name>tovrim-cli</name>
+    <message>
+        <source>Network file (- for standard input)</source>
+        <translation>ネットワークファイル（- で標準入力）</translation>
+    </message>
+    <message>
+        <source>NET and DATA</source>
+        <translation>NET と DATA</translation>
+    </message>
+    <message>
+        <source>cannot both be - (standard input)</source>
+        <translation>両方を -（標準入力）にはできません</translation>
+    </message>
+    <message>
+        <source>%1 or more</source>
+        <translation>%1 以上</translation>
+    </message>
+    <message>
+        <source>must be %1 or more</source>
+        <translation>%1 以上でなければなりません</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is out of range for a 32-bit float</source>
+        <translation>&apos;%1&apos; は 32 ビット浮動小数点数の範囲外です</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number (C format: 0.5, 1e-3)</source>
+        <translation>&apos;%1&apos; は数ではありません（C の書式: 0.5、1e-3）</translation>
+    </message>
+    <message>
+        <source>must be in %1</source>
+        <translation>%1 の範囲でなければなりません</translation>
+    </message>
+    <message>
+        <source>a file name cannot be empty</source>
+        <translation>ファイル名が空です</translation>
+    </message>
+    <message>
+        <source>the file name must end in %1</source>
+        <translation>ファイル名は %1 で終わる必要があります</translation>
+    </message>
+    <message>
+        <source>FILE%1</source>
+        <translation>ファイル%1</translation>
+    </message>
+    <message>
+        <source>cannot be - (standard output), which carries the results here</source>
+        <translation>-（標準出力）にはできません。ここでは標準出力に結果を書きます</translation>
+    </message>
+    <message>
+        <source>Activation function of the hidden layers</source>
+        <translation>隠れレイヤーの活性化関数</translation>
+    </message>
+    <message>
+        <source>Activation function of the output layer</source>
+        <translation>出力レイヤーの活性化関数</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not one of %2</source>
+        <translation>&apos;%1&apos; は %2 のいずれでもありません</translation>
+    </message>
+    <message>
+        <source>Training-data file (- for standard input)</source>
+        <translation>学習データファイル（- で標準入力）</translation>
+    </message>
+    <message>
+        <source>Stop at this error</source>
+        <translation>誤差がこの値になったら止める</translation>
+    </message>
+    <message>
+        <source>Write JSON</source>
+        <translation>JSON で書く</translation>
+    </message>
+    <message>
+        <source>Run with --help for more information.</source>
+        <translation>詳しくは --help を付けて実行してください。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a tovrim-cli command. Commands: %2</source>
+        <translation>&apos;%1&apos; は tovrim-cli のコマンドではありません。コマンド: %2</translation>
+    </message>
+    <message>
+        <source>Tovrim on the terminal: train a 2-5-2-1 network to add, run, draw and tune it.</source>
+        <translation>端末の Tovrim: 2-5-2-1 のネットワークに足し算を学習させ、実行し、図にし、調整する。</translation>
+    </message>
+    <message>
+        <source>Print this help message and exit</source>
+        <translation>このヘルプを表示して終了する</translation>
+    </message>
+    <message>
+        <source>Display program version information and exit</source>
+        <translation>プログラムのバージョンを表示して終了する</translation>
+    </message>
+    <message>
+        <source>Show no progress</source>
+        <translation>進み具合を表示しない</translation>
+    </message>
+</context>
+<context>
+    <name>train</name>
+    <message>
+        <source>press %1/%2, epoch %3/%4</source>
+        <translation>%1/%2 回目、エポック %3/%4</translation>
+    </message>
+    <message>
+        <source>What &quot;学習&quot; does: train the 2-5-2-1 network on the 121 sums</source>
+        <translation>「学習」と同じ: 2-5-2-1 のネットワークに 121 通りの和を学習させる</translation>
+    </message>
+    <message>
+        <source>Continue training the network in this file</source>
+        <translation>このファイルのネットワークの学習を続ける</translation>
+    </message>
+    <message>
+        <source>How many presses</source>
+        <translation>押す回数</translation>
+    </message>
+    <message>
+        <source>Epochs per press</source>
+        <translation>１回押すごとのエポック数</translation>
+    </message>
+    <message>
+        <source>Start from a reproducible random network</source>
+        <translation>再現できる乱数のネットワークから始める</translation>
+    </message>
+    <message>
+        <source>Save the network to this file</source>
+        <translation>ネットワークをこのファイルに保存する</translation>
+    </message>
+    <message>
+        <source>Write the network&apos;s diagram to this PNG file</source>
+        <translation>ネットワークの図をこの PNG ファイルに書く</translation>
+    </message>
+</context>
+<context>
+    <name>train-file</name>
+    <message>
+        <source>epoch %1/%2</source>
+        <translation>エポック %1/%2</translation>
+    </message>
+    <message>
+        <source>Train a saved network from a training-data file</source>
+        <translation>保存したネットワークを学習データファイルで学習させる</translation>
+    </message>
+    <message>
+        <source>Save the trained network to this file</source>
+        <translation>学習したネットワークをこのファイルに保存する</translation>
+    </message>
+    <message>
+        <source>Most epochs to train</source>
+        <translation>学習する最大エポック数</translation>
+    </message>
+    <message>
+        <source>Training algorithm</source>
+        <translation>学習アルゴリズム</translation>
+    </message>
+    <message>
+        <source>Learning rate</source>
+        <translation>学習率</translation>
+    </message>
+    <message>
+        <source>Learning momentum</source>
+        <translation>学習のモーメンタム</translation>
+    </message>
+    <message>
+        <source>Scale the network to the data&apos;s own units, as the data file spans them; saved with the network, so that run and test then take and give raw values</source>
+        <translation>ネットワークを、データファイルの値の範囲に合わせてデータ自身の単位にスケーリングする。ネットワークと一緒に保存されるので、run と test はそのままの値を受け取り、返す</translation>
+    </message>
+</context>
+<context>
+    <name>tune</name>
+    <message>
+        <source>candidates %1/%2 trained</source>
+        <translation>候補 %1/%2 を学習済み</translation>
+    </message>
+    <message>
+        <source>candidates %1/%2 trained, last %3: %4</source>
+        <translation>候補 %1/%2 を学習済み、最後は %3: %4</translation>
+    </message>
+    <message>
+        <source>candidate</source>
+        <translation>候補</translation>
+    </message>
+    <message>
+        <source>mse</source>
+        <translation>平均二乗誤差</translation>
+    </message>
+    <message>
+        <source>test mse</source>
+        <translation>テストの平均二乗誤差</translation>
+    </message>
+    <message>
+        <source>cannot draw the chart: %1</source>
+        <translation>チャートを描けません: %1</translation>
+    </message>
+    <message>
+        <source>Which training set-up suits this data: the same start trained with each algorithm (and hidden function) for a fixed number of epochs, in parallel; best first</source>
+        <translation>このデータに合う学習の設定を探す: 同じ初期状態から各アルゴリズム（と隠れレイヤーの関数）で決まったエポック数だけ並行して学習させ、良い順に示す</translation>
+    </message>
+    <message>
+        <source>Start from this network</source>
+        <translation>このネットワークから始める</translation>
+    </message>
+    <message>
+        <source>Or from a new network of these layer sizes</source>
+        <translation>または、この大きさのレイヤーの新しいネットワークから始める</translation>
+    </message>
+    <message>
+        <source>Reproducible random numbers: the new network&apos;s weights and what SARPROP draws (default 1)</source>
+        <translation>再現できる乱数: 新しいネットワークの重みと SARPROP が使う乱数（既定 1）</translation>
+    </message>
+    <message>
+        <source>Training algorithms to try (default: all five)</source>
+        <translation>試す学習アルゴリズム（既定: ５つすべて）</translation>
+    </message>
+    <message>
+        <source>Hidden activation functions to try with each algorithm</source>
+        <translation>各アルゴリズムで試す隠れレイヤーの活性化関数</translation>
+    </message>
+    <message>
+        <source>Epochs each candidate trains</source>
+        <translation>各候補が学習するエポック数</translation>
+    </message>
+    <message>
+        <source>Epochs between the curves&apos; points</source>
+        <translation>学習曲線の点の間のエポック数</translation>
+    </message>
+    <message>
+        <source>A second data file: sort by the error on it</source>
+        <translation>２つ目のデータファイル: これに対する誤差で並べる</translation>
+    </message>
+    <message>
+        <source>Candidates trained at once (default: the cores)</source>
+        <translation>同時に学習させる候補の数（既定: コア数）</translation>
+    </message>
+    <message>
+        <source>Save the best candidate&apos;s network to this file</source>
+        <translation>最良の候補のネットワークをこのファイルに保存する</translation>
+    </message>
+    <message>
+        <source>Chart of every candidate&apos;s learning curve (.png or .svg)</source>
+        <translation>すべての候補の学習曲線のチャート（.png か .svg）</translation>
+    </message>
+    <message>
+        <source>--from or --layers</source>
+        <translation>--from か --layers</translation>
+    </message>
+    <message>
+        <source>one of them is required</source>
+        <translation>どちらかが必要です</translation>
+    </message>
+</context>
 </TS>
