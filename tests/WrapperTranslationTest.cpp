@@ -1,6 +1,5 @@
-// The wrapper's and the demo's messages in English: the translation file is complete and keeps
-// every placeholder, and with its compiled form installed the messages come out in English, each
-// value in its place.
+// The translation files are complete and keep every placeholder; with the English one compiled
+// and installed, the wrapper's and the demo's messages come out in English, each value in its place.
 
 #include "BroxFann.h"
 #include "NumberTexts.h"
@@ -33,9 +32,9 @@ std::set<std::string> Placeholders(const QString& text)
     return found;
 }
 
-TEST(WrapperTranslationFile, EveryTextHasAFinishedTranslationWithTheSamePlaceholders)
+void ExpectFinishedWithTheSamePlaceholders(const QString& path)
 {
-    QFile file(QStringLiteral(TOVRIM_EN_TS));
+    QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
     QString context, source;
@@ -59,6 +58,15 @@ TEST(WrapperTranslationFile, EveryTextHasAFinishedTranslationWithTheSamePlacehol
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_GT(messages, 0);
+}
+
+// Both translation files: the wrapper's English and tovrim-cli's Japanese.
+TEST(TranslationFiles, EveryTextHasAFinishedTranslationWithTheSamePlaceholders)
+{
+    for (const char* path : {TOVRIM_EN_TS, TOVRIM_CLI_JA_TS}) {
+        SCOPED_TRACE(path);
+        ExpectFinishedWithTheSamePlaceholders(QString::fromUtf8(path));
+    }
 }
 
 // The compiled English translation, installed once for the whole process as tovrim-cli does.
