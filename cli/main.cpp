@@ -2,6 +2,7 @@
 // Results go to standard output, messages to standard error. Exit codes: 0 success, 1 a
 // failure (files, numbers), 2 wrong usage; ended by SIGINT or SIGTERM, the signal's own.
 
+#include "FileNames.h"
 #include "Help.h"
 #include "Language.h"
 #include "OutputFiles.h"
@@ -46,7 +47,7 @@ bool NamesUnknownSubcommand(CLI::App& app, int argc, char** argv)
             names += (names.empty() ? "" : ", ") + sub->get_name();
         std::cerr << "tovrim-cli: "
                   << Tr("tovrim-cli", "'%1' is not a tovrim-cli command. Commands: %2")
-                         .arg(QString::fromLocal8Bit(argv[i]), QString::fromStdString(names))
+                         .arg(QString::fromStdString(DisplayName(argv[i])), QString::fromStdString(names))
                          .toStdString()
                   << "\n"
                   << RunWithHelp() << "\n";
