@@ -9,5 +9,6 @@ class App;
 
 // Before any subcommand is added, which takes the application's formatter and help flag over.
 void UseTranslatedHelp(CLI::App& app);
-// After every subcommand is added: the groups and the names of the values that options take.
+// Before a help page is printed, once every subcommand is added: the groups and the names of
+// the values that options take.
 void TranslateHelpNames(CLI::App& app);

@@ -111,13 +111,15 @@ int main(int argc, char** argv)
     AddCascadeCommand(app);
     AddTuneCommand(app);
     AddCompletionCommand(app);
-    TranslateHelpNames(app);
 
     if (NamesUnknownSubcommand(app, argc, argv)) return 2;
     // The chosen subcommand runs inside parse, from its callback.
     try {
         app.parse(Arguments(argc, argv));
     } catch (const CLI::ParseError& error) {
+        // Only a help page shows the groups and the names of values: translated for it alone.
+        if (dynamic_cast<const CLI::CallForHelp*>(&error) || dynamic_cast<const CLI::CallForAllHelp*>(&error))
+            TranslateHelpNames(app);
         return app.exit(error) == 0 ? 0 : 2;
     } catch (const std::exception& error) {
         EndProgress();
