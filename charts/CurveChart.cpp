@@ -52,6 +52,37 @@ QChart* NewChart(QGraphicsScene& scene, const QString& title, Qt::Alignment lege
     return chart;
 }
 
+// The epochs (0..last) at the bottom and the error on a logarithmic axis at the left.
+struct TErrorAxes {
+    QValueAxis* epochs;
+    QLogValueAxis* errors;
+};
+
+TErrorAxes AddErrorAxes(QChart* chart, const QString& epochTitle, double last)
+{
+    auto* epochs = new QValueAxis;
+    epochs->setTitleText(epochTitle);
+    epochs->setLabelFormat(QStringLiteral("%i"));
+    epochs->setRange(0, last);
+    epochs->applyNiceNumbers();
+    chart->addAxis(epochs, Qt::AlignBottom);
+    auto* errors = new QLogValueAxis;
+    errors->setTitleText(QStringLiteral("mean squared error (log)"));
+    errors->setLabelFormat(QStringLiteral("%.0e"));
+    errors->setMinorTickCount(-1);
+    chart->addAxis(errors, Qt::AlignLeft);
+    return {epochs, errors};
+}
+
+void AddSeries(QChart* chart, const TErrorAxes& axes, const std::vector<QLineSeries*>& series)
+{
+    for (QLineSeries* s : series) {
+        chart->addSeries(s);
+        s->attachAxis(axes.epochs);
+        s->attachAxis(axes.errors);
+    }
+}
+
 void Render(QGraphicsScene& scene, QPainter& painter)
 {
     scene.setSceneRect(QRectF(QPointF(0, 0), CurveChartSize));
@@ -71,18 +102,9 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
     QGraphicsScene scene;
     QChart* chart = NewChart(scene, title, Qt::AlignBottom);
 
-    auto* epochs = new QValueAxis;
-    epochs->setTitleText(cascade ? QStringLiteral("hidden neurons added") : QStringLiteral("epoch"));
-    epochs->setLabelFormat(QStringLiteral("%i"));
-    epochs->setRange(0, points.empty() ? 1 : std::max<double>(1, static_cast<double>(points.back().epoch)));
-    epochs->applyNiceNumbers();
-    chart->addAxis(epochs, Qt::AlignBottom);
-
-    auto* errors = new QLogValueAxis;
-    errors->setTitleText(QStringLiteral("mean squared error (log)"));
-    errors->setLabelFormat(QStringLiteral("%.0e"));
-    errors->setMinorTickCount(-1);
-    chart->addAxis(errors, Qt::AlignLeft);
+    const TErrorAxes axes =
+        AddErrorAxes(chart, cascade ? QStringLiteral("hidden neurons added") : QStringLiteral("epoch"),
+                     points.empty() ? 1 : std::max<double>(1, static_cast<double>(points.back().epoch)));
 
     std::vector<QLineSeries*> errorSeries;
     if (checked) {
@@ -94,7 +116,7 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
             false));
     }
     const auto [low, high] = DecadesAround(errorSeries);
-    errors->setRange(low, high);
+    axes.errors->setRange(low, high);
     // A training that diverged: a red line where the error was first seen not to be finite.
     const auto diverged = std::find_if(points.begin(), points.end(), [&](const TCurvePoint& p) {
         return !std::isfinite(p.mse) || (checked && !std::isfinite(p.task->mse));
@@ -108,11 +130,7 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
         marker->append(static_cast<double>(diverged->epoch), high);
         errorSeries.push_back(marker);
     }
-    for (QLineSeries* s : errorSeries) {
-        chart->addSeries(s);
-        s->attachAxis(epochs);
-        s->attachAxis(errors);
-    }
+    AddSeries(chart, axes, errorSeries);
 
     if (checked) {
         const auto count = static_cast<int>(task->Samples().size());
@@ -127,7 +145,7 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
         right->setName(QStringLiteral("right answers"));
         for (const TCurvePoint& p : points) right->append(static_cast<double>(p.epoch), p.task->right);
         chart->addSeries(right);
-        right->attachAxis(epochs);
+        right->attachAxis(axes.epochs);
         right->attachAxis(rightAxis);
     }
 
@@ -148,23 +166,9 @@ void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves,
         series.back()->setPen(QPen(QColor::fromHsv(360 * i / static_cast<int>(curves.size()), 220, 200), 2));
         if (!curve.points.empty()) last = std::max(last, static_cast<double>(curve.points.back().epoch));
     }
-    auto* epochs = new QValueAxis;
-    epochs->setTitleText(QStringLiteral("epoch"));
-    epochs->setLabelFormat(QStringLiteral("%i"));
-    epochs->setRange(0, last);
-    epochs->applyNiceNumbers();
-    chart->addAxis(epochs, Qt::AlignBottom);
-    auto* errors = new QLogValueAxis;
-    errors->setTitleText(QStringLiteral("mean squared error (log)"));
-    errors->setLabelFormat(QStringLiteral("%.0e"));
-    errors->setMinorTickCount(-1);
-    chart->addAxis(errors, Qt::AlignLeft);
+    const TErrorAxes axes = AddErrorAxes(chart, QStringLiteral("epoch"), last);
     const auto [low, high] = DecadesAround(series);
-    errors->setRange(low, high);
-    for (QLineSeries* s : series) {
-        chart->addSeries(s);
-        s->attachAxis(epochs);
-        s->attachAxis(errors);
-    }
+    axes.errors->setRange(low, high);
+    AddSeries(chart, axes, series);
     Render(scene, painter);
 }

@@ -15,6 +15,13 @@ CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const s
         ->check(FileName());
 }
 
+CLI::Option* AddDataArgument(CLI::App& command, std::string& data)
+{
+    return command.add_option("DATA", data, TrS("tovrim-cli", "Training-data file (- for standard input)"))
+        ->required()
+        ->check(FileName());
+}
+
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)
 {
     const TInputFile file(argument);

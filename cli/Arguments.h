@@ -16,6 +16,8 @@
 // NET: a network file, "-" for standard input; description replaces the standard help text.
 // The network must have the inputs and outputs of the demo's task where the command says so.
 CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const std::string& description = {});
+// The DATA argument: a training-data file, - for standard input.
+CLI::Option* AddDataArgument(CLI::App& command, std::string& data);
 // The network in a file named on the command line ("-": standard input).
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument);
 // Standard input can be read once: a usage error when both arguments name it.

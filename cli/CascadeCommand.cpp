@@ -126,9 +126,7 @@ void AddCascadeCommand(CLI::App& app)
     CLI::App* command = app.add_subcommand(
         "cascade", TrS("cascade", "Grow a network while it trains: hidden neurons added one at a time, each the best "
                                   "of a pool of trained candidates"));
-    command->add_option("DATA", options->data, TrS("tovrim-cli", "Training-data file (- for standard input)"))
-        ->required()
-        ->check(FileName());
+    AddDataArgument(*command, options->data);
     command->add_option("-o,--output", options->output, TrS("cascade", "Save the grown network to this file"))
         ->required()
         ->check(FileName())

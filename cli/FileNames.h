@@ -5,7 +5,7 @@
 
 #include <string>
 
-// A text from the command line (UTF-8).
+// A text from the command line, or any UTF-8 text that a message shows.
 QString TextArgument(const std::string& argument);
 // A file name from the command line, as the file system spells it.
 QString FileArgument(const std::string& argument);

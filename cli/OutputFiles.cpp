@@ -32,11 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 // The temporary files that exist now, for the signal handler: a list that only grows, of slots
 // that hold a name or nothing. A handler may walk it: every link and name is atomic, and a
 // slot is never freed, only emptied for the next temporary file.
@@ -143,7 +138,8 @@ std::unique_ptr<QTemporaryFile> Temporary(const fs::path& target, const std::str
     }
     const std::string folder = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
     if (!Decodable(folder))
-        throw Exception(Tr("OutputFiles", "cannot handle the name of this folder: %1").arg(Q(DisplayName(folder))));
+        throw Exception(
+            Tr("OutputFiles", "cannot handle the name of this folder: %1").arg(TextArgument(DisplayName(folder))));
     std::string prefix;
     for (const char c : target.filename().string())
         if (prefix.size() < 16 && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_'))
@@ -151,7 +147,8 @@ std::unique_ptr<QTemporaryFile> Temporary(const fs::path& target, const std::str
     auto file = std::make_unique<QTemporaryFile>(FileArgument(folder) + QLatin1Char('/') +
                                                  QString::fromLatin1(prefix.empty() ? "tovrim" : prefix) +
                                                  QStringLiteral(".XXXXXX"));
-    if (!file->open()) throw Exception(Tr("OutputFiles", "cannot write: %1: %2").arg(Q(shown), file->errorString()));
+    if (!file->open())
+        throw Exception(Tr("OutputFiles", "cannot write: %1: %2").arg(TextArgument(shown), file->errorString()));
     file->close();
     return file;
 }
@@ -211,7 +208,7 @@ std::string Restore(std::vector<TReplaced>& replaced)
             step->backup->setAutoRemove(false);
             if (error)
                 kept += "; " + Tr("OutputFiles", "cannot put back %1 (%2). Its former content is kept in %3")
-                                   .arg(Q(DisplayName(step->target.string())), Q(error.message()),
+                                   .arg(TextArgument(DisplayName(step->target.string())), TextArgument(error.message()),
                                         step->backup->fileName())
                                    .toStdString();
         } else {
@@ -290,7 +287,8 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
         const fs::path path = ArgumentPath(target);
         std::error_code error;
         const fs::file_status status = fs::status(path, error);  // links followed
-        if (fs::is_directory(status)) throw Exception(Tr("OutputFiles", "cannot write to a folder: %1").arg(Q(name)));
+        if (fs::is_directory(status))
+            throw Exception(Tr("OutputFiles", "cannot write to a folder: %1").arg(TextArgument(name)));
         if (fs::exists(status) && !fs::is_regular_file(status)) {
             output->kind = TOutput::TKind::Direct;
             output->target = path;
@@ -305,13 +303,13 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
     for (const auto& other : FOutputs)
         if (other->identity == output->identity)
             throw CLI::ValidationError("OUTPUT", Tr("OutputFiles", "'%1' and '%2' are the same file: one would be lost")
-                                                     .arg(Q(other->argument), Q(name))
+                                                     .arg(TextArgument(other->argument), TextArgument(name))
                                                      .toStdString());
     if (FResults == TResults::OnStandardOutput && output->kind != TOutput::TKind::StandardOutput &&
         output->identity.file && output->identity.file == StandardOutputIdentity())
         throw CLI::ValidationError(
             "OUTPUT", Tr("OutputFiles", "'%1' is the file that standard output goes to, which carries the results here")
-                          .arg(Q(name))
+                          .arg(TextArgument(name))
                           .toStdString());
     output->temporary = Temporary(beside, name);
     output->registered.emplace(output->temporary->fileName());
@@ -337,7 +335,8 @@ void TOutputFiles::Write(TIndex index, const TWriter& writer)
         std::error_code error;
         fs::permissions(FsPath(path), output.mode, error);
         if (error)
-            throw Exception(Tr("OutputFiles", "cannot write: %1: %2").arg(Q(output.argument), Q(error.message())));
+            throw Exception(Tr("OutputFiles", "cannot write: %1: %2")
+                                .arg(TextArgument(output.argument), TextArgument(error.message())));
     }
     output.written = true;
 }
@@ -346,14 +345,14 @@ void TOutputFiles::Commit()
 {
     for (const auto& output : FOutputs)
         if (!output->written)
-            throw Exception(Tr("OutputFiles", "the output was not written: %1").arg(Q(output->argument)));
+            throw Exception(Tr("OutputFiles", "the output was not written: %1").arg(TextArgument(output->argument)));
 
     const TSignalsHeld held;
     // Every target is checked again before the first rename: it may have changed meanwhile.
     for (const auto& output : FOutputs) {
         std::error_code error;
         if (output->kind == TOutput::TKind::Replace && fs::is_directory(fs::status(output->target, error)))
-            throw Exception(Tr("OutputFiles", "cannot write to a folder: %1").arg(Q(output->argument)));
+            throw Exception(Tr("OutputFiles", "cannot write to a folder: %1").arg(TextArgument(output->argument)));
     }
 
     std::vector<TReplaced> replaced;
@@ -372,7 +371,8 @@ void TOutputFiles::Commit()
                 replaced.push_back(std::move(step));
             } catch (const fs::filesystem_error& error) {
                 throw Exception(
-                    Tr("OutputFiles", "cannot write: %1: %2").arg(Q(output->argument), Q(error.code().message())));
+                    Tr("OutputFiles", "cannot write: %1: %2")
+                        .arg(TextArgument(output->argument), TextArgument(error.code().message())));
             }
         }
         for (const auto& output : FOutputs) {
@@ -382,7 +382,8 @@ void TOutputFiles::Commit()
                 // Opened as it is, without creating or truncating: it is a FIFO or a device.
                 const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
                     std::fopen(output->target.string().c_str(), "ab"), &std::fclose);
-                const std::string failed = Tr("OutputFiles", "cannot write: %1").arg(Q(output->argument)).toStdString();
+                const std::string failed =
+                    Tr("OutputFiles", "cannot write: %1").arg(TextArgument(output->argument)).toStdString();
                 if (!file) throw Exception(failed);
                 CopyTo(output->temporary->fileName(), file.get(), failed);
             }
@@ -410,7 +411,7 @@ TInputFile::TInputFile(const std::string& argument)
             FDescriptor = ::open(argument.c_str(), O_RDONLY | O_CLOEXEC);
             if (FDescriptor < 0) {
                 const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-                throw Exception(Tr("OutputFiles", "cannot open: %1: %2").arg(Q(FShown), reason));
+                throw Exception(Tr("OutputFiles", "cannot open: %1: %2").arg(TextArgument(FShown), reason));
             }
             FPath = QStringLiteral("/proc/self/fd/%1").arg(FDescriptor);
         }
@@ -428,7 +429,7 @@ TInputFile::TInputFile(const std::string& argument)
     while ((read = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0)
         if (FSpool->file.write(buffer.data(), static_cast<qint64>(read)) != static_cast<qint64>(read))
             throw Exception(Tr("OutputFiles", "cannot write to a temporary file: %1").arg(FSpool->file.errorString()));
-    if (std::ferror(stdin)) throw Exception(Tr("OutputFiles", "cannot read standard input"));
+    if (std::ferror(stdin)) throw Exception(Tr("tovrim-cli", "cannot read standard input"));
     FSpool->file.close();
     FPath = FSpool->file.fileName();
 }

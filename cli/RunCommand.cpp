@@ -66,7 +66,7 @@ public:
             const std::optional<float> value = ParseCNumber(texts[k], &outOfRange);
             const QString shown = QString::fromStdString(Shown(texts[k]));
             if (outOfRange)
-                throw EConvertError(where() + Tr("run", "'%1' is out of range for a 32-bit float").arg(shown));
+                throw EConvertError(where() + Tr("tovrim-cli", "'%1' is out of range for a 32-bit float").arg(shown));
             if (!value) throw EConvertError(where() + Tr("run", "'%1' is not a floating-point number").arg(shown));
             FInputs[k] = *value;
         }
@@ -156,7 +156,7 @@ void RunLines(TRunner& runner)
             if (end == buffer.size()) buffer.resize(buffer.size() * 2);
             const auto got = ::read(0, buffer.data() + end, static_cast<unsigned>(buffer.size() - end));
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) throw Exception(Tr("run", "cannot read standard input"));
+            if (got < 0) throw Exception(Tr("tovrim-cli", "cannot read standard input"));
             if (got == 0) break;
             end += static_cast<std::size_t>(got);
         }

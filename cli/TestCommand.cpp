@@ -1,6 +1,7 @@
 // test: a network's error on a data file, without training.
 
 #include "Arguments.h"
+#include "FileNames.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
@@ -41,11 +42,10 @@ void Test(const TTestOptions& options)
     }
     std::string maxError;
     for (const float e : result.MaxError) maxError += ' ' + CNumber(e);
-    const auto q = [](const std::string& text) { return QString::fromStdString(text); };
     Print(Tr("test", "samples: %1").arg(QString::number(result.Samples)).toStdString() + "\n" +
-          Tr("test", "mse: %1").arg(q(CNumber(result.MSE))).toStdString() + "\n" +
+          Tr("test", "mse: %1").arg(TextArgument(CNumber(result.MSE))).toStdString() + "\n" +
           Tr("test", "bit fail: %1 (limit %2)")
-                  .arg(QString::number(result.BitFail), q(CNumber(result.BitFailLimit)))
+                  .arg(QString::number(result.BitFail), TextArgument(CNumber(result.BitFailLimit)))
                   .toStdString() +
           "\n" + TrS("test", "largest error per output:") + maxError + "\n");
 }
@@ -60,9 +60,7 @@ void AddTestCommand(CLI::App& app)
                     "A network's error on a training-data file, without training: mean squared error, bit fails, "
                     "largest error per output"));
     AddNetworkArgument(*command, options->network);
-    command->add_option("DATA", options->data, TrS("tovrim-cli", "Training-data file (- for standard input)"))
-        ->required()
-        ->check(FileName());
+    AddDataArgument(*command, options->data);
     command->add_flag("--json", options->json, TrS("tovrim-cli", "Write JSON"));
     command->callback([options] { Test(*options); });
 }

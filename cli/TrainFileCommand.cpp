@@ -87,9 +87,7 @@ void AddTrainFileCommand(CLI::App& app)
     CLI::App* command =
         app.add_subcommand("train-file", TrS("train-file", "Train a saved network from a training-data file"));
     AddNetworkArgument(*command, options->network);
-    command->add_option("DATA", options->data, TrS("tovrim-cli", "Training-data file (- for standard input)"))
-        ->required()
-        ->check(FileName());
+    AddDataArgument(*command, options->data);
     command->add_option("-o,--output", options->output, TrS("train-file", "Save the trained network to this file"))
         ->required()
         ->check(FileName())

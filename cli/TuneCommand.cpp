@@ -149,9 +149,7 @@ void AddTuneCommand(CLI::App& app)
         "tune", TrS("tune",
                     "Which training set-up suits this data: the same start trained with each algorithm (and hidden "
                     "function) for a fixed number of epochs, in parallel; best first"));
-    command->add_option("DATA", options->data, TrS("tovrim-cli", "Training-data file (- for standard input)"))
-        ->required()
-        ->check(FileName());
+    AddDataArgument(*command, options->data);
     const auto from = command->add_option("--from", options->from, TrS("tune", "Start from this network"))
                           ->check(FileName());
     const auto layers =

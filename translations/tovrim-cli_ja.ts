@@ -180,10 +180,6 @@
         <source>cannot write to a temporary file: %1</source>
         <translation>一時ファイルに書き込めません: %1</translation>
     </message>
-    <message>
-        <source>cannot read standard input</source>
-        <translation>標準入力を読み込めません</translation>
-    </message>
 </context>
 <context>
     <name>PictureHandOver</name>
@@ -371,16 +367,8 @@
         <translation>入力は %1 個必要ですが %2 個あります</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; is out of range for a 32-bit float</source>
-        <translation>&apos;%1&apos; は 32 ビット浮動小数点数の範囲外です</translation>
-    </message>
-    <message>
         <source>&apos;%1&apos; is not a floating-point number</source>
         <translation>&apos;%1&apos; は浮動小数点数ではありません</translation>
-    </message>
-    <message>
-        <source>cannot read standard input</source>
-        <translation>標準入力を読み込めません</translation>
     </message>
     <message>
         <source>cannot be - (standard input) when the inputs come from there</source>
@@ -538,6 +526,10 @@
     <message>
         <source>Show no progress</source>
         <translation>進み具合を表示しない</translation>
+    </message>
+    <message>
+        <source>cannot read standard input</source>
+        <translation>標準入力を読み込めません</translation>
     </message>
 </context>
 <context>
