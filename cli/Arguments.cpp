@@ -110,11 +110,11 @@ const CLI::Validator& NotStandardOutput()
 
 namespace {
 
-template <typename Enum, std::size_t Count>
-TChoice<Enum> Choice(const char* const (&names)[Count], const std::string& prefix)
+template <typename Enum>
+TChoice<Enum> Choice(std::span<const char* const> names, const std::string& prefix)
 {
     TChoice<Enum> choice;
-    for (std::size_t code = 0; code < Count; ++code) {
+    for (std::size_t code = 0; code < names.size(); ++code) {
         std::string full = names[code];
         for (char& c : full) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const std::string shortName = full.substr(prefix.size());
@@ -128,19 +128,20 @@ TChoice<Enum> Choice(const char* const (&names)[Count], const std::string& prefi
 
 const TChoice<TFann_train_enum>& TrainingAlgorithms()
 {
-    static const auto choice = Choice<TFann_train_enum>(FANN_TRAIN_NAMES, "fann_train_");
+    static const auto choice = Choice<TFann_train_enum>(TrainingAlgorithmNames(), "fann_train_");
     return choice;
 }
 
 const TChoice<TFann_activationfunc_enum>& ActivationFunctions()
 {
-    static const auto choice = Choice<TFann_activationfunc_enum>(FANN_ACTIVATIONFUNC_NAMES, "fann_");
+    static const auto choice = Choice<TFann_activationfunc_enum>(ActivationFunctionNames(), "fann_");
     return choice;
 }
 
 std::string TrainingAlgorithmName(std::uint32_t code)
 {
-    return code < std::size(FANN_TRAIN_NAMES) ? FANN_TRAIN_NAMES[code] : "?";
+    const auto names = TrainingAlgorithmNames();
+    return code < names.size() ? names[code] : "?";
 }
 
 void TActivationOptions::Add(CLI::App& command, const std::string& defaults)

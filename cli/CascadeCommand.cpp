@@ -83,9 +83,11 @@ void Cascade(const TCascadeOptions& options)
         net = std::make_unique<TBroxFann>(TBroxFann::TShortcut{}, sizes, options.seed);
     }
     if (options.algorithm) net->SetTrainingAlgorithm(*options.algorithm);
-    if (options.maxOutEpochs) net->SetCascadeMaxOutEpochs(*options.maxOutEpochs);
-    if (options.maxCandEpochs) net->SetCascadeMaxCandEpochs(*options.maxCandEpochs);
-    if (options.candidateGroups) net->SetCascadeNumCandidateGroups(*options.candidateGroups);
+    TCascadeSettings cascade = net->GetCascadeSettings();
+    if (options.maxOutEpochs) cascade.maxOutEpochs = *options.maxOutEpochs;
+    if (options.maxCandEpochs) cascade.maxCandEpochs = *options.maxCandEpochs;
+    if (options.candidateGroups) cascade.candidateGroups = *options.candidateGroups;
+    net->SetCascadeSettings(cascade);
     if (options.outputFunction) net->SetActivationFunctionOutput(*options.outputFunction);
     if (options.scale) data.Use([&](const QString& path) { net->SetScalingFromFile(path); });
 
@@ -103,9 +105,9 @@ void Cascade(const TCascadeOptions& options)
     data.Use([&](const QString& path) {
         net->CascadeOnFile(
             path, options.maxNeurons, options.desiredError,
-            [&](std::uint32_t neurons, float mse) {
-                added = neurons;
-                report(neurons, mse);
+            [&](const TTrainingReport& r) {
+                added = r.step;
+                report(r.step, r.mse);
             },
             options.seed);
     });

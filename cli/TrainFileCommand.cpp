@@ -58,11 +58,11 @@ void TrainFile(const TTrainFileOptions& options)
     const std::uint32_t max = options.maxEpochs;
     std::vector<TCurvePoint> curve;
     std::optional<std::int64_t> diverged;  // the first report whose error was not finite
-    const auto report = [&](std::uint32_t epochs, float mse) {
-        if (!diverged && !std::isfinite(mse)) diverged = epochs;
-        if (curveFile) curve.push_back({epochs, mse, std::nullopt});
+    const auto report = [&](const TTrainingReport& r) {
+        if (!diverged && !std::isfinite(r.mse)) diverged = r.step;
+        if (curveFile) curve.push_back({r.step, r.mse, std::nullopt});
         if (progress)
-            Progress(Tr("train-file", "epoch %1/%2").arg(QString::number(epochs), QString::number(max)).toStdString());
+            Progress(Tr("train-file", "epoch %1/%2").arg(QString::number(r.step), QString::number(max)).toStdString());
     };
     const std::uint32_t interval =
         curveFile ? static_cast<std::uint32_t>(options.curve.every) : TBroxFann::EpochsBetweenReports;

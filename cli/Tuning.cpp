@@ -58,7 +58,7 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& sta
         try {
             c.net->TrainEpochsOnFile(
                 data, setup.epochs,
-                [&c](std::uint32_t epochs, float mse) { c.curve.push_back({epochs, mse, std::nullopt}); },
+                [&c](const TTrainingReport& r) { c.curve.push_back({r.step, r.mse, std::nullopt}); },
                 setup.every, setup.seed);
             c.mse = c.net->GetMSE();
             if (test) c.testMse = c.net->TestOnFile(*test).MSE;

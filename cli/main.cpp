@@ -16,8 +16,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <floatfann.h>
-
 #include <QString>
 
 #include <algorithm>
@@ -74,9 +72,6 @@ std::vector<std::string> Arguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // The library's own English error lines stay off the terminal: every failure is reported
-    // by the program's own message.
-    fann_set_error_log(nullptr, nullptr);
     UseUsersLanguage();
     RemoveTemporariesOnSignals();
     KeepArguments(argc, argv);

@@ -107,6 +107,14 @@ void SilenceLibrary(PFann ann)
     fann_set_error_log(reinterpret_cast<struct fann_error*>(ann), nullptr);
 }
 
+// The same for the errors that the library reports without a network (a creation that finds no
+// memory): its default log, which the whole process shares, is silenced before the first network.
+void SilenceLibraryDefaultLog()
+{
+    static std::once_flag silenced;
+    std::call_once(silenced, [] { fann_set_error_log(nullptr, nullptr); });
+}
+
 // The library cannot differentiate the threshold function: training through one reports an
 // error for every sample of every epoch (leaking its text each time) and never fails.
 bool HasUntrainableNeuron(PFann ann)
@@ -231,7 +239,7 @@ int FANN_API ReportEpochs(struct fann* ann, struct fann_train_data*, unsigned, u
     // exception is raised again once the library has returned.
     auto& reporting = *static_cast<TReporting*>(fann_get_user_data(ann));
     try {
-        reporting.report(epochs, fann_get_MSE(ann));
+        reporting.report({epochs, fann_get_MSE(ann)});
         return 0;
     } catch (...) {
         reporting.failure = std::current_exception();
@@ -241,7 +249,7 @@ int FANN_API ReportEpochs(struct fann* ann, struct fann_train_data*, unsigned, u
 
 // What the cascade's callback needs: the report, room for what it raised, the rounds so far.
 struct TCascadeReporting {
-    const TBroxFann::TCascadeReport& report;
+    const TBroxFann::TReport& report;
     std::exception_ptr failure;
     std::uint32_t rounds;
 };
@@ -252,7 +260,7 @@ int FANN_API ReportNeurons(struct fann* ann, struct fann_train_data*, unsigned, 
     // the rounds before it each added one.
     auto& reporting = *static_cast<TCascadeReporting*>(fann_get_user_data(ann));
     try {
-        if (reporting.report) reporting.report(reporting.rounds, fann_get_MSE(ann));
+        if (reporting.report) reporting.report({reporting.rounds, fann_get_MSE(ann)});
         ++reporting.rounds;
         return 0;
     } catch (...) {
@@ -290,6 +298,7 @@ TBroxFann::TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float Conn
     if (ConnectionRate < 0.0f) throw Exception(Tr("TBroxFann", "結合率が負です"));
 
     FConnectionRate = ConnectionRate;
+    SilenceLibraryDefaultLog();
     const auto LayerNum = static_cast<unsigned>(NeuronNumInLayer.size());
     // NaN compares false, so it makes a fully connected network too.
     FFann.reset(FConnectionRate < 1.0f
@@ -303,6 +312,7 @@ TBroxFann::TBroxFann(TShortcut, std::span<const std::uint32_t> NeuronNumInLayer,
     if (NeuronNumInLayer.size() < 2) throw Exception(Tr("TBroxFann", "２レイヤー以上が必要です"));
     CheckLayerSizes(NeuronNumInLayer);
     FConnectionRate = 1.0f;
+    SilenceLibraryDefaultLog();
     FFann.reset(fann_create_shortcut_array(static_cast<unsigned>(NeuronNumInLayer.size()), NeuronNumInLayer.data()));
     Start(NeuronNumInLayer, seed);
 }
@@ -376,7 +386,7 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
 }
 
 void TBroxFann::CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons, float DesiredError,
-                              const TCascadeReport& report, std::optional<unsigned> seed)
+                              const TReport& report, std::optional<unsigned> seed)
 {
     PFann ann = FFann.get();
     const TTrainingDataFile data(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
@@ -405,7 +415,7 @@ void TBroxFann::CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons,
     fann_set_user_data(ann, nullptr);
     if (reporting.failure) std::rethrow_exception(reporting.failure);
     RaiseTrainingFailure(errors, unheld);
-    if (report) report(fann_get_total_neurons(ann) - neuronsBefore, fann_get_MSE(ann));
+    if (report) report({fann_get_total_neurons(ann) - neuronsBefore, fann_get_MSE(ann)});
 }
 
 void TBroxFann::TrainEpochsOnFile(const QString& FileName, std::uint32_t Epochs, const TReport& report,
@@ -417,7 +427,7 @@ void TBroxFann::TrainEpochsOnFile(const QString& FileName, std::uint32_t Epochs,
     CheckTrainable();
     auto* errors = PrepareTraining(data);
     // The library prints its reports where no callback takes them.
-    const TReport taken = report ? report : TReport([](std::uint32_t, float) {});
+    const TReport taken = report ? report : TReport([](const TTrainingReport&) {});
     TReporting reporting{taken, nullptr};
     fann_set_user_data(ann, &reporting);
     fann_set_callback(ann, &ReportEpochs);
@@ -441,6 +451,7 @@ void TBroxFann::TrainEpochsOnFile(const QString& FileName, std::uint32_t Epochs,
 std::unique_ptr<TBroxFann> TBroxFann::Copy() const
 {
     std::unique_ptr<TBroxFann> copy(new TBroxFann);
+    SilenceLibraryDefaultLog();
     copy->FFann.reset(fann_copy(FFann.get()));
     if (!copy->FFann) throw Exception(Tr("TBroxFann", "ネットワークを作成できません"));
     SilenceLibrary(copy->FFann.get());
@@ -462,54 +473,22 @@ bool TBroxFann::IsShortcut() const
     return fann_get_network_type(FFann.get()) == FANN_NETTYPE_SHORTCUT;
 }
 
-std::uint32_t TBroxFann::GetCascadeMaxOutEpochs() const
+TCascadeSettings TBroxFann::GetCascadeSettings() const
 {
-    return fann_get_cascade_max_out_epochs(FFann.get());
+    const PFann ann = FFann.get();
+    return {fann_get_cascade_max_out_epochs(ann), fann_get_cascade_max_cand_epochs(ann),
+            fann_get_cascade_num_candidate_groups(ann), fann_get_cascade_output_change_fraction(ann),
+            fann_get_cascade_candidate_change_fraction(ann)};
 }
 
-void TBroxFann::SetCascadeMaxOutEpochs(std::uint32_t Value)
+void TBroxFann::SetCascadeSettings(const TCascadeSettings& Value)
 {
-    fann_set_cascade_max_out_epochs(FFann.get(), Value);
-}
-
-std::uint32_t TBroxFann::GetCascadeMaxCandEpochs() const
-{
-    return fann_get_cascade_max_cand_epochs(FFann.get());
-}
-
-void TBroxFann::SetCascadeMaxCandEpochs(std::uint32_t Value)
-{
-    fann_set_cascade_max_cand_epochs(FFann.get(), Value);
-}
-
-std::uint32_t TBroxFann::GetCascadeNumCandidateGroups() const
-{
-    return fann_get_cascade_num_candidate_groups(FFann.get());
-}
-
-void TBroxFann::SetCascadeNumCandidateGroups(std::uint32_t Value)
-{
-    fann_set_cascade_num_candidate_groups(FFann.get(), Value);
-}
-
-float TBroxFann::GetCascadeOutputChangeFraction() const
-{
-    return fann_get_cascade_output_change_fraction(FFann.get());
-}
-
-void TBroxFann::SetCascadeOutputChangeFraction(float Value)
-{
-    fann_set_cascade_output_change_fraction(FFann.get(), Value);
-}
-
-float TBroxFann::GetCascadeCandidateChangeFraction() const
-{
-    return fann_get_cascade_candidate_change_fraction(FFann.get());
-}
-
-void TBroxFann::SetCascadeCandidateChangeFraction(float Value)
-{
-    fann_set_cascade_candidate_change_fraction(FFann.get(), Value);
+    const PFann ann = FFann.get();
+    fann_set_cascade_max_out_epochs(ann, Value.maxOutEpochs);
+    fann_set_cascade_max_cand_epochs(ann, Value.maxCandEpochs);
+    fann_set_cascade_num_candidate_groups(ann, Value.candidateGroups);
+    fann_set_cascade_output_change_fraction(ann, Value.outputChangeFraction);
+    fann_set_cascade_candidate_change_fraction(ann, Value.candidateChangeFraction);
 }
 
 TTestResult TBroxFann::TestOnFile(const QString& FileName) const

@@ -24,6 +24,24 @@
 class QImage;
 class TTrainingDataFile;
 
+// One report of a training: the steps done (epochs; for cascade training, the neurons added) and
+// the library's error of the last epoch.
+struct TTrainingReport {
+    std::uint32_t step = 0;
+    float mse = 0.0f;
+};
+
+// The library's settings of cascade training: epochs of the outputs' and of the candidates'
+// training at most, candidate groups (each group holds a candidate per activation function and
+// steepness), and the relative change of the error below which a training counts as stagnating.
+struct TCascadeSettings {
+    std::uint32_t maxOutEpochs = 0;
+    std::uint32_t maxCandEpochs = 0;
+    std::uint32_t candidateGroups = 0;
+    float outputChangeFraction = 0.0f;
+    float candidateChangeFraction = 0.0f;
+};
+
 static_assert(std::is_same_v<std::uint32_t, unsigned int>, "layer sizes reach the library as they are");
 
 class TBroxFann {
@@ -58,10 +76,10 @@ public:
     // The library's interval between reports of TrainOnFile, in epochs.
     static constexpr std::uint32_t EpochsBetweenReports = 1000;
     // Called every epochsBetweenReports epochs of TrainOnFile (and after its first and last
-    // epoch) with the epochs done and the error of the last epoch. What it raises stops the
-    // training and is raised again by TrainOnFile. Without it the library reports on standard
-    // output itself, every EpochsBetweenReports epochs.
-    using TReport = std::function<void(std::uint32_t epochs, float mse)>;
+    // epoch) with the epochs done and the error of the last epoch; by CascadeOnFile with the
+    // neurons added. What it raises stops the training and is raised again by the training call.
+    // Without it the library reports on standard output itself, every EpochsBetweenReports epochs.
+    using TReport = std::function<void(const TTrainingReport&)>;
     void TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError,
                      const TReport& report = {}, std::uint32_t epochsBetweenReports = EpochsBetweenReports);
     // Cascade training from a data file: on a shortcut network, the library trains the output
@@ -71,24 +89,13 @@ public:
     // report is called with the neurons added and the error after each round of the outputs'
     // training, and once at the end; what it raises stops the training and is raised again here.
     // With a seed the candidates' random start is reproducible.
-    using TCascadeReport = std::function<void(std::uint32_t neurons, float mse)>;
     void CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons, float DesiredError,
-                       const TCascadeReport& report = {}, std::optional<unsigned> seed = std::nullopt);
+                       const TReport& report = {}, std::optional<unsigned> seed = std::nullopt);
     bool IsShortcut() const;
-    // The library's cascade settings, asked from and given to the library (not cached): epochs of
-    // the outputs' and of the candidates' training at most, candidate groups (each group holds a
-    // candidate per activation function and steepness), and the relative change of the error
-    // below which a training counts as stagnating.
-    std::uint32_t GetCascadeMaxOutEpochs() const;
-    void SetCascadeMaxOutEpochs(std::uint32_t Value);
-    std::uint32_t GetCascadeMaxCandEpochs() const;
-    void SetCascadeMaxCandEpochs(std::uint32_t Value);
-    std::uint32_t GetCascadeNumCandidateGroups() const;
-    void SetCascadeNumCandidateGroups(std::uint32_t Value);
-    float GetCascadeOutputChangeFraction() const;
-    void SetCascadeOutputChangeFraction(float Value);
-    float GetCascadeCandidateChangeFraction() const;
-    void SetCascadeCandidateChangeFraction(float Value);
+    // The library's cascade settings (TCascadeSettings), asked from and given to the library, not
+    // cached.
+    TCascadeSettings GetCascadeSettings() const;
+    void SetCascadeSettings(const TCascadeSettings& Value);
     // Trains exactly Epochs epochs from a data file, as TrainOnFile does with no desired error,
     // and touches nothing outside this network: distinct networks may train so at once, each on
     // a thread of its own. SARPROP alone draws random numbers while it trains, from the C

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
 // The handle of one library network; the record behind it is opaque to us.
@@ -84,3 +85,7 @@ static_assert(static_cast<int>(TFann_train_enum::FANN_TRAIN_BATCH) == ::FANN_TRA
 static_assert(static_cast<int>(TFann_train_enum::FANN_TRAIN_RPROP) == ::FANN_TRAIN_RPROP);
 static_assert(static_cast<int>(TFann_train_enum::FANN_TRAIN_QUICKPROP) == ::FANN_TRAIN_QUICKPROP);
 static_assert(static_cast<int>(TFann_train_enum::FANN_TRAIN_SARPROP) == ::FANN_TRAIN_SARPROP);
+
+// The library's own names of its codes, indexed by code: "FANN_SIGMOID", "FANN_TRAIN_RPROP".
+std::span<const char* const> ActivationFunctionNames();
+std::span<const char* const> TrainingAlgorithmNames();

@@ -199,9 +199,9 @@ TEST(BroxFannFiles, TrainOnFileTrainsFromTheDataOrRaises)
     // With a report, the library prints nothing and the report sees every 1000th epoch.
     std::vector<std::uint32_t> reported;
     testing::internal::CaptureStdout();
-    net.TrainOnFile(data, 2500, 0.0f, [&](std::uint32_t epochs, float mse) {
-        reported.push_back(epochs);
-        EXPECT_EQ(mse, net.GetMSE());
+    net.TrainOnFile(data, 2500, 0.0f, [&](const TTrainingReport& r) {
+        reported.push_back(r.step);
+        EXPECT_EQ(r.mse, net.GetMSE());
     });
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(reported, (std::vector<std::uint32_t>{1, 1000, 2000, 2500}));
@@ -210,7 +210,7 @@ TEST(BroxFannFiles, TrainOnFileTrainsFromTheDataOrRaises)
     const auto before = Weights(net);
     int reports = 0;
     EXPECT_THROW(net.TrainOnFile(data, 5000, 0.0f,
-                                 [&](std::uint32_t, float) {
+                                 [&](const TTrainingReport&) {
                                      if (++reports == 2) throw std::runtime_error("stop");
                                  }),
                  std::runtime_error);
@@ -230,7 +230,7 @@ TEST(BroxFannFiles, TrainOnFileReportsAtTheAskedInterval)
     const QString data = folder.Write("d.data", "1 2 1\n0.1 0.2\n0.15\n");
     TBroxFann net(Demo, 1.0f, 2);
     std::vector<std::uint32_t> reported;
-    net.TrainOnFile(data, 2000, 0.0f, [&](std::uint32_t epochs, float) { reported.push_back(epochs); }, 700);
+    net.TrainOnFile(data, 2000, 0.0f, [&](const TTrainingReport& r) { reported.push_back(r.step); }, 700);
     EXPECT_EQ(reported, (std::vector<std::uint32_t>{1, 700, 1400, 2000}));
 }
 
@@ -279,7 +279,7 @@ TEST(BroxFannFiles, ScalingFromDataIsSavedAndRunsOnRawValues)
         EXPECT_FALSE(net.HasScaling());
         net.SetScalingFromFile(data);
         ASSERT_TRUE(net.HasScaling());
-        net.TrainOnFile(data, 3000, 0.0f, [](std::uint32_t, float) {});
+        net.TrainOnFile(data, 3000, 0.0f, [](const TTrainingReport&) {});
         const QString saved = folder.Path("scaled.net");
         net.SaveToFile(saved);
 
@@ -333,9 +333,9 @@ TEST(BroxFannFiles, CascadeAddsNeuronsUntilTheErrorIsReached)
     ASSERT_TRUE(net.IsShortcut());
     std::vector<std::uint32_t> neurons;
     std::vector<float> errors;
-    net.CascadeOnFile(data, 10, 0.00002f, [&](std::uint32_t n, float mse) {
-        neurons.push_back(n);
-        errors.push_back(mse);
+    net.CascadeOnFile(data, 10, 0.00002f, [&](const TTrainingReport& r) {
+        neurons.push_back(r.step);
+        errors.push_back(r.mse);
     }, 1);
     ASSERT_GE(neurons.size(), 3u);
     for (std::size_t i = 0; i + 1 < neurons.size(); ++i) EXPECT_EQ(neurons[i], i);
@@ -347,8 +347,8 @@ TEST(BroxFannFiles, CascadeAddsNeuronsUntilTheErrorIsReached)
     // A report that fails stops the training before the next neuron; its exception comes back.
     TBroxFann stopped(TBroxFann::TShortcut{}, sizes, 1);
     EXPECT_THROW(stopped.CascadeOnFile(data, 10, 0.0f,
-                                       [](std::uint32_t n, float) {
-                                           if (n == 1) throw std::runtime_error("stop");
+                                       [](const TTrainingReport& r) {
+                                           if (r.step == 1) throw std::runtime_error("stop");
                                        }),
                  std::runtime_error);
     EXPECT_EQ(stopped.GetNumLayers(), 3u);

@@ -63,8 +63,8 @@ TEST(TrainingDataFile, WhiteSpaceSeparatesValuesAsForTheLibrary)
     for (char& c : flat) if (c == '\n') c = ' ';
     const std::uint32_t sizes[] = {2, 3, 1};
     TBroxFann lines(sizes, 1.0f, 6), oneLine(sizes, 1.0f, 6);
-    lines.TrainOnFile(folder.Write("lines.data", Sums()), 20, 0.0f, [](std::uint32_t, float) {});
-    oneLine.TrainOnFile(folder.Write("flat.data", flat), 20, 0.0f, [](std::uint32_t, float) {});
+    lines.TrainOnFile(folder.Write("lines.data", Sums()), 20, 0.0f, [](const TTrainingReport&) {});
+    oneLine.TrainOnFile(folder.Write("flat.data", flat), 20, 0.0f, [](const TTrainingReport&) {});
     EXPECT_EQ(Weights(oneLine), Weights(lines));
     EXPECT_EQ(oneLine.GetMSE(), lines.GetMSE());
 }
@@ -79,7 +79,7 @@ TEST(TrainingDataFile, AFifoIsReadToItsEnd)
     const std::uint32_t sizes[] = {2, 3, 1};
     TBroxFann net(sizes, 1.0f, 6);
     net.ResetMse();
-    EXPECT_NO_THROW(net.TrainOnFile(fifo, 5, 0.0f, [](std::uint32_t, float) {}));
+    EXPECT_NO_THROW(net.TrainOnFile(fifo, 5, 0.0f, [](const TTrainingReport&) {}));
     writer.join();
     EXPECT_GT(net.GetMSE(), 0.0f);
 }
@@ -174,13 +174,13 @@ TEST(TrainingDataFile, TrainingTheLibraryCannotDoRaises)
     TBroxFann net(sizes, 1.0f, 6);
     net.SetActivationFunctionOutput(TFann_activationfunc_enum::FANN_THRESHOLD);
     testing::internal::CaptureStderr();
-    const std::string message = testfiles::Raised<Exception>([&] { net.TrainOnFile(data, 3, 0.0f, [](std::uint32_t, float) {}); });
+    const std::string message = testfiles::Raised<Exception>([&] { net.TrainOnFile(data, 3, 0.0f, [](const TTrainingReport&) {}); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_NE(message.find("学習できません"), std::string::npos) << message;
 
     // The same network with a trainable output trains from the same file.
     net.SetActivationFunctionOutput(TFann_activationfunc_enum::FANN_SIGMOID);
-    EXPECT_NO_THROW(net.TrainOnFile(data, 3, 0.0f, [](std::uint32_t, float) {}));
+    EXPECT_NO_THROW(net.TrainOnFile(data, 3, 0.0f, [](const TTrainingReport&) {}));
 }
 
 } // namespace
