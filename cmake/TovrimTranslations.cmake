@@ -4,6 +4,11 @@
 # The window installs neither and stays Japanese. `cmake --build build --target translations-update`
 # brings both .ts files up to date with the sources (new texts come in unfinished, for a
 # translator); a test fails while any text has no translation.
+# lupdate and lrelease are called directly rather than through Qt's own CMake package for them
+# (Qt6LinguistTools, qt6_add_translations): on Debian 12 that package is not in qt6-l10n-tools,
+# which holds the two tools, but in qt6-tools-dev, which would also install Qt Designer, Assistant,
+# the Linguist window and libclang (16 packages more on a machine set up by scripts/deps.sh), none
+# of which the build uses.
 find_program(TOVRIM_LUPDATE NAMES lupdate-qt6 lupdate HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" /usr/lib/qt6/bin
   NO_DEFAULT_PATH REQUIRED)
 find_program(TOVRIM_LRELEASE NAMES lrelease-qt6 lrelease HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" /usr/lib/qt6/bin
