@@ -1,5 +1,5 @@
 #pragma once
-// A one-line number box with up and down buttons whose text is what the commands read.
+// A one-line number box with up and down buttons whose text is what the session reads.
 // Unlike QSpinBox it never reformats or clamps its text: the buttons and the Up and Down
 // keys step the whole-number value, typing is limited to digits, signs and the decimal
 // separator, pasted text is taken as it is, and leaving the box leaves the text alone.

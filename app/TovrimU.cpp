@@ -61,22 +61,22 @@ TTovrimF::~TTovrimF()
 void TTovrimF::Button1Click()
 {
     const TBusyCursor busy;
-    FCommands.Train();
-    ui->Label1->setText(FCommands.ErrorText());
+    FSession.Train();
+    ui->Label1->setText(FSession.ErrorText());
     ui->Image1->SetProportional(true);
     ui->Image1->SetStretch(true);
     QImage bitmap = ui->Image1->Picture();
-    FCommands.Draw(bitmap);
+    FSession.Draw(bitmap);
     ui->Image1->SetPicture(bitmap);
 }
 
 void TTovrimF::Button2Click()
 {
-    if (const auto answer = FCommands.Add(ui->SpinEdit1->Text(), ui->SpinEdit2->Text()))
+    if (const auto answer = FSession.Add(ui->SpinEdit1->Text(), ui->SpinEdit2->Text()))
         ui->Label4->setText(*answer);
 }
 
 void TTovrimF::FormDestroy()
 {
-    FCommands.Destroy();
+    FSession.Destroy();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The main window: the train button, the error, the network diagram, two number boxes, the
-// add button and the answer. It only wires its controls to the commands.
+// add button and the answer. It only wires its controls to the demo's session.
 
-#include "TovrimCommands.h"
+#include "AdditionSession.h"
 
 #include <QWidget>
 
@@ -30,5 +30,5 @@ private:
     void Wire(QPushButton* button, void (TTovrimF::*handler)());
 
     std::unique_ptr<Ui::TTovrimF> ui;
-    TTovrimCommands FCommands;
+    TAdditionSession FSession;
 };

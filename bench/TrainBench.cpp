@@ -2,9 +2,9 @@
 // after the run, the medians give the ratios of the wrapper's loop and of a whole press to
 // the bare loop.
 
+#include "AdditionSession.h"
 #include "Presses.h"
 #include "Task.h"
-#include "TovrimCommands.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,11 +42,11 @@ void BM_WrapperLoop(benchmark::State& state)
 void BM_Press(benchmark::State& state)
 {
     for (auto _ : state) {
-        TTovrimCommands commands(Seed);
+        TAdditionSession session(Seed);
         QImage bitmap;
-        commands.Train();
-        benchmark::DoNotOptimize(commands.ErrorText());
-        commands.Draw(bitmap);
+        session.Train();
+        benchmark::DoNotOptimize(session.ErrorText());
+        session.Draw(bitmap);
         benchmark::DoNotOptimize(bitmap.constBits());
     }
 }
@@ -55,39 +55,39 @@ void BM_Press(benchmark::State& state)
 void BM_PressWithCurve(benchmark::State& state)
 {
     for (auto _ : state) {
-        TTovrimCommands commands(Seed);
+        TAdditionSession session(Seed);
         QImage bitmap;
-        CurvePress(commands.Network(), commands.Task().Epochs());
-        benchmark::DoNotOptimize(commands.ErrorText());
-        commands.Draw(bitmap);
+        CurvePress(session.Network(), session.Task().Epochs());
+        benchmark::DoNotOptimize(session.ErrorText());
+        session.Draw(bitmap);
         benchmark::DoNotOptimize(bitmap.constBits());
     }
 }
 
 // The network that the small operations work on: one trained press.
-TTovrimCommands& Trained()
+TAdditionSession& Trained()
 {
-    static TTovrimCommands commands = [] {
-        TTovrimCommands c(Seed);
+    static TAdditionSession session = [] {
+        TAdditionSession c(Seed);
         c.Train();
         return c;
     }();
-    return commands;
+    return session;
 }
 
 void BM_AddCommand(benchmark::State& state)
 {
-    TTovrimCommands& commands = Trained();
+    TAdditionSession& session = Trained();
     const QString a = QStringLiteral("3"), b = QStringLiteral("4");
-    for (auto _ : state) benchmark::DoNotOptimize(commands.Add(a, b));
+    for (auto _ : state) benchmark::DoNotOptimize(session.Add(a, b));
 }
 
 void BM_CreateNeuronBmp(benchmark::State& state)
 {
-    const TTovrimCommands& commands = Trained();
+    const TAdditionSession& session = Trained();
     QImage bitmap;
     for (auto _ : state) {
-        commands.Draw(bitmap);
+        session.Draw(bitmap);
         benchmark::DoNotOptimize(bitmap.constBits());
     }
 }

@@ -1,10 +1,10 @@
 // add: what "加算" does, on a saved network.
 
+#include "AdditionSession.h"
 #include "Arguments.h"
 #include "FileNames.h"
 #include "Subcommands.h"
 #include "Terminal.h"
-#include "TovrimCommands.h"
 #include "Translation.h"
 
 #include <CLI/CLI.hpp>
@@ -17,11 +17,11 @@ struct TAddOptions {
 
 void Add(const TAddOptions& options)
 {
-    TTovrimCommands commands;
+    TAdditionSession session;
     auto net = LoadNetwork(options.network);
-    commands.Task().CheckShape(*net, options.network);
-    commands.SetNetwork(std::move(net));
-    Print(Utf8(*commands.Add(TextArgument(options.a), TextArgument(options.b))) + "\n");
+    session.Task().CheckShape(*net, options.network);
+    session.SetNetwork(std::move(net));
+    Print(session.Add(QString::fromStdString(options.a), QString::fromStdString(options.b))->toStdString() + "\n");
 }
 
 } // namespace

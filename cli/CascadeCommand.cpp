@@ -1,6 +1,7 @@
 // cascade: grows a network while it trains: the library adds hidden neurons one at a time, each
 // the best of a pool of trained candidates, until the error is reached or enough were added.
 
+#include "AdditionSession.h"
 #include "Arguments.h"
 #include "CurveFile.h"
 #include "Divergence.h"
@@ -9,7 +10,6 @@
 #include "PictureHandOver.h"
 #include "Subcommands.h"
 #include "Terminal.h"
-#include "TovrimCommands.h"
 #include "Translation.h"
 
 #include <CLI/CLI.hpp>
@@ -112,7 +112,7 @@ void Cascade(const TCascadeOptions& options)
             options.seed);
     });
     if (progress) EndProgress();
-    Print(Utf8(MseText(net->GetMSE())) + "\n" +
+    Print(MseText(net->GetMSE()).toStdString() + "\n" +
           Tr("cascade", "neurons added: %1").arg(QString::number(added)).toStdString() + "\n");
     RefuseDiverged(*net, diverged);
     files.Write(grown, [&](const QString& path) { net->SaveToFile(path); });

@@ -86,6 +86,6 @@ void TCurveFile::Write(const std::vector<TCurvePoint>& points, [[maybe_unused]] 
     });
 #else
     // The command was handed to tovrim-cli-pictures before it started.
-    throw Exception(Tr("CurveFile", "cannot draw the learning curve: %1").arg(TextArgument(FTarget)));
+    throw Exception(Tr("CurveFile", "cannot draw the learning curve: %1").arg(QString::fromStdString(FTarget)));
 #endif
 }

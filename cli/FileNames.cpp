@@ -6,19 +6,9 @@
 #include <cstdio>
 #include <string_view>
 
-QString TextArgument(const std::string& argument)
-{
-    return QString::fromStdString(argument);
-}
-
 QString FileArgument(const std::string& argument)
 {
     return QFile::decodeName(QByteArray::fromStdString(argument));
-}
-
-std::string Utf8(const QString& text)
-{
-    return text.toStdString();
 }
 
 QString TitleName(const std::string& argument)

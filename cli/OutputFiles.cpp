@@ -139,7 +139,7 @@ std::unique_ptr<QTemporaryFile> Temporary(const fs::path& target, const std::str
     const std::string folder = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
     if (!Decodable(folder))
         throw Exception(
-            Tr("OutputFiles", "cannot handle the name of this folder: %1").arg(TextArgument(DisplayName(folder))));
+            Tr("OutputFiles", "cannot handle the name of this folder: %1").arg(QString::fromStdString(DisplayName(folder))));
     std::string prefix;
     for (const char c : target.filename().string())
         if (prefix.size() < 16 && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_'))
@@ -148,7 +148,7 @@ std::unique_ptr<QTemporaryFile> Temporary(const fs::path& target, const std::str
                                                  QString::fromLatin1(prefix.empty() ? "tovrim" : prefix) +
                                                  QStringLiteral(".XXXXXX"));
     if (!file->open())
-        throw Exception(Tr("OutputFiles", "cannot write: %1: %2").arg(TextArgument(shown), file->errorString()));
+        throw Exception(Tr("OutputFiles", "cannot write: %1: %2").arg(QString::fromStdString(shown), file->errorString()));
     file->close();
     return file;
 }
@@ -208,7 +208,7 @@ std::string Restore(std::vector<TReplaced>& replaced)
             step->backup->setAutoRemove(false);
             if (error)
                 kept += "; " + Tr("OutputFiles", "cannot put back %1 (%2). Its former content is kept in %3")
-                                   .arg(TextArgument(DisplayName(step->target.string())), TextArgument(error.message()),
+                                   .arg(QString::fromStdString(DisplayName(step->target.string())), QString::fromStdString(error.message()),
                                         step->backup->fileName())
                                    .toStdString();
         } else {
@@ -288,7 +288,7 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
         std::error_code error;
         const fs::file_status status = fs::status(path, error);  // links followed
         if (fs::is_directory(status))
-            throw Exception(Tr("OutputFiles", "cannot write to a folder: %1").arg(TextArgument(name)));
+            throw Exception(Tr("OutputFiles", "cannot write to a folder: %1").arg(QString::fromStdString(name)));
         if (fs::exists(status) && !fs::is_regular_file(status)) {
             output->kind = TOutput::TKind::Direct;
             output->target = path;
@@ -303,13 +303,13 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
     for (const auto& other : FOutputs)
         if (other->identity == output->identity)
             throw CLI::ValidationError("OUTPUT", Tr("OutputFiles", "'%1' and '%2' are the same file: one would be lost")
-                                                     .arg(TextArgument(other->argument), TextArgument(name))
+                                                     .arg(QString::fromStdString(other->argument), QString::fromStdString(name))
                                                      .toStdString());
     if (FResults == TResults::OnStandardOutput && output->kind != TOutput::TKind::StandardOutput &&
         output->identity.file && output->identity.file == StandardOutputIdentity())
         throw CLI::ValidationError(
             "OUTPUT", Tr("OutputFiles", "'%1' is the file that standard output goes to, which carries the results here")
-                          .arg(TextArgument(name))
+                          .arg(QString::fromStdString(name))
                           .toStdString());
     output->temporary = Temporary(beside, name);
     output->registered.emplace(output->temporary->fileName());
@@ -326,7 +326,7 @@ void TOutputFiles::Write(TIndex index, const TWriter& writer)
     } catch (const Exception& error) {
         // The temporary file is gone with the failure: the message names the target instead.
         std::string message = error.what();
-        const std::string temporary = Utf8(path), target = output.argument;
+        const std::string temporary = path.toStdString(), target = output.argument;
         for (auto at = message.find(temporary); at != std::string::npos; at = message.find(temporary, at + target.size()))
             message.replace(at, temporary.size(), target);
         throw Exception(message);
@@ -336,7 +336,7 @@ void TOutputFiles::Write(TIndex index, const TWriter& writer)
         fs::permissions(FsPath(path), output.mode, error);
         if (error)
             throw Exception(Tr("OutputFiles", "cannot write: %1: %2")
-                                .arg(TextArgument(output.argument), TextArgument(error.message())));
+                                .arg(QString::fromStdString(output.argument), QString::fromStdString(error.message())));
     }
     output.written = true;
 }
@@ -345,14 +345,14 @@ void TOutputFiles::Commit()
 {
     for (const auto& output : FOutputs)
         if (!output->written)
-            throw Exception(Tr("OutputFiles", "the output was not written: %1").arg(TextArgument(output->argument)));
+            throw Exception(Tr("OutputFiles", "the output was not written: %1").arg(QString::fromStdString(output->argument)));
 
     const TSignalsHeld held;
     // Every target is checked again before the first rename: it may have changed meanwhile.
     for (const auto& output : FOutputs) {
         std::error_code error;
         if (output->kind == TOutput::TKind::Replace && fs::is_directory(fs::status(output->target, error)))
-            throw Exception(Tr("OutputFiles", "cannot write to a folder: %1").arg(TextArgument(output->argument)));
+            throw Exception(Tr("OutputFiles", "cannot write to a folder: %1").arg(QString::fromStdString(output->argument)));
     }
 
     std::vector<TReplaced> replaced;
@@ -372,7 +372,7 @@ void TOutputFiles::Commit()
             } catch (const fs::filesystem_error& error) {
                 throw Exception(
                     Tr("OutputFiles", "cannot write: %1: %2")
-                        .arg(TextArgument(output->argument), TextArgument(error.code().message())));
+                        .arg(QString::fromStdString(output->argument), QString::fromStdString(error.code().message())));
             }
         }
         for (const auto& output : FOutputs) {
@@ -383,7 +383,7 @@ void TOutputFiles::Commit()
                 const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
                     std::fopen(output->target.string().c_str(), "ab"), &std::fclose);
                 const std::string failed =
-                    Tr("OutputFiles", "cannot write: %1").arg(TextArgument(output->argument)).toStdString();
+                    Tr("OutputFiles", "cannot write: %1").arg(QString::fromStdString(output->argument)).toStdString();
                 if (!file) throw Exception(failed);
                 CopyTo(output->temporary->fileName(), file.get(), failed);
             }
@@ -411,7 +411,7 @@ TInputFile::TInputFile(const std::string& argument)
             FDescriptor = ::open(argument.c_str(), O_RDONLY | O_CLOEXEC);
             if (FDescriptor < 0) {
                 const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-                throw Exception(Tr("OutputFiles", "cannot open: %1: %2").arg(TextArgument(FShown), reason));
+                throw Exception(Tr("OutputFiles", "cannot open: %1: %2").arg(QString::fromStdString(FShown), reason));
             }
             FPath = QStringLiteral("/proc/self/fd/%1").arg(FDescriptor);
         }
@@ -444,7 +444,7 @@ TInputFile::~TInputFile()
 std::string TInputFile::Named(std::string message) const
 {
     if (FShown.empty()) return message;
-    const std::string path = Utf8(FPath);
+    const std::string path = FPath.toStdString();
     for (auto at = message.find(path); at != std::string::npos; at = message.find(path, at + FShown.size()))
         message.replace(at, path.size(), FShown);
     return message;

@@ -43,9 +43,9 @@ void Test(const TTestOptions& options)
     std::string maxError;
     for (const float e : result.MaxError) maxError += ' ' + CNumber(e);
     Print(Tr("test", "samples: %1").arg(QString::number(result.Samples)).toStdString() + "\n" +
-          Tr("test", "mse: %1").arg(TextArgument(CNumber(result.MSE))).toStdString() + "\n" +
+          Tr("test", "mse: %1").arg(QString::fromStdString(CNumber(result.MSE))).toStdString() + "\n" +
           Tr("test", "bit fail: %1 (limit %2)")
-                  .arg(QString::number(result.BitFail), TextArgument(CNumber(result.BitFailLimit)))
+                  .arg(QString::number(result.BitFail), QString::fromStdString(CNumber(result.BitFailLimit)))
                   .toStdString() +
           "\n" + TrS("test", "largest error per output:") + maxError + "\n");
 }

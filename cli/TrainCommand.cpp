@@ -1,5 +1,6 @@
 // train: what "学習" does, any number of presses, from a new or a saved network.
 
+#include "AdditionSession.h"
 #include "Arguments.h"
 #include "CurveFile.h"
 #include "Divergence.h"
@@ -8,7 +9,6 @@
 #include "PictureHandOver.h"
 #include "Subcommands.h"
 #include "Terminal.h"
-#include "TovrimCommands.h"
 #include "Translation.h"
 
 #include <CLI/CLI.hpp>
@@ -55,32 +55,32 @@ void Train(const TTrainOptions& options)
     TCurveFile curveFile(files, options.curve);
 
     const bool progress = ProgressWanted();
-    TTovrimCommands commands(options.seed);
-    const TTask& task = commands.Task();
+    TAdditionSession session(options.seed);
+    const TTask& task = session.Task();
     if (options.from) {
         auto loaded = LoadNetwork(*options.from);
         task.CheckShape(*loaded, *options.from);
         loaded->CheckTrainable();
-        commands.SetNetwork(std::move(loaded));
+        session.SetNetwork(std::move(loaded));
     }
-    commands.EnsureNetwork();
+    session.EnsureNetwork();
     // Trained in slices between which progress is shown: a press of E epochs is the same steps
     // as slices adding up to E, and the error covers every step since creation either way.
     constexpr int Slice = 1000;
     std::optional<TTaskRecorder> curve;
-    if (curveFile) curve.emplace(task, options.curve.every).Record(commands.Network());
+    if (curveFile) curve.emplace(task, options.curve.every).Record(session.Network());
     std::int64_t epochs = 0;
     // The epoch count at which the error was first seen not finite (0: a network loaded so).
     std::optional<std::int64_t> diverged;
-    if (!std::isfinite(commands.Network().GetMSE())) diverged = 0;
+    if (!std::isfinite(session.Network().GetMSE())) diverged = 0;
     for (int press = 1; press <= options.presses; ++press) {
         for (int done = 0; done < options.epochs;) {
             const int slice = std::min(Slice, options.epochs - done);
-            if (curve) curve->Train(commands.Network(), slice);
-            else commands.Train(slice);
+            if (curve) curve->Train(session.Network(), slice);
+            else session.Train(slice);
             done += slice;
             epochs += slice;
-            if (!diverged && !std::isfinite(commands.Network().GetMSE())) diverged = epochs;
+            if (!diverged && !std::isfinite(session.Network().GetMSE())) diverged = epochs;
             if (progress)
                 Progress(Tr("train", "press %1/%2, epoch %3/%4")
                              .arg(QString::number(press), QString::number(options.presses), QString::number(done),
@@ -88,17 +88,17 @@ void Train(const TTrainOptions& options)
                              .toStdString());
         }
         if (progress) EndProgress();
-        Print(Utf8(commands.ErrorText()) + "\n");
+        Print(session.ErrorText().toStdString() + "\n");
     }
-    if (curve) curve->Finish(commands.Network());
-    if (network) RefuseDiverged(commands.Network(), diverged);
+    if (curve) curve->Finish(session.Network());
+    if (network) RefuseDiverged(session.Network(), diverged);
 
-    if (network) files.Write(*network, [&](const QString& path) { commands.Network().SaveToFile(path); });
+    if (network) files.Write(*network, [&](const QString& path) { session.Network().SaveToFile(path); });
 #if TOVRIM_CLI_PICTURES
     if (diagram)
         files.Write(*diagram, [&](const QString& path) {
             QImage bitmap;
-            commands.Draw(bitmap);
+            session.Draw(bitmap);
             SavePng(bitmap, path);
         });
 #endif

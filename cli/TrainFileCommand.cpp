@@ -1,5 +1,6 @@
 // train-file: trains a saved network from a training-data file, with the wrapper's tuning.
 
+#include "AdditionSession.h"
 #include "Arguments.h"
 #include "CurveFile.h"
 #include "Divergence.h"
@@ -8,7 +9,6 @@
 #include "PictureHandOver.h"
 #include "Subcommands.h"
 #include "Terminal.h"
-#include "TovrimCommands.h"
 #include "Translation.h"
 
 #include <CLI/CLI.hpp>
@@ -72,7 +72,7 @@ void TrainFile(const TTrainFileOptions& options)
     // the data is what there is to show.
     const float mse =
         max == 0 ? data.Use([&](const QString& path) { return net->TestOnFile(path).MSE; }) : net->GetMSE();
-    Print(Utf8(MseText(mse)) + "\n");
+    Print(MseText(mse).toStdString() + "\n");
     RefuseDiverged(*net, diverged);
     files.Write(trained, [&](const QString& path) { net->SaveToFile(path); });
     curveFile.Write(curve, CurveTitle(options, *net));

@@ -135,7 +135,7 @@ void Tune(const TTuneOptions& options)
     }
 #else
     // A chart was handed to tovrim-cli-pictures before the command started.
-    if (chart) throw Exception(Tr("tune", "cannot draw the chart: %1").arg(TextArgument(*options.chart)));
+    if (chart) throw Exception(Tr("tune", "cannot draw the chart: %1").arg(QString::fromStdString(*options.chart)));
 #endif
     files.Commit();
 }

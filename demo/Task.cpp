@@ -14,39 +14,39 @@ float Quotient(long double x, int divisor)
 
 } // namespace
 
-TTask::TTask(TDefinition definition) : F(std::move(definition))
+TTask::TTask(TDefinition definition) : FDefinition(std::move(definition))
 {
     FSamples.reserve(static_cast<std::size_t>(Side()) * static_cast<std::size_t>(Side()));
-    for (int a = 0; a <= F.largest; ++a)
-        for (int b = 0; b <= F.largest; ++b)
-            FSamples.push_back({a, b, Inputs(a, b), {Quotient(Expected(a, b), F.outputScale)}});
+    for (int a = 0; a <= FDefinition.largest; ++a)
+        for (int b = 0; b <= FDefinition.largest; ++b)
+            FSamples.push_back({a, b, Inputs(a, b), {Quotient(Expected(a, b), FDefinition.outputScale)}});
 }
 
 QString TTask::Description() const
 {
-    return QStringLiteral("the %1 %2").arg(FSamples.size()).arg(QString::fromStdString(F.name));
+    return QStringLiteral("the %1 %2").arg(FSamples.size()).arg(QString::fromStdString(FDefinition.name));
 }
 
 void TTask::CheckShape(const TBroxFann& net, const std::string& name) const
 {
     const std::uint32_t inputs = net.GetNumInput(), outputs = net.GetNumOutput();
-    if (inputs == F.layers.front() && outputs == F.layers.back()) return;
+    if (inputs == FDefinition.layers.front() && outputs == FDefinition.layers.back()) return;
     // The name leads as it was given: a file name's bytes need not be UTF-8.
     throw Exception(name + ": " +
                     Tr("TTask", "入力 %1・出力 %2 のネットワークです（%3 には入力 %4・出力 %5 が必要です）")
-                        .arg(QString::number(inputs), QString::number(outputs), QString::fromStdString(F.name),
-                             QString::number(F.layers.front()), QString::number(F.layers.back()))
+                        .arg(QString::number(inputs), QString::number(outputs), QString::fromStdString(FDefinition.name),
+                             QString::number(FDefinition.layers.front()), QString::number(FDefinition.layers.back()))
                         .toStdString());
 }
 
 std::array<float, 2> TTask::Inputs(long double a, long double b) const
 {
-    return {Quotient(a, F.inputScale), Quotient(b, F.inputScale)};
+    return {Quotient(a, FDefinition.inputScale), Quotient(b, FDefinition.inputScale)};
 }
 
 long double TTask::RawAnswer(float output) const
 {
-    return static_cast<long double>(output) * F.outputScale;
+    return static_cast<long double>(output) * FDefinition.outputScale;
 }
 
 std::optional<std::int64_t> TTask::Answer(float output) const

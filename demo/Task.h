@@ -48,18 +48,18 @@ public:
     };
     explicit TTask(TDefinition definition);
 
-    const std::vector<std::uint32_t>& Layers() const { return F.layers; }
-    float ConnectionRate() const { return F.connectionRate; }
-    int Epochs() const { return F.epochs; }
+    const std::vector<std::uint32_t>& Layers() const { return FDefinition.layers; }
+    float ConnectionRate() const { return FDefinition.connectionRate; }
+    int Epochs() const { return FDefinition.epochs; }
     // The grid of operand pairs is Side() × Side(): a down, b across.
-    int Side() const { return F.largest + 1; }
+    int Side() const { return FDefinition.largest + 1; }
     // Samples in training order: (0, 0), (0, 1), ..., (0, largest), (1, 0), ...
     const std::vector<TSample>& Samples() const { return FSamples; }
     std::size_t Index(int a, int b) const { return static_cast<std::size_t>(a * Side() + b); }
-    int Expected(int a, int b) const { return F.combine(a, b); }
-    int OutputScale() const { return F.outputScale; }
-    const std::string& Symbol() const { return F.symbol; }
-    const std::string& Name() const { return F.name; }
+    int Expected(int a, int b) const { return FDefinition.combine(a, b); }
+    int OutputScale() const { return FDefinition.outputScale; }
+    const std::string& Symbol() const { return FDefinition.symbol; }
+    const std::string& Name() const { return FDefinition.name; }
     // "the 121 sums"
     QString Description() const;
     // Raises Exception, naming the network by name and both shapes, unless net has the task's
@@ -85,7 +85,7 @@ public:
     std::string DataText() const;
 
 private:
-    TDefinition F;
+    TDefinition FDefinition;
     std::vector<TSample> FSamples;
 };
 

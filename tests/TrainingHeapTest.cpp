@@ -2,7 +2,7 @@
 // included, is counted by interposing malloc, and a press of 50 epochs allocates exactly as
 // much as a press of none, when each is followed by its error text.
 
-#include "TovrimCommands.h"
+#include "AdditionSession.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +45,13 @@ void* aligned_alloc(std::size_t alignment, std::size_t size)
 
 TEST(TrainingHeap, TheTrainingLoopAllocatesNothing)
 {
-    TTovrimCommands commands(1);
-    commands.Train(1);  // creates the network
+    TAdditionSession session(1);
+    session.Train(1);  // creates the network
 
     const auto allocationsOf = [&](int epochs) {
         const long before = allocations.load();
-        commands.Train(epochs);
-        const QString text = commands.ErrorText();
+        session.Train(epochs);
+        const QString text = session.ErrorText();
         return allocations.load() - before;
     };
     const long textOnly = allocationsOf(0);

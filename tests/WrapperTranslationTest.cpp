@@ -1,10 +1,10 @@
 // The translation files are complete and keep every placeholder; with the English one compiled
 // and installed, the wrapper's and the demo's messages come out in English, each value in its place.
 
+#include "AdditionSession.h"
 #include "BroxFann.h"
 #include "NumberTexts.h"
 #include "TestFiles.h"
-#include "TovrimCommands.h"
 #include "TrainingDataFile.h"
 #include "Translation.h"
 
@@ -131,8 +131,8 @@ TEST_F(InEnglish, RangeErrors)
 
 TEST_F(InEnglish, CommandsWithoutANetwork)
 {
-    const TTovrimCommands commands(1u);
-    EXPECT_EQ(Raised<Exception>([&] { commands.ErrorText(); }), "there is no network");
+    const TAdditionSession session(1u);
+    EXPECT_EQ(Raised<Exception>([&] { session.ErrorText(); }), "there is no network");
 }
 
 TEST_F(InEnglish, ANetworkOfTheWrongShapeForTheTask)

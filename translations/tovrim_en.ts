@@ -50,6 +50,13 @@
     </message>
 </context>
 <context>
+    <name>TAdditionSession</name>
+    <message>
+        <source>ネットワークがありません</source>
+        <translation>there is no network</translation>
+    </message>
+</context>
+<context>
     <name>TBroxFann</name>
     <message>
         <source>学習できません: 学習に使えない活性化関数があります (FANN エラー 12)</source>
@@ -231,13 +238,6 @@
     <message>
         <source>入力 %1・出力 %2 のネットワークです（%3 には入力 %4・出力 %5 が必要です）</source>
         <translation>the network&apos;s inputs and outputs are %1 and %2 (%3 need %4 and %5)</translation>
-    </message>
-</context>
-<context>
-    <name>TTovrimCommands</name>
-    <message>
-        <source>ネットワークがありません</source>
-        <translation>there is no network</translation>
     </message>
 </context>
 <context>

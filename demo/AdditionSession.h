@@ -1,6 +1,7 @@
 #pragma once
-// The demo's commands, apart from the window: the window hands in texts and a bitmap and
-// shows the texts that come back. What the network learns comes from a TTask (Task.h).
+// The demo's session, apart from the window: one network at a time, which the window's buttons
+// train and ask; the window hands in texts and a bitmap and shows the texts that come back.
+// What the network learns comes from a TTask (Task.h).
 //
 //   EnsureNetwork()  makes the task's network on first use; it is kept until Destroy().
 //   Train()          trains it one press: the task's epochs over its samples ("学習").
@@ -19,11 +20,11 @@
 
 class QImage;
 
-class TTovrimCommands {
+class TAdditionSession {
 public:
     // A seed makes the network's random start reproducible (tests, the command-line tool);
     // the window passes none.
-    explicit TTovrimCommands(std::optional<unsigned> seed = std::nullopt, const TTask& task = AdditionTask());
+    explicit TAdditionSession(std::optional<unsigned> seed = std::nullopt, const TTask& task = AdditionTask());
 
     // Makes the network unless there is one.
     void EnsureNetwork();

@@ -1,9 +1,9 @@
-// The train and add commands without a window.
+// The demo's session (a press of "学習", "加算") without a window.
 
+#include "AdditionSession.h"
 #include "DecimalSeparator.h"
 #include "NumberTexts.h"
 #include "TestFiles.h"
-#include "TovrimCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -14,42 +14,42 @@
 
 namespace {
 
-TEST(TovrimCommands, AddDoesNothingBeforeTraining)
+TEST(AdditionSession, AddDoesNothingBeforeTraining)
 {
-    TTovrimCommands commands;
+    TAdditionSession session;
     // Not even the texts are read: a text that is not a number raises nothing.
-    EXPECT_EQ(commands.Add("", "abc"), std::nullopt);
-    EXPECT_FALSE(commands.HasNetwork());
+    EXPECT_EQ(session.Add("", "abc"), std::nullopt);
+    EXPECT_FALSE(session.HasNetwork());
 }
 
 // One whole press from a fixed start: the network learns to add. (About 5% of random starts
 // miss a sum or two after one press, so only a seeded start is asserted on.)
-TEST(TovrimCommands, PressThenAddAnswersTheSum)
+TEST(AdditionSession, PressThenAddAnswersTheSum)
 {
     const DecimalSeparator dot(u'.');
-    TTovrimCommands commands(1);
-    commands.Train();
-    const QString error = commands.ErrorText();
+    TAdditionSession session(1);
+    session.Train();
+    const QString error = session.ErrorText();
     EXPECT_EQ(error.size(), 9);
     EXPECT_TRUE(error.startsWith("0.00")) << error.toStdString();
     // All 121 sums are right.
     for (const TSample& s : AdditionTask().Samples())
-        EXPECT_EQ(commands.Add(QString::number(s.a), QString::number(s.b)), QString::number(s.a + s.b))
+        EXPECT_EQ(session.Add(QString::number(s.a), QString::number(s.b)), QString::number(s.a + s.b))
             << s.a << "+" << s.b;
-    EXPECT_EQ(commands.Add(" 10 ", "10"), "20");
+    EXPECT_EQ(session.Add(" 10 ", "10"), "20");
     // Every answer lies in 0..20, whatever the addends.
-    EXPECT_EQ(commands.Add("100", "100"), "20");
+    EXPECT_EQ(session.Add("100", "100"), "20");
 
     QImage bitmap;
-    commands.Draw(bitmap);
+    session.Draw(bitmap);
     EXPECT_EQ(bitmap.size(), QSize(600, 400));
 }
 
 // The error covers every step since creation: a second press of one epoch, after a first,
 // shows the same error as one network trained two epochs in one press.
-TEST(TovrimCommands, SecondPressTrainsTheSameNetworkFurther)
+TEST(AdditionSession, SecondPressTrainsTheSameNetworkFurther)
 {
-    TTovrimCommands twice(5), once(5);
+    TAdditionSession twice(5), once(5);
     twice.Train(1);
     twice.Train(1);
     once.Train(2);
@@ -72,15 +72,15 @@ TEST(AdditionTask, AnswerTextRoundsHalvesToEven)
 
 // A network file whose weights make the output sigmoid(x + y) for the inputs x and y (the
 // library's sigmoid with steepness 0.5 is 1 / (1 + e^(-x))), so the answer is known exactly.
-TEST(TovrimCommands, AddReadsTheTextsAsTenths)
+TEST(AdditionSession, AddReadsTheTextsAsTenths)
 {
     const DecimalSeparator dot(u'.');
     const testfiles::Folder folder;
-    TTovrimCommands commands;
-    commands.SetNetwork(std::make_unique<TBroxFann>(
+    TAdditionSession session;
+    session.SetNetwork(std::make_unique<TBroxFann>(
         folder.Write("sum.net", testfiles::NetworkText({2, 1}, {1.0f, 1.0f, 0.0f}))));
     const auto answer = [&](const char* a, const char* b) {
-        return commands.Add(QString::fromUtf8(a), QString::fromUtf8(b)).value().toStdString();
+        return session.Add(QString::fromUtf8(a), QString::fromUtf8(b)).value().toStdString();
     };
     // 20 * sigmoid(0.25) = 11.24; sigmoid(0) = 0.5 gives 10; sigmoid(1.5) gives 16.35.
     EXPECT_EQ(answer("2.5", "0"), "11");
@@ -90,10 +90,10 @@ TEST(TovrimCommands, AddReadsTheTextsAsTenths)
     EXPECT_EQ(answer("1e4000", "0"), "20");
 
     // The first box is read first: its text is the one named.
-    EXPECT_EQ(testfiles::Raised<EConvertError>([&] { commands.Add("", "x"); }), "'' は浮動小数点数ではありません");
+    EXPECT_EQ(testfiles::Raised<EConvertError>([&] { session.Add("", "x"); }), "'' は浮動小数点数ではありません");
 }
 
-TEST(TovrimCommands, ErrorTextUsesTheSeparator)
+TEST(AdditionSession, ErrorTextUsesTheSeparator)
 {
     const DecimalSeparator comma(u',');
     EXPECT_EQ(MseText(0.000123456f), "0,0001235");
@@ -121,20 +121,20 @@ TEST(AdditionTask, OutputsAndCheckAgreeWithTheAddCommand)
 {
     const DecimalSeparator dot(u'.');
     const TTask& task = AdditionTask();
-    TTovrimCommands commands(3);
-    commands.Train(300);  // part-trained: some answers right, some wrong
-    const std::vector<float> outputs = task.Outputs(commands.Network());
+    TAdditionSession session(3);
+    session.Train(300);  // part-trained: some answers right, some wrong
+    const std::vector<float> outputs = task.Outputs(session.Network());
     ASSERT_EQ(outputs.size(), 121u);
     int right = 0;
     double squares = 0;
     for (const TSample& s : task.Samples()) {
         const float output = outputs[task.Index(s.a, s.b)];
-        const QString added = *commands.Add(QString::number(s.a), QString::number(s.b));
+        const QString added = *session.Add(QString::number(s.a), QString::number(s.b));
         EXPECT_EQ(task.AnswerText(output), added) << s.a << "+" << s.b;
         right += added == QString::number(s.a + s.b);
         squares += std::pow(double{s.outputs[0]} - output, 2);
     }
-    const TTaskCheck check = task.Check(commands.Network());
+    const TTaskCheck check = task.Check(session.Network());
     EXPECT_EQ(check.right, right);
     EXPECT_GT(right, 0);
     EXPECT_LT(right, 121);
@@ -162,16 +162,16 @@ TEST(AdditionTask, DataTextHoldsEverySample)
     EXPECT_FALSE(text >> rest);
 }
 
-TEST(TovrimCommands, DestroyFreesTheNetworkIfThereIsOne)
+TEST(AdditionSession, DestroyFreesTheNetworkIfThereIsOne)
 {
-    TTovrimCommands commands(2);
-    commands.Destroy();
-    EXPECT_FALSE(commands.HasNetwork());
-    commands.Train(1);
-    EXPECT_TRUE(commands.HasNetwork());
-    commands.Destroy();
-    EXPECT_FALSE(commands.HasNetwork());
-    EXPECT_EQ(commands.Add("1", "2"), std::nullopt);
+    TAdditionSession session(2);
+    session.Destroy();
+    EXPECT_FALSE(session.HasNetwork());
+    session.Train(1);
+    EXPECT_TRUE(session.HasNetwork());
+    session.Destroy();
+    EXPECT_FALSE(session.HasNetwork());
+    EXPECT_EQ(session.Add("1", "2"), std::nullopt);
 }
 
 } // namespace

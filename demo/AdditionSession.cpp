@@ -1,4 +1,4 @@
-#include "TovrimCommands.h"
+#include "AdditionSession.h"
 
 #include "NumberTexts.h"
 #include "Translation.h"
@@ -8,36 +8,36 @@ QString MseText(float mse)
     return FormatFixed(static_cast<long double>(mse), 9, 7);
 }
 
-TTovrimCommands::TTovrimCommands(std::optional<unsigned> seed, const TTask& task) : FTask(task), FSeed(seed) {}
+TAdditionSession::TAdditionSession(std::optional<unsigned> seed, const TTask& task) : FTask(task), FSeed(seed) {}
 
-void TTovrimCommands::EnsureNetwork()
+void TAdditionSession::EnsureNetwork()
 {
     if (!BroxFann) BroxFann = std::make_unique<TBroxFann>(FTask.Layers(), FTask.ConnectionRate(), FSeed);
 }
 
-TBroxFann& TTovrimCommands::Network()
+TBroxFann& TAdditionSession::Network()
 {
     EnsureNetwork();
     return *BroxFann;
 }
 
-const TBroxFann& TTovrimCommands::Existing() const
+const TBroxFann& TAdditionSession::Existing() const
 {
-    if (!BroxFann) throw Exception(Tr("TTovrimCommands", "ネットワークがありません"));
+    if (!BroxFann) throw Exception(Tr("TAdditionSession", "ネットワークがありません"));
     return *BroxFann;
 }
 
-void TTovrimCommands::Train(int epochs)
+void TAdditionSession::Train(int epochs)
 {
     FTask.Train(Network(), epochs);
 }
 
-QString TTovrimCommands::ErrorText() const
+QString TAdditionSession::ErrorText() const
 {
     return MseText(Existing().GetMSE());
 }
 
-std::optional<QString> TTovrimCommands::Add(const QString& text1, const QString& text2)
+std::optional<QString> TAdditionSession::Add(const QString& text1, const QString& text2)
 {
     if (!BroxFann) return std::nullopt;
     // The first text is converted first, so that its error is the one raised.
@@ -49,7 +49,7 @@ std::optional<QString> TTovrimCommands::Add(const QString& text1, const QString&
     return FTask.AnswerText(outputs[0]);
 }
 
-void TTovrimCommands::Destroy()
+void TAdditionSession::Destroy()
 {
     // Taken out of the field first, then freed.
     std::unique_ptr<TBroxFann> network = std::move(BroxFann);
