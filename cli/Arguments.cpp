@@ -1,7 +1,7 @@
 #include "Arguments.h"
 
+#include "InputFile.h"
 #include "NumberTexts.h"
-#include "OutputFiles.h"
 #include "Translation.h"
 
 #include <cctype>

@@ -6,6 +6,7 @@
 #include "CurveFile.h"
 #include "Divergence.h"
 #include "FileNames.h"
+#include "InputFile.h"
 #include "OutputFiles.h"
 #include "PictureHandOver.h"
 #include "Subcommands.h"

@@ -2,8 +2,8 @@
 
 #include "Arguments.h"
 #include "FileNames.h"
+#include "InputFile.h"
 #include "NumberTexts.h"
-#include "OutputFiles.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"

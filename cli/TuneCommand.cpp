@@ -10,6 +10,7 @@
 #endif
 #include "Divergence.h"
 #include "FileNames.h"
+#include "InputFile.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
 #include "PictureHandOver.h"

@@ -5,8 +5,8 @@
 #include "FileNames.h"
 #include "Help.h"
 #include "Language.h"
-#include "OutputFiles.h"
 #include "PictureHandOver.h"
+#include "Temporaries.h"
 #if TOVRIM_CLI_PICTURES
 #include "PictureApplication.h"
 #endif

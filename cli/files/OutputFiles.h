@@ -50,42 +50,5 @@ private:
     std::vector<std::unique_ptr<TOutput>> FOutputs;
 };
 
-// An input file named on the command line: "-" is standard input, spooled to a private
-// temporary file (the network library reads from a path) that is removed afterwards. A name
-// that no QString holds (bytes that are no character) is opened as it is and reached through
-// its descriptor.
-class TInputFile {
-public:
-    explicit TInputFile(const std::string& argument);
-    ~TInputFile();
-    TInputFile(const TInputFile&) = delete;
-    TInputFile& operator=(const TInputFile&) = delete;
-
-    const QString& Path() const { return FPath; }
-    // Runs read on Path(); a refusal names the file as the command line did.
-    template <typename Read>
-    decltype(auto) Use(Read&& read) const
-    {
-        try {
-            return read(FPath);
-        } catch (const Exception& error) {
-            throw Exception(Named(error.what()));
-        }
-    }
-
-private:
-    std::string Named(std::string message) const;
-
-    QString FPath;
-    std::string FShown;  // the name as messages show it, where Path() is not that name
-    int FDescriptor = -1;
-    struct TSpool;
-    std::unique_ptr<TSpool> FSpool;
-};
-
 // Writes text to the file path, whole; a failed write raises. A TOutputFiles writer.
 void WriteText(const QString& path, const std::string& text);
-
-// Removes the temporary files of every TOutputFiles and TInputFile when the process gets
-// SIGINT or SIGTERM, then ends it by that signal. Called once at start.
-void RemoveTemporariesOnSignals();

@@ -1,128 +1,27 @@
 #include "OutputFiles.h"
 
 #include "Errors.h"
+#include "FileIdentity.h"
 #include "FileNames.h"
+#include "Temporaries.h"
 #include "Terminal.h"
 #include "Translation.h"
 #include "WholeFile.h"
 
 #include <CLI/CLI.hpp>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 
-#include <atomic>
 #include <cctype>
-#include <csignal>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
-
-// The temporary files that exist now, for the signal handler: a list that only grows, of slots
-// that hold a name or nothing. A handler may walk it: every link and name is atomic, and a
-// slot is never freed, only emptied for the next temporary file.
-struct TSlot {
-    std::atomic<const char*> name{nullptr};
-    TSlot* next = nullptr;
-};
-std::atomic<TSlot*> temporaries{nullptr};
-
-// Registers a temporary file's name for removal on a signal while it lives.
-class TRegistered {
-public:
-    explicit TRegistered(const QString& path) : FName(QFile::encodeName(path).toStdString())
-    {
-        for (TSlot* slot = temporaries.load(); slot; slot = slot->next) {
-            const char* expected = nullptr;
-            if (slot->name.compare_exchange_strong(expected, FName.c_str())) {
-                FSlot = slot;
-                return;
-            }
-        }
-        FSlot = new TSlot;  // never freed: the handler may be reading it
-        FSlot->name.store(FName.c_str());
-        FSlot->next = temporaries.load();
-        while (!temporaries.compare_exchange_weak(FSlot->next, FSlot)) {
-        }
-    }
-    ~TRegistered() { FSlot->name.store(nullptr); }
-    TRegistered(const TRegistered&) = delete;
-    TRegistered& operator=(const TRegistered&) = delete;
-
-private:
-    std::string FName;
-    TSlot* FSlot = nullptr;
-};
-
-#ifndef _WIN32
-// Every signal whose default action ends the process and that a handler can catch.
-constexpr int TerminatingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGTERM,
-                                      SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ};
-#else
-constexpr int TerminatingSignals[] = {SIGINT, SIGTERM};
-#endif
-
-extern "C" void RemoveTemporariesAndEnd(int signal)
-{
-    for (TSlot* slot = temporaries.load(); slot; slot = slot->next)
-        if (const char* name = slot->name.load()) ::unlink(name);
-    EndProgressOnSignal();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-fs::path FsPath(const QString& path)
-{
-    return fs::path(path.toStdU16String());
-}
-
-fs::perms NewFileMode()
-{
-#ifdef _WIN32
-    return fs::perms::owner_read | fs::perms::owner_write;
-#else
-    static const mode_t mask = [] {
-        const mode_t m = ::umask(0);
-        ::umask(m);
-        return m;
-    }();
-    return static_cast<fs::perms>(0666 & ~mask);
-#endif
-}
-
-// The file a symbolic link would create: links are followed until a name that does not exist.
-fs::path FollowLinks(fs::path path)
-{
-    for (int depth = 0; depth < 40 && fs::is_symlink(fs::symlink_status(path)); ++depth) {
-        const fs::path target = fs::read_symlink(path);
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return path;
-}
-
-// The path of a file named on the command line, byte for byte.
-fs::path ArgumentPath(const std::string& argument)
-{
-#ifdef _WIN32
-    return FsPath(FileArgument(argument));
-#else
-    return fs::path(argument);
-#endif
-}
 
 // A private temporary file beside target (in the system's temporary folder when target is
 // empty), under a short name of its own: a target's name may be as long as the file system
@@ -166,29 +65,6 @@ void CopyTo(const QString& from, std::FILE* to, const std::string& failed)
         throw Exception(failed);
 }
 
-#ifndef _WIN32
-// Holds the terminating signals back while files are being replaced, so that no signal leaves
-// half of them replaced.
-class TSignalsHeld {
-public:
-    TSignalsHeld()
-    {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int signal : TerminatingSignals) sigaddset(&set, signal);
-        sigprocmask(SIG_BLOCK, &set, &FPrevious);
-    }
-    ~TSignalsHeld() { sigprocmask(SIG_SETMASK, &FPrevious, nullptr); }
-    TSignalsHeld(const TSignalsHeld&) = delete;
-    TSignalsHeld& operator=(const TSignalsHeld&) = delete;
-
-private:
-    sigset_t FPrevious;
-};
-#else
-struct TSignalsHeld {};
-#endif
-
 // A target that Commit has replaced, with a copy of the file that was there.
 struct TReplaced {
     fs::path target;
@@ -218,54 +94,17 @@ std::string Restore(std::vector<TReplaced>& replaced)
     return kept;
 }
 
-// What makes two names one file: the file's device and number where it exists, else the path
-// that writing would create.
-struct TIdentity {
-    std::optional<std::pair<std::uintmax_t, std::uintmax_t>> file;
-    fs::path created;
-    bool operator==(const TIdentity&) const = default;
-};
-
-std::optional<std::pair<std::uintmax_t, std::uintmax_t>> FileIdentity(int fd)
-{
-#ifndef _WIN32
-    struct stat status {};
-    if (::fstat(fd, &status) == 0) return std::pair<std::uintmax_t, std::uintmax_t>(status.st_dev, status.st_ino);
-#endif
-    return std::nullopt;
-}
-
-std::optional<std::pair<std::uintmax_t, std::uintmax_t>> FileIdentity(const fs::path& path)
-{
-#ifndef _WIN32
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0) return std::pair<std::uintmax_t, std::uintmax_t>(status.st_dev, status.st_ino);
-#endif
-    return std::nullopt;
-}
-
-// Standard output as a file that a name may also reach. A device that keeps nothing written to
-// it (the null device) loses nothing when two writers share it.
-std::optional<std::pair<std::uintmax_t, std::uintmax_t>> StandardOutputIdentity()
-{
-#ifndef _WIN32
-    struct stat status {};
-    if (::fstat(1, &status) != 0 || (S_ISCHR(status.st_mode) && !::isatty(1))) return std::nullopt;
-#endif
-    return FileIdentity(1);
-}
-
 } // namespace
 
 struct TOutputFiles::TOutput {
     enum class TKind { Replace, Direct, StandardOutput };
     std::string argument;  // as the command line named it, shown in messages
-    TIdentity identity;
+    TFileIdentity identity;
     TKind kind = TKind::Replace;
     fs::path target;   // links followed
     fs::perms mode = fs::perms::none;
     std::unique_ptr<QTemporaryFile> temporary;
-    std::optional<TRegistered> registered;
+    std::optional<TRegisteredTemporary> registered;
     bool written = false;
 };
 
@@ -281,7 +120,7 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
     fs::path beside;
     if (target == "-") {
         output->kind = TOutput::TKind::StandardOutput;
-        output->identity.file = FileIdentity(1);
+        output->identity.file = FileNumber(1);
         if (!output->identity.file) output->identity.created = "-";
     } else {
         const fs::path path = ArgumentPath(target);
@@ -297,7 +136,7 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
             output->mode = fs::exists(status) ? status.permissions() : NewFileMode();
             beside = output->target;
         }
-        output->identity.file = FileIdentity(path);
+        output->identity.file = FileNumber(path);
         if (!output->identity.file) output->identity.created = fs::weakly_canonical(fs::absolute(output->target), error);
     }
     for (const auto& other : FOutputs)
@@ -306,7 +145,7 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
                                                      .arg(QString::fromStdString(other->argument), QString::fromStdString(name))
                                                      .toStdString());
     if (FResults == TResults::OnStandardOutput && output->kind != TOutput::TKind::StandardOutput &&
-        output->identity.file && output->identity.file == StandardOutputIdentity())
+        output->identity.file && output->identity.file == StandardOutputNumber())
         throw CLI::ValidationError(
             "OUTPUT", Tr("OutputFiles", "'%1' is the file that standard output goes to, which carries the results here")
                           .arg(QString::fromStdString(name))
@@ -392,73 +231,6 @@ void TOutputFiles::Commit()
         const std::string kept = Restore(replaced);
         if (kept.empty()) throw;
         throw Exception(failure.what() + kept);
-    }
-}
-
-struct TInputFile::TSpool {
-    QTemporaryFile file;
-    std::optional<TRegistered> registered;
-};
-
-TInputFile::TInputFile(const std::string& argument)
-{
-    if (argument.empty()) throw Exception(Tr("OutputFiles", "the file name is empty"));
-    if (argument != "-") {
-        FPath = FileArgument(argument);
-#ifdef __linux__
-        if (!Decodable(argument)) {
-            FShown = DisplayName(argument);
-            FDescriptor = ::open(argument.c_str(), O_RDONLY | O_CLOEXEC);
-            if (FDescriptor < 0) {
-                const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-                throw Exception(Tr("OutputFiles", "cannot open: %1: %2").arg(QString::fromStdString(FShown), reason));
-            }
-            FPath = QStringLiteral("/proc/self/fd/%1").arg(FDescriptor);
-        }
-#endif
-        return;
-    }
-    FSpool = std::make_unique<TSpool>();
-    // The program's own file, named as such, removed like the outputs' temporary files.
-    FSpool->file.setFileTemplate(QDir::tempPath() + QStringLiteral("/tovrim-cli-stdin.XXXXXX"));
-    if (!FSpool->file.open())
-        throw Exception(Tr("OutputFiles", "cannot make a temporary file: %1").arg(FSpool->file.errorString()));
-    FSpool->registered.emplace(FSpool->file.fileName());
-    std::vector<char> buffer(1 << 16);
-    std::size_t read;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0)
-        if (FSpool->file.write(buffer.data(), static_cast<qint64>(read)) != static_cast<qint64>(read))
-            throw Exception(Tr("OutputFiles", "cannot write to a temporary file: %1").arg(FSpool->file.errorString()));
-    if (std::ferror(stdin)) throw Exception(Tr("tovrim-cli", "cannot read standard input"));
-    FSpool->file.close();
-    FPath = FSpool->file.fileName();
-}
-
-TInputFile::~TInputFile()
-{
-#ifndef _WIN32
-    if (FDescriptor >= 0) ::close(FDescriptor);
-#endif
-}
-
-std::string TInputFile::Named(std::string message) const
-{
-    if (FShown.empty()) return message;
-    const std::string path = FPath.toStdString();
-    for (auto at = message.find(path); at != std::string::npos; at = message.find(path, at + FShown.size()))
-        message.replace(at, path.size(), FShown);
-    return message;
-}
-
-void RemoveTemporariesOnSignals()
-{
-    for (const int signal : TerminatingSignals) {
-#ifndef _WIN32
-        // A signal that the caller chose to ignore (nohup, a shell's trap '') stays ignored.
-        struct sigaction current {};
-        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-#endif
-        std::signal(signal, &RemoveTemporariesAndEnd);
     }
 }
 
