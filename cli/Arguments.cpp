@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const std::string& description)
 {
@@ -20,6 +21,67 @@ CLI::Option* AddDataArgument(CLI::App& command, std::string& data)
     return command.add_option("DATA", data, TrS("tovrim-cli", "Training-data file (- for standard input)"))
         ->required()
         ->check(FileName());
+}
+
+namespace {
+
+CLI::Option* CheckedOutput(CLI::Option* option, TStandardOutput standardOutput)
+{
+    option->check(FileName());
+    if (standardOutput == TStandardOutput::CarriesResults) option->check(NotStandardOutput());
+    return option;
+}
+
+} // namespace
+
+CLI::Option* AddOutputOption(CLI::App& command, std::string& file, const std::string& description,
+                             TStandardOutput standardOutput)
+{
+    return CheckedOutput(command.add_option("-o,--output", file, description)->required(), standardOutput);
+}
+
+CLI::Option* AddOutputOption(CLI::App& command, std::optional<std::string>& file, const std::string& description)
+{
+    return CheckedOutput(command.add_option("-o,--output", file, description), TStandardOutput::CarriesResults);
+}
+
+CLI::Option* AddFromOption(CLI::App& command, std::optional<std::string>& network, const std::string& description)
+{
+    return command.add_option("--from", network, description)->check(FileName());
+}
+
+CLI::Option* AddSeedOption(CLI::App& command, std::optional<unsigned>& seed, const std::string& description)
+{
+    return command.add_option("--seed", seed, description);
+}
+
+CLI::Option* AddJsonOption(CLI::App& command, bool& json)
+{
+    return command.add_flag("--json", json, TrS("tovrim-cli", "Write JSON"));
+}
+
+CLI::Option* AddDesiredErrorOption(CLI::App& command, float& desiredError)
+{
+    return command.add_option("--desired-error", desiredError, TrS("tovrim-cli", "Stop at this error"))
+        ->capture_default_str()
+        ->check(FloatBetween(0, std::numeric_limits<float>::max()));
+}
+
+CLI::Option* AddAlgorithmOption(CLI::App& command, std::optional<TFann_train_enum>& algorithm,
+                                const std::string& description)
+{
+    return command.add_option("--algorithm", algorithm, description)
+        ->transform(ChoiceOf(TrainingAlgorithms()))
+        ->type_name("NAME");
+}
+
+CLI::Option* AddOutputFunctionOption(CLI::App& command, std::optional<TFann_activationfunc_enum>& function,
+                                     const std::string& defaults)
+{
+    return command
+        .add_option("--output-function", function, TrS("tovrim-cli", "Activation function of the output layer") + defaults)
+        ->transform(ChoiceOf(ActivationFunctions()))
+        ->type_name("NAME");
 }
 
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)
@@ -149,10 +211,7 @@ void TActivationOptions::Add(CLI::App& command, const std::string& defaults)
     command.add_option("--hidden", hidden, TrS("tovrim-cli", "Activation function of the hidden layers") + defaults)
         ->transform(ChoiceOf(ActivationFunctions()))
         ->type_name("NAME");
-    command.add_option("--output-function", output,
-                       TrS("tovrim-cli", "Activation function of the output layer") + defaults)
-        ->transform(ChoiceOf(ActivationFunctions()))
-        ->type_name("NAME");
+    AddOutputFunctionOption(command, output, defaults);
 }
 
 void TActivationOptions::Apply(TBroxFann& net) const

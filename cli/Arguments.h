@@ -18,6 +18,31 @@
 CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const std::string& description = {});
 // The DATA argument: a training-data file, - for standard input.
 CLI::Option* AddDataArgument(CLI::App& command, std::string& data);
+
+// The options that several subcommands take, each registered and checked here; description is
+// the command's own help text where it has one.
+//
+// -o/--output FILE: where the command saves what it makes; required for a std::string, not for
+// a std::optional. Standard output ("-") is refused where it carries the command's results.
+enum class TStandardOutput { Allowed, CarriesResults };
+CLI::Option* AddOutputOption(CLI::App& command, std::string& file, const std::string& description,
+                             TStandardOutput standardOutput = TStandardOutput::CarriesResults);
+CLI::Option* AddOutputOption(CLI::App& command, std::optional<std::string>& file, const std::string& description);
+// --from NET: a network file to start from.
+CLI::Option* AddFromOption(CLI::App& command, std::optional<std::string>& network, const std::string& description);
+// --seed S: reproducible random numbers.
+CLI::Option* AddSeedOption(CLI::App& command, std::optional<unsigned>& seed, const std::string& description);
+// --json: the results as JSON.
+CLI::Option* AddJsonOption(CLI::App& command, bool& json);
+// --desired-error E: a training stops once its error is this low.
+CLI::Option* AddDesiredErrorOption(CLI::App& command, float& desiredError);
+// --algorithm NAME: the training algorithm, by the library's name.
+CLI::Option* AddAlgorithmOption(CLI::App& command, std::optional<TFann_train_enum>& algorithm,
+                                const std::string& description);
+// --output-function NAME: the output layer's activation function; defaults: how the help names
+// what applies when the option is not given.
+CLI::Option* AddOutputFunctionOption(CLI::App& command, std::optional<TFann_activationfunc_enum>& function,
+                                     const std::string& defaults = {});
 // The network in a file named on the command line ("-": standard input).
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument);
 // Standard input can be read once: a usage error when both arguments name it.

@@ -20,7 +20,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -130,28 +129,19 @@ void AddCascadeCommand(CLI::App& app)
         "cascade", TrS("cascade", "Grow a network while it trains: hidden neurons added one at a time, each the best "
                                   "of a pool of trained candidates"));
     AddDataArgument(*command, options->data);
-    command->add_option("-o,--output", options->output, TrS("cascade", "Save the grown network to this file"))
-        ->required()
-        ->check(FileName())
-        ->check(NotStandardOutput());
-    command->add_option("--from", options->from,
-                        TrS("cascade",
-                            "Grow this shortcut network (default: a new one of the data's inputs and outputs, with no "
-                            "hidden neuron)"))
-        ->check(FileName());
+    AddOutputOption(*command, options->output, TrS("cascade", "Save the grown network to this file"));
+    AddFromOption(*command, options->from,
+                  TrS("cascade",
+                      "Grow this shortcut network (default: a new one of the data's inputs and outputs, with no "
+                      "hidden neuron)"));
     command->add_option("--max-neurons", options->maxNeurons, TrS("cascade", "Most hidden neurons to add"))
         ->capture_default_str();
-    command->add_option("--desired-error", options->desiredError, TrS("tovrim-cli", "Stop at this error"))
-        ->capture_default_str()
-        ->check(FloatBetween(0, std::numeric_limits<float>::max()));
-    command->add_option("--seed", options->seed,
-                        TrS("cascade",
-                            "Reproducible random weights: the new network's and the candidates' (with --from, the "
-                            "candidates')"));
-    command->add_option("--algorithm", options->algorithm,
-                        TrS("cascade", "Training algorithm: rprop, quickprop or sarprop"))
-        ->transform(ChoiceOf(TrainingAlgorithms()))
-        ->type_name("NAME");
+    AddDesiredErrorOption(*command, options->desiredError);
+    AddSeedOption(*command, options->seed,
+                  TrS("cascade",
+                      "Reproducible random weights: the new network's and the candidates' (with --from, the "
+                      "candidates')"));
+    AddAlgorithmOption(*command, options->algorithm, TrS("cascade", "Training algorithm: rprop, quickprop or sarprop"));
     command->add_option("--max-out-epochs", options->maxOutEpochs,
                         TrS("cascade", "Most epochs of each training of the outputs"))
         ->check(AtLeast(1));
@@ -162,10 +152,7 @@ void AddCascadeCommand(CLI::App& app)
                         TrS("cascade", "Candidate groups (each a candidate per activation function and steepness)"))
         ->check(AtLeast(1));
     // The hidden neurons' functions are the candidates' own: the best candidate brings its function.
-    command->add_option("--output-function", options->outputFunction,
-                        TrS("tovrim-cli", "Activation function of the output layer"))
-        ->transform(ChoiceOf(ActivationFunctions()))
-        ->type_name("NAME");
+    AddOutputFunctionOption(*command, options->outputFunction);
     command->add_flag("--scale", options->scale,
                       TrS("cascade", "Scale the network to the data's own units, as in train-file"));
     AddCurveOptions(*command, options->curve, 0);

@@ -42,15 +42,13 @@ void AddCreateCommand(CLI::App& app)
         ->required()
         ->expected(2, -1)
         ->check(AtLeast(1));
-    command->add_option("-o,--output", options->output,
-                        TrS("create", "Save the network to this file (- for standard output)"))
-        ->required()
-        ->check(FileName());
+    AddOutputOption(*command, options->output, TrS("create", "Save the network to this file (- for standard output)"),
+                    TStandardOutput::Allowed);
     command->add_option("--connection-rate", options->connectionRate,
                         TrS("create", "Share of the possible connections; below 1 makes a sparse network"))
         ->capture_default_str()
         ->check(FloatBetween(0, 1));
-    command->add_option("--seed", options->seed, TrS("create", "Start from reproducible random weights"));
+    AddSeedOption(*command, options->seed, TrS("create", "Start from reproducible random weights"));
     options->activation.Add(*command, TrS("create", " (default sigmoid)"));
     command->callback([options] { Create(*options); });
 }

@@ -62,6 +62,6 @@ void AddInfoCommand(CLI::App& app)
     CLI::App* command = app.add_subcommand(
         "info", TrS("info", "Layers, neurons, connections, type, training algorithm and scaling of a network"));
     AddNetworkArgument(*command, options->network);
-    command->add_flag("--json", options->json, TrS("tovrim-cli", "Write JSON"));
+    AddJsonOption(*command, options->json);
     command->callback([options] { Info(*options); });
 }

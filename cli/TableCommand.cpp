@@ -94,7 +94,7 @@ void AddTableCommand(CLI::App& app)
     auto options = std::make_shared<TTableOptions>();
     CLI::App* command = app.add_subcommand("table", TrS("table", "The network's answers for 0..10 + 0..10"));
     AddNetworkArgument(*command, options->network);
-    command->add_flag("--json", options->json, TrS("tovrim-cli", "Write JSON"));
+    AddJsonOption(*command, options->json);
     command->add_option("--png", options->png,
                         TrS("table", "Write the answer map, an 800 x 700 picture, to this PNG file"))
         ->check(FileName())

@@ -61,6 +61,6 @@ void AddTestCommand(CLI::App& app)
                     "largest error per output"));
     AddNetworkArgument(*command, options->network);
     AddDataArgument(*command, options->data);
-    command->add_flag("--json", options->json, TrS("tovrim-cli", "Write JSON"));
+    AddJsonOption(*command, options->json);
     command->callback([options] { Test(*options); });
 }

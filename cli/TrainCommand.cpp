@@ -113,20 +113,15 @@ void AddTrainCommand(CLI::App& app)
     auto options = std::make_shared<TTrainOptions>();
     CLI::App* command =
         app.add_subcommand("train", TrS("train", "What \"学習\" does: train the 2-5-2-1 network on the 121 sums"));
-    const auto from =
-        command->add_option("--from", options->from, TrS("train", "Continue training the network in this file"))
-            ->check(FileName());
+    const auto from = AddFromOption(*command, options->from, TrS("train", "Continue training the network in this file"));
     command->add_option("--presses", options->presses, TrS("train", "How many presses"))
         ->capture_default_str()
         ->check(AtLeast(0));
     command->add_option("--epochs", options->epochs, TrS("train", "Epochs per press"))
         ->capture_default_str()
         ->check(AtLeast(0));
-    command->add_option("--seed", options->seed, TrS("train", "Start from a reproducible random network"))
-        ->excludes(from);
-    command->add_option("-o,--output", options->output, TrS("train", "Save the network to this file"))
-        ->check(FileName())
-        ->check(NotStandardOutput());
+    AddSeedOption(*command, options->seed, TrS("train", "Start from a reproducible random network"))->excludes(from);
+    AddOutputOption(*command, options->output, TrS("train", "Save the network to this file"));
     command->add_option("--diagram", options->diagram, TrS("train", "Write the network's diagram to this PNG file"))
         ->check(FileName())
         ->check(NotStandardOutput())

@@ -89,18 +89,11 @@ void AddTrainFileCommand(CLI::App& app)
         app.add_subcommand("train-file", TrS("train-file", "Train a saved network from a training-data file"));
     AddNetworkArgument(*command, options->network);
     AddDataArgument(*command, options->data);
-    command->add_option("-o,--output", options->output, TrS("train-file", "Save the trained network to this file"))
-        ->required()
-        ->check(FileName())
-        ->check(NotStandardOutput());
+    AddOutputOption(*command, options->output, TrS("train-file", "Save the trained network to this file"));
     command->add_option("--max-epochs", options->maxEpochs, TrS("train-file", "Most epochs to train"))
         ->capture_default_str();
-    command->add_option("--desired-error", options->desiredError, TrS("tovrim-cli", "Stop at this error"))
-        ->capture_default_str()
-        ->check(FloatBetween(0, std::numeric_limits<float>::max()));
-    command->add_option("--algorithm", options->algorithm, TrS("train-file", "Training algorithm"))
-        ->transform(ChoiceOf(TrainingAlgorithms()))
-        ->type_name("NAME");
+    AddDesiredErrorOption(*command, options->desiredError);
+    AddAlgorithmOption(*command, options->algorithm, TrS("train-file", "Training algorithm"));
     command->add_option("--learning-rate", options->learningRate, TrS("train-file", "Learning rate"))
         ->check(FloatBetween(0, std::numeric_limits<float>::max()));
     command->add_option("--momentum", options->momentum, TrS("train-file", "Learning momentum"))

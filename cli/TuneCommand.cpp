@@ -151,16 +151,14 @@ void AddTuneCommand(CLI::App& app)
                     "Which training set-up suits this data: the same start trained with each algorithm (and hidden "
                     "function) for a fixed number of epochs, in parallel; best first"));
     AddDataArgument(*command, options->data);
-    const auto from = command->add_option("--from", options->from, TrS("tune", "Start from this network"))
-                          ->check(FileName());
+    const auto from = AddFromOption(*command, options->from, TrS("tune", "Start from this network"));
     const auto layers =
         command->add_option("--layers", options->layers, TrS("tune", "Or from a new network of these layer sizes"))
             ->excludes(from)
             ->check(CLI::PositiveNumber);
     from->excludes(layers);
-    command->add_option(
-        "--seed", options->seed,
-        TrS("tune", "Reproducible random numbers: the new network's weights and what SARPROP draws (default 1)"));
+    AddSeedOption(*command, options->seed,
+                  TrS("tune", "Reproducible random numbers: the new network's weights and what SARPROP draws (default 1)"));
     command->add_option("--algorithms", options->algorithms,
                         TrS("tune", "Training algorithms to try (default: all five)"))
         ->delimiter(',')
@@ -181,10 +179,8 @@ void AddTuneCommand(CLI::App& app)
         ->check(FileName());
     command->add_option("--jobs", options->jobs, TrS("tune", "Candidates trained at once (default: the cores)"))
         ->check(AtLeast(1));
-    command->add_flag("--json", options->json, TrS("tovrim-cli", "Write JSON"));
-    command->add_option("-o,--output", options->output, TrS("tune", "Save the best candidate's network to this file"))
-        ->check(FileName())
-        ->check(NotStandardOutput());
+    AddJsonOption(*command, options->json);
+    AddOutputOption(*command, options->output, TrS("tune", "Save the best candidate's network to this file"));
     command->add_option("--chart", options->chart,
                         TrS("tune", "Chart of every candidate's learning curve (.png or .svg)"))
         ->check(FileName())
