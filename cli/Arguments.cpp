@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include "InputFile.h"
+#include "Names.h"
 #include "NumberTexts.h"
 #include "Translation.h"
 
@@ -172,14 +173,15 @@ const CLI::Validator& NotStandardOutput()
 
 namespace {
 
+// Every code by its short name and by the library's full name, in lower case.
 template <typename Enum>
-TChoice<Enum> Choice(std::span<const char* const> names, const std::string& prefix)
+TChoice<Enum> Choice(std::span<const char* const> names)
 {
     TChoice<Enum> choice;
     for (std::size_t code = 0; code < names.size(); ++code) {
         std::string full = names[code];
         for (char& c : full) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const std::string shortName = full.substr(prefix.size());
+        const std::string shortName = ShortName(static_cast<Enum>(code));
         choice.codes[full] = choice.codes[shortName] = static_cast<Enum>(code);
         choice.shortNames += (code ? "|" : "") + shortName;
     }
@@ -190,13 +192,13 @@ TChoice<Enum> Choice(std::span<const char* const> names, const std::string& pref
 
 const TChoice<TFann_train_enum>& TrainingAlgorithms()
 {
-    static const auto choice = Choice<TFann_train_enum>(TrainingAlgorithmNames(), "fann_train_");
+    static const auto choice = Choice<TFann_train_enum>(TrainingAlgorithmNames());
     return choice;
 }
 
 const TChoice<TFann_activationfunc_enum>& ActivationFunctions()
 {
-    static const auto choice = Choice<TFann_activationfunc_enum>(ActivationFunctionNames(), "fann_");
+    static const auto choice = Choice<TFann_activationfunc_enum>(ActivationFunctionNames());
     return choice;
 }
 

@@ -4,8 +4,8 @@
 #include "AdditionSession.h"
 #include "Arguments.h"
 #include "CurveFile.h"
-#include "Divergence.h"
 #include "FileNames.h"
+#include "FileTraining.h"
 #include "InputFile.h"
 #include "OutputFiles.h"
 #include "PictureHandOver.h"
@@ -19,7 +19,6 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -91,32 +90,26 @@ void Cascade(const TCascadeOptions& options)
     if (options.outputFunction) net->SetActivationFunctionOutput(*options.outputFunction);
     if (options.scale) data.Use([&](const QString& path) { net->SetScalingFromFile(path); });
 
-    std::vector<TCurvePoint> curve;
-    std::optional<std::int64_t> diverged;  // the first neuron count whose error was not finite
-    const auto report = [&](std::uint32_t neurons, float mse) {
-        if (!diverged && !std::isfinite(mse)) diverged = neurons;
-        if (curveFile) curve.push_back({neurons, mse, std::nullopt});
-        if (progress)
+    TCascadeTraining training;
+    training.maxNeurons = options.maxNeurons;
+    training.desiredError = options.desiredError;
+    training.seed = options.seed;
+    training.keepPoints = static_cast<bool>(curveFile);
+    if (progress)
+        training.onReport = [&](const TTrainingReport& r) {
             Progress(Tr("cascade", "neurons %1/%2, error %3")
-                         .arg(QString::number(neurons), QString::number(options.maxNeurons), MseText(mse))
+                         .arg(QString::number(r.step), QString::number(options.maxNeurons), MseText(r.mse))
                          .toStdString());
-    };
-    std::uint32_t added = 0;
-    data.Use([&](const QString& path) {
-        net->CascadeOnFile(
-            path, options.maxNeurons, options.desiredError,
-            [&](const TTrainingReport& r) {
-                added = r.step;
-                report(r.step, r.mse);
-            },
-            options.seed);
-    });
+            return TNext::Continue;
+        };
+    const TFileTrainingResult result =
+        data.Use([&](const QString& path) { return GrowFromFile(*net, path, training); });
     if (progress) EndProgress();
-    Print(MseText(net->GetMSE()).toStdString() + "\n" +
-          Tr("cascade", "neurons added: %1").arg(QString::number(added)).toStdString() + "\n");
-    RefuseDiverged(*net, diverged);
+    Print(MseText(result.mse).toStdString() + "\n" +
+          Tr("cascade", "neurons added: %1").arg(QString::number(result.steps)).toStdString() + "\n");
+    result.divergence.Refuse(*net);
     files.Write(grown, [&](const QString& path) { net->SaveToFile(path); });
-    curveFile.Write(curve, CurveTitle(options, *net), nullptr, TCurveAxis::Neurons);
+    curveFile.Write(result.curve, CurveTitle(options, *net), nullptr, TCurveAxis::Neurons);
     files.Commit();
 }
 

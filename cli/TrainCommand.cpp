@@ -20,7 +20,6 @@
 #endif
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -71,8 +70,8 @@ void Train(const TTrainOptions& options)
     if (curveFile) curve.emplace(task, options.curve.every).Record(session.Network());
     std::int64_t epochs = 0;
     // The epoch count at which the error was first seen not finite (0: a network loaded so).
-    std::optional<std::int64_t> diverged;
-    if (!std::isfinite(session.Network().GetMSE())) diverged = 0;
+    TDivergence divergence;
+    divergence.See(0, session.Network().GetMSE());
     for (int press = 1; press <= options.presses; ++press) {
         for (int done = 0; done < options.epochs;) {
             const int slice = std::min(Slice, options.epochs - done);
@@ -80,7 +79,7 @@ void Train(const TTrainOptions& options)
             else session.Train(slice);
             done += slice;
             epochs += slice;
-            if (!diverged && !std::isfinite(session.Network().GetMSE())) diverged = epochs;
+            divergence.See(epochs, session.Network().GetMSE());
             if (progress)
                 Progress(Tr("train", "press %1/%2, epoch %3/%4")
                              .arg(QString::number(press), QString::number(options.presses), QString::number(done),
@@ -91,7 +90,7 @@ void Train(const TTrainOptions& options)
         Print(session.ErrorText().toStdString() + "\n");
     }
     if (curve) curve->Finish(session.Network());
-    if (network) RefuseDiverged(session.Network(), diverged);
+    if (network) divergence.Refuse(session.Network());
 
     if (network) files.Write(*network, [&](const QString& path) { session.Network().SaveToFile(path); });
 #if TOVRIM_CLI_PICTURES

@@ -3,8 +3,8 @@
 #include "AdditionSession.h"
 #include "Arguments.h"
 #include "CurveFile.h"
-#include "Divergence.h"
 #include "FileNames.h"
+#include "FileTraining.h"
 #include "InputFile.h"
 #include "OutputFiles.h"
 #include "PictureHandOver.h"
@@ -14,7 +14,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -57,26 +56,23 @@ void TrainFile(const TTrainFileOptions& options)
     // From the data as given, before any training; the network keeps it from then on.
     if (options.scale) data.Use([&](const QString& path) { net->SetScalingFromFile(path); });
     const std::uint32_t max = options.maxEpochs;
-    std::vector<TCurvePoint> curve;
-    std::optional<std::int64_t> diverged;  // the first report whose error was not finite
-    const auto report = [&](const TTrainingReport& r) {
-        if (!diverged && !std::isfinite(r.mse)) diverged = r.step;
-        if (curveFile) curve.push_back({r.step, r.mse, std::nullopt});
-        if (progress)
+    TFileTraining training;
+    training.maxEpochs = max;
+    training.desiredError = options.desiredError;
+    if (curveFile) training.every = static_cast<std::uint32_t>(options.curve.every);
+    training.keepPoints = static_cast<bool>(curveFile);
+    if (progress)
+        training.onReport = [&](const TTrainingReport& r) {
             Progress(Tr("train-file", "epoch %1/%2").arg(QString::number(r.step), QString::number(max)).toStdString());
-    };
-    const std::uint32_t interval =
-        curveFile ? static_cast<std::uint32_t>(options.curve.every) : TBroxFann::EpochsBetweenReports;
-    data.Use([&](const QString& path) { net->TrainOnFile(path, max, options.desiredError, report, interval); });
+            return TNext::Continue;
+        };
+    const TFileTrainingResult result =
+        data.Use([&](const QString& path) { return TrainFromFile(*net, path, training); });
     if (progress) EndProgress();
-    // With no epoch trained the library's error measure holds nothing: the network's error on
-    // the data is what there is to show.
-    const float mse =
-        max == 0 ? data.Use([&](const QString& path) { return net->TestOnFile(path).MSE; }) : net->GetMSE();
-    Print(MseText(mse).toStdString() + "\n");
-    RefuseDiverged(*net, diverged);
+    Print(MseText(result.mse).toStdString() + "\n");
+    result.divergence.Refuse(*net);
     files.Write(trained, [&](const QString& path) { net->SaveToFile(path); });
-    curveFile.Write(curve, CurveTitle(options, *net));
+    curveFile.Write(result.curve, CurveTitle(options, *net));
     files.Commit();
 }
 

@@ -1,6 +1,6 @@
 #include "Tuning.h"
 
-#include "Arguments.h"
+#include "Names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,32 +9,19 @@
 #include <mutex>
 #include <thread>
 
-namespace {
-
-// The library's name of a code without its prefix, in lower case, as the options take it.
-template <typename Enum>
-std::string ShortName(const TChoice<Enum>& choice, Enum code)
-{
-    for (const auto& [name, value] : choice.codes)
-        if (value == code && !name.starts_with("fann_")) return name;
-    return "?";
-}
-
-} // namespace
-
 std::vector<TTuneCandidate> TuneCandidates(const std::vector<TFann_train_enum>& algorithms,
                                            const std::vector<TFann_activationfunc_enum>& hidden)
 {
     std::vector<TTuneCandidate> candidates;
     for (const TFann_train_enum algorithm : algorithms) {
-        const std::string name = ShortName(TrainingAlgorithms(), algorithm);
+        const std::string name = ShortName(algorithm);
         if (hidden.empty()) {
             candidates.push_back({algorithm, std::nullopt, name, {}, 0.0f, std::nullopt, nullptr});
             continue;
         }
         for (const TFann_activationfunc_enum function : hidden)
             candidates.push_back(
-                {algorithm, function, name + " " + ShortName(ActivationFunctions(), function), {}, 0.0f, std::nullopt, nullptr});
+                {algorithm, function, name + " " + ShortName(function), {}, 0.0f, std::nullopt, nullptr});
     }
     return candidates;
 }
