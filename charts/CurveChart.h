@@ -19,12 +19,6 @@ inline constexpr QSize CurveChartSize(1000, 600);
 void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, const QString& title,
                      const TTask* task = nullptr, TCurveAxis axis = TCurveAxis::Epochs);
 
-// One learning curve among several: its name in the legend and its points.
-struct TNamedCurve {
-    QString name;
-    std::vector<TCurvePoint> points;
-};
-
 // Paints every curve over one epoch axis and one logarithmic error axis, a series each, named in
 // the legend. Needs a Qt application.
 void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves, const QString& title);

@@ -20,5 +20,6 @@ public:
 
 private:
     TOutputFiles& FFiles;
+    std::optional<std::string> FPngTarget, FSvgTarget;
     std::optional<TOutputFiles::TIndex> FPng, FSvg;
 };

@@ -8,7 +8,6 @@
 #include "FileTraining.h"
 #include "InputFile.h"
 #include "OutputFiles.h"
-#include "PictureHandOver.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
@@ -66,7 +65,6 @@ QString CurveTitle(const TCascadeOptions& o, const TBroxFann& net)
 void Cascade(const TCascadeOptions& options)
 {
     if (options.from) RefuseTwoStandardInputs(*options.from, options.data);
-    if (CurveIsPicture(options.curve)) PicturesNeeded();
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     const auto grown = files.Add(options.output);
     TCurveFile curveFile(files, options.curve);

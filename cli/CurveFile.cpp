@@ -1,15 +1,10 @@
 #include "CurveFile.h"
 
 #include "Arguments.h"
-#include "Errors.h"
 #include "FileNames.h"
+#include "Painting.h"
+#include "PictureOptions.h"
 #include "Translation.h"
-
-#if TOVRIM_CLI_PICTURES
-#include "CurveChart.h"
-#include "PictureApplication.h"
-#include "Pictures.h"
-#endif
 
 #include <CLI/CLI.hpp>
 
@@ -27,32 +22,23 @@ bool IsCsv(const std::string& argument)
     return HasSuffix(argument, "csv");
 }
 
-bool IsPicture(const std::string& argument)
-{
-    return HasSuffix(argument, "png") || HasSuffix(argument, "svg");
-}
-
 // Checked while parsing, so that a curve that could never be written stops the command before
 // it trains. Standard output ("-") has no extension: it carries the error lines already.
 std::string CurveFileError(const std::string& argument)
 {
-    return IsCsv(argument) || IsPicture(argument) ? std::string()
-                                                  : TrS("CurveFile", "the file name must end in .csv, .png or .svg");
+    return IsCsv(argument) || HasSuffix(argument, "png") || HasSuffix(argument, "svg")
+               ? std::string()
+               : TrS("CurveFile", "the file name must end in .csv, .png or .svg");
 }
 
 } // namespace
 
-bool CurveIsPicture(const TCurveOptions& options)
-{
-    return options.file && IsPicture(*options.file);
-}
-
 void AddCurveOptions(CLI::App& command, TCurveOptions& options, int defaultEvery)
 {
     options.every = defaultEvery;
-    command.add_option("--curve", options.file,
-                       TrS("CurveFile", "Write the learning curve to this file: CSV, or a 1000 x 600 PNG or SVG chart"))
-        ->check(FileName())
+    AddPictureOption(command, "--curve", options.file,
+                     TrS("CurveFile", "Write the learning curve to this file: CSV, or a 1000 x 600 PNG or SVG chart"),
+                     {".png", ".svg"})
         ->check(CLI::Validator(CurveFileError, TrS("CurveFile", "FILE.csv|png|svg")));
     if (defaultEvery == 0) return;
     command.add_option("--curve-every", options.every, TrS("CurveFile", "Epochs between the curve's points"))
@@ -67,8 +53,7 @@ TCurveFile::TCurveFile(TOutputFiles& files, const TCurveOptions& options) : FFil
     FTarget = *options.file;
 }
 
-void TCurveFile::Write(const std::vector<TCurvePoint>& points, [[maybe_unused]] const QString& title,
-                       const TTask* task, TCurveAxis axis)
+void TCurveFile::Write(const std::vector<TCurvePoint>& points, const QString& title, const TTask* task, TCurveAxis axis)
 {
     if (!FIndex) return;
     // The temporary file has no extension of its own: the target's decides.
@@ -77,15 +62,5 @@ void TCurveFile::Write(const std::vector<TCurvePoint>& points, [[maybe_unused]] 
         FFiles.Write(*FIndex, [&](const QString& path) { WriteText(path, csv); });
         return;
     }
-#if TOVRIM_CLI_PICTURES
-    const TPictureFormat format = *PictureFormatOf(FileArgument(FTarget));
-    TPictureApplication::Ensure();
-    FFiles.Write(*FIndex, [&](const QString& path) {
-        SavePicture(path, format, CurveChartSize,
-                    [&](QPainter& painter) { PaintCurveChart(painter, points, title, task, axis); });
-    });
-#else
-    // The command was handed to tovrim-cli-pictures before it started.
-    throw Exception(Tr("CurveFile", "cannot draw the learning curve: %1").arg(QString::fromStdString(FTarget)));
-#endif
+    FFiles.Write(*FIndex, [&](const QString& path) { WriteCurveChart(path, FTarget, points, title, task, axis); });
 }

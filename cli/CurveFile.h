@@ -1,5 +1,5 @@
 #pragma once
-// The learning curve's file of train and train-file (--curve): CSV, or a chart as PNG or SVG,
+// The learning curve's file of train, train-file and cascade (--curve): CSV, or a chart as PNG or SVG,
 // by the file's extension. It is added to the command's outputs before the training and
 // written after it.
 
@@ -21,11 +21,8 @@ struct TCurveOptions {
     int every = 0;  // epochs between points
 };
 
-// Whether the curve asked for is a chart (PNG or SVG), not CSV.
-bool CurveIsPicture(const TCurveOptions& options);
-
 // --curve FILE and --curve-every N, N defaulting to defaultEvery; --curve alone when
-// defaultEvery is 0 (a curve with a point for every step there is).
+// defaultEvery is 0 (a curve with a point for every step there is). A chart paints.
 void AddCurveOptions(CLI::App& command, TCurveOptions& options, int defaultEvery);
 
 class TCurveFile {

@@ -2,17 +2,12 @@
 
 #include "Arguments.h"
 #include "OutputFiles.h"
-#include "PictureHandOver.h"
+#include "Painting.h"
+#include "PictureOptions.h"
 #include "Subcommands.h"
 #include "Translation.h"
 
 #include <CLI/CLI.hpp>
-
-#if TOVRIM_CLI_PICTURES
-#include "Pictures.h"
-
-#include <QImage>
-#endif
 
 namespace {
 
@@ -20,20 +15,13 @@ struct TDrawOptions {
     std::string network, png;
 };
 
-void Draw([[maybe_unused]] const TDrawOptions& options)
+void Draw(const TDrawOptions& options)
 {
-    PicturesNeeded();
-#if TOVRIM_CLI_PICTURES
     TOutputFiles files;
     const auto png = files.Add(options.png);
     const auto network = LoadNetwork(options.network);
-    files.Write(png, [&](const QString& path) {
-        QImage bitmap;
-        network->CreateNeuronBmp(bitmap);
-        SavePng(bitmap, path);
-    });
+    files.Write(png, [&](const QString& path) { WriteDiagram(path, options.png, *network); });
     files.Commit();
-#endif
 }
 
 } // namespace
@@ -43,9 +31,8 @@ void AddDrawCommand(CLI::App& app)
     auto options = std::make_shared<TDrawOptions>();
     CLI::App* command = app.add_subcommand("draw", TrS("draw", "Write the diagram of a network as PNG"));
     AddNetworkArgument(*command, options->network);
-    command->add_option("PNG", options->png, TrS("draw", "PNG file to write (- for standard output)"))
+    AddPictureOption(*command, "PNG", options->png, TrS("draw", "PNG file to write (- for standard output)"))
         ->required()
-        ->check(FileName())
         ->check(EndsIn(".png"));
     command->callback([options] { Draw(*options); });
 }

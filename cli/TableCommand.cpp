@@ -4,7 +4,8 @@
 #include "Arguments.h"
 #include "FileNames.h"
 #include "OutputFiles.h"
-#include "PictureHandOver.h"
+#include "AnswerMapFiles.h"
+#include "PictureOptions.h"
 #include "Subcommands.h"
 #include "Task.h"
 #include "Terminal.h"
@@ -16,10 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#if TOVRIM_CLI_PICTURES
-#include "AnswerMapFiles.h"
-#endif
-
 namespace {
 
 struct TTableOptions {
@@ -30,20 +27,15 @@ struct TTableOptions {
 
 void Table(const TTableOptions& options)
 {
-    if (options.png || options.svg) PicturesNeeded();
     const TTask& task = AdditionTask();
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
-#if TOVRIM_CLI_PICTURES
     TAnswerMapFiles maps(files, options.png, options.svg);
-#endif
     const auto net = LoadNetwork(options.network);
     task.CheckShape(*net, options.network);
     const std::vector<float> outputs = task.Outputs(*net);
-#if TOVRIM_CLI_PICTURES
     maps.Write(task, outputs,
                QStringLiteral("a %1 b as the network in %2 answers")
                    .arg(QString::fromStdString(task.Symbol()), TitleName(options.network)));
-#endif
     files.Commit();
 
     // Each cell: the answer, then "*" for a wrong one or a blank; columns a blank apart at least.
@@ -95,13 +87,11 @@ void AddTableCommand(CLI::App& app)
     CLI::App* command = app.add_subcommand("table", TrS("table", "The network's answers for 0..10 + 0..10"));
     AddNetworkArgument(*command, options->network);
     AddJsonOption(*command, options->json);
-    command->add_option("--png", options->png,
-                        TrS("table", "Write the answer map, an 800 x 700 picture, to this PNG file"))
-        ->check(FileName())
+    AddPictureOption(*command, "--png", options->png,
+                     TrS("table", "Write the answer map, an 800 x 700 picture, to this PNG file"))
         ->check(NotStandardOutput())
         ->check(EndsIn(".png"));
-    command->add_option("--svg", options->svg, TrS("table", "Write the answer map to this SVG file"))
-        ->check(FileName())
+    AddPictureOption(*command, "--svg", options->svg, TrS("table", "Write the answer map to this SVG file"))
         ->check(NotStandardOutput())
         ->check(EndsIn(".svg"));
     command->callback([options] { Table(*options); });

@@ -6,18 +6,13 @@
 #include "Divergence.h"
 #include "FileNames.h"
 #include "OutputFiles.h"
-#include "PictureHandOver.h"
+#include "Painting.h"
+#include "PictureOptions.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
 
 #include <CLI/CLI.hpp>
-
-#if TOVRIM_CLI_PICTURES
-#include "Pictures.h"
-
-#include <QImage>
-#endif
 
 #include <algorithm>
 #include <optional>
@@ -45,7 +40,6 @@ QString CurveTitle(const TTrainOptions& o, const TTask& task)
 
 void Train(const TTrainOptions& options)
 {
-    if (options.diagram || CurveIsPicture(options.curve)) PicturesNeeded();
     // The outputs are checked before the training.
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     std::optional<TOutputFiles::TIndex> network, diagram;
@@ -93,14 +87,8 @@ void Train(const TTrainOptions& options)
     if (network) divergence.Refuse(session.Network());
 
     if (network) files.Write(*network, [&](const QString& path) { session.Network().SaveToFile(path); });
-#if TOVRIM_CLI_PICTURES
     if (diagram)
-        files.Write(*diagram, [&](const QString& path) {
-            QImage bitmap;
-            session.Draw(bitmap);
-            SavePng(bitmap, path);
-        });
-#endif
+        files.Write(*diagram, [&](const QString& path) { WriteDiagram(path, *options.diagram, session.Network()); });
     if (curve) curveFile.Write(curve->Points(), CurveTitle(options, task), &task);
     files.Commit();
 }
@@ -121,8 +109,7 @@ void AddTrainCommand(CLI::App& app)
         ->check(AtLeast(0));
     AddSeedOption(*command, options->seed, TrS("train", "Start from a reproducible random network"))->excludes(from);
     AddOutputOption(*command, options->output, TrS("train", "Save the network to this file"));
-    command->add_option("--diagram", options->diagram, TrS("train", "Write the network's diagram to this PNG file"))
-        ->check(FileName())
+    AddPictureOption(*command, "--diagram", options->diagram, TrS("train", "Write the network's diagram to this PNG file"))
         ->check(NotStandardOutput())
         ->check(EndsIn(".png"));
     AddCurveOptions(*command, options->curve, TTaskRecorder::DefaultEvery);

@@ -7,7 +7,6 @@
 #include "FileTraining.h"
 #include "InputFile.h"
 #include "OutputFiles.h"
-#include "PictureHandOver.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
@@ -41,7 +40,6 @@ QString CurveTitle(const TTrainFileOptions& o, const TBroxFann& net)
 void TrainFile(const TTrainFileOptions& options)
 {
     RefuseTwoStandardInputs(options.network, options.data);
-    if (CurveIsPicture(options.curve)) PicturesNeeded();
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     const auto trained = files.Add(options.output);
     TCurveFile curveFile(files, options.curve);

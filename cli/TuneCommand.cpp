@@ -3,17 +3,13 @@
 // a table best first, a chart of every candidate's learning curve, the best network.
 
 #include "Arguments.h"
-#if TOVRIM_CLI_PICTURES
-#include "CurveChart.h"
-#include "PictureApplication.h"
-#include "Pictures.h"
-#endif
 #include "Divergence.h"
 #include "FileNames.h"
 #include "InputFile.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
-#include "PictureHandOver.h"
+#include "Painting.h"
+#include "PictureOptions.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
@@ -51,7 +47,6 @@ void Tune(const TTuneOptions& options)
 {
     if (options.from) RefuseTwoStandardInputs(*options.from, options.data);
     if (options.test) RefuseTwoStandardInputs(options.data, *options.test);
-    if (options.chart) PicturesNeeded();
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     std::optional<TOutputFiles::TIndex> best, chart;
     if (options.output) best = files.Add(*options.output);
@@ -83,11 +78,9 @@ void Tune(const TTuneOptions& options)
         RunCandidates(candidates, *start, path, test ? std::optional<QString>(test->Path()) : std::nullopt, setup);
     });
     if (progress) EndProgress();
-#if TOVRIM_CLI_PICTURES
     // The chart keeps the candidates' order, the table is best first.
     std::vector<TNamedCurve> curves;
     for (const TTuneCandidate& c : candidates) curves.push_back({QString::fromStdString(c.name), c.curve});
-#endif
     SortCandidates(candidates);
 
     if (options.json) {
@@ -124,20 +117,11 @@ void Tune(const TTuneOptions& options)
         RefuseDiverged(*candidates.front().net, std::nullopt);
         files.Write(*best, [&](const QString& path) { candidates.front().net->SaveToFile(path); });
     }
-#if TOVRIM_CLI_PICTURES
     if (chart) {
         const QString title = QStringLiteral("tune on %1: %2 epochs from the same start").arg(
             TitleName(options.data), QString::number(options.epochs));
-        TPictureApplication::Ensure();
-        const TPictureFormat format = *PictureFormatOf(FileArgument(*options.chart));
-        files.Write(*chart, [&](const QString& path) {
-            SavePicture(path, format, CurveChartSize, [&](QPainter& painter) { PaintCurvesChart(painter, curves, title); });
-        });
+        files.Write(*chart, [&](const QString& path) { WriteCurvesChart(path, *options.chart, curves, title); });
     }
-#else
-    // A chart was handed to tovrim-cli-pictures before the command started.
-    if (chart) throw Exception(Tr("tune", "cannot draw the chart: %1").arg(QString::fromStdString(*options.chart)));
-#endif
     files.Commit();
 }
 
@@ -181,9 +165,8 @@ void AddTuneCommand(CLI::App& app)
         ->check(AtLeast(1));
     AddJsonOption(*command, options->json);
     AddOutputOption(*command, options->output, TrS("tune", "Save the best candidate's network to this file"));
-    command->add_option("--chart", options->chart,
-                        TrS("tune", "Chart of every candidate's learning curve (.png or .svg)"))
-        ->check(FileName())
+    AddPictureOption(*command, "--chart", options->chart,
+                     TrS("tune", "Chart of every candidate's learning curve (.png or .svg)"))
         ->check(NotStandardOutput())
         ->check(EndsIn(".png") | EndsIn(".svg"));
     command->callback([options] {

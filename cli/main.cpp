@@ -5,11 +5,9 @@
 #include "FileNames.h"
 #include "Help.h"
 #include "Language.h"
-#include "PictureHandOver.h"
+#include "Painting.h"
+#include "PictureOptions.h"
 #include "Temporaries.h"
-#if TOVRIM_CLI_PICTURES
-#include "PictureApplication.h"
-#endif
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
@@ -74,11 +72,8 @@ int main(int argc, char** argv)
 {
     UseUsersLanguage();
     RemoveTemporariesOnSignals();
-    KeepArguments(argc, argv);
-#if TOVRIM_CLI_PICTURES
-    // Made only when a command paints a picture; lives until the command has ended.
-    const TPictureApplication pictures;
-#endif
+    // Kept to the end of the run: the arguments for a hand-over, or what painting starts.
+    const TPainting painting(argc, argv);
 
     CLI::App app{TrS("tovrim-cli", "Tovrim on the terminal: train a 2-5-2-1 network to add, run, draw and tune it."),
                  "tovrim-cli"};
@@ -106,10 +101,13 @@ int main(int argc, char** argv)
     AddCascadeCommand(app);
     AddTuneCommand(app);
     AddCompletionCommand(app);
+    DecidePainting(app);
 
-    if (NamesUnknownSubcommand(app, argc, argv)) return 2;
-    // The chosen subcommand runs inside parse, from its callback.
+    // A hand-over's caller is checked before the command line is read. The chosen subcommand
+    // runs inside parse: once its painting is decided, from its callback.
     try {
+        painting.CheckCaller();
+        if (NamesUnknownSubcommand(app, argc, argv)) return 2;
         app.parse(Arguments(argc, argv));
     } catch (const CLI::ParseError& error) {
         // Only a help page shows the groups and the names of values: translated for it alone.

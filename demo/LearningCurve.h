@@ -7,6 +7,8 @@
 
 #include "Task.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +18,12 @@ struct TCurvePoint {
     std::int64_t epoch = 0;
     float mse = 0.0f;  // the library's error: since creation (train) or of the epoch (from a file)
     std::optional<TTaskCheck> task;
+};
+
+// One learning curve among several: its name (in a chart's legend) and its points.
+struct TNamedCurve {
+    QString name;
+    std::vector<TCurvePoint> points;
 };
 
 // What a curve's points count on x: epochs, or the hidden neurons that cascade training added

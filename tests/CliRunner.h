@@ -11,9 +11,11 @@ struct Result {
     QString err;
 };
 
-// environment: entries "NAME=value" added to the test's own environment, "NAME" taken out of
-// it; in the order given.
-inline Result Cli(const QStringList& arguments, const QByteArray& input = {}, const QStringList& environment = {})
+// Runs program (a tovrim-cli, of the build or a copy) with arguments and input. environment:
+// entries "NAME=value" added to the test's own environment, "NAME" taken out of it; in the order
+// given.
+inline Result RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {},
+                         const QStringList& environment = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -22,12 +24,18 @@ inline Result Cli(const QStringList& arguments, const QByteArray& input = {}, co
         else env.remove(entry);
     }
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TOVRIM_CLI), arguments);
+    process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The tovrim-cli of the build.
+inline Result Cli(const QStringList& arguments, const QByteArray& input = {}, const QStringList& environment = {})
+{
+    return RunProgram(QStringLiteral(TOVRIM_CLI), arguments, input, environment);
 }
 
 inline QByteArray Contents(const QString& path)

@@ -110,10 +110,6 @@
         <source>Epochs between the curve&apos;s points</source>
         <translation>学習曲線の点の間のエポック数</translation>
     </message>
-    <message>
-        <source>cannot draw the learning curve: %1</source>
-        <translation>学習曲線の図を描けません: %1</translation>
-    </message>
 </context>
 <context>
     <name>Divergence</name>
@@ -187,12 +183,27 @@
         <source>cannot start the program that draws pictures: %1: %2</source>
         <translation>絵を描くプログラムを起動できません: %1: %2</translation>
     </message>
+    <message>
+        <source>cannot draw %1: tovrim-cli-pictures draws the pictures</source>
+        <translation>%1 を描けません: 絵を描くのは tovrim-cli-pictures です</translation>
+    </message>
+    <message>
+        <source>it is tovrim-cli again, which draws none</source>
+        <translation>絵を描かない tovrim-cli そのものです</translation>
+    </message>
 </context>
 <context>
     <name>Terminal</name>
     <message>
         <source>cannot write to standard output</source>
         <translation>標準出力に書き込めません</translation>
+    </message>
+</context>
+<context>
+    <name>Writers</name>
+    <message>
+        <source>tovrim-cli %1 handed the command over to tovrim-cli-pictures %2, which draws pictures only for its own version: install both of one version</source>
+        <translation>tovrim-cli %1 からコマンドを渡されましたが、tovrim-cli-pictures %2 は同じバージョンの tovrim-cli の絵しか描きません: 両方を同じバージョンでインストールしてください</translation>
     </message>
 </context>
 <context>
@@ -623,10 +634,6 @@
     <message>
         <source>test mse</source>
         <translation>テストの平均二乗誤差</translation>
-    </message>
-    <message>
-        <source>cannot draw the chart: %1</source>
-        <translation>チャートを描けません: %1</translation>
     </message>
     <message>
         <source>Which training set-up suits this data: the same start trained with each algorithm (and hidden function) for a fixed number of epochs, in parallel; best first</source>

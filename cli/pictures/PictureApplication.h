@@ -1,7 +1,8 @@
 #pragma once
 // The Qt application that tovrim-cli's pictures need (fonts, Qt Charts): made once, on the
 // offscreen platform unless QT_QPA_PLATFORM names another, when the first picture is about to
-// be painted, and destroyed when main's holder ends. Commands that paint nothing never make it.
+// be painted, and destroyed when main's TPainting ends (Painting.h). Commands that paint nothing
+// never make it.
 
 #include <QtGlobal>
 
@@ -11,7 +12,7 @@ class QApplication;
 
 class TPictureApplication {
 public:
-    // main holds the one object; it must outlive every command.
+    // TPainting holds the one object, for the whole run: it must outlive every command.
     TPictureApplication();
     ~TPictureApplication();
     TPictureApplication(const TPictureApplication&) = delete;

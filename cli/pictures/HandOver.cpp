@@ -1,0 +1,104 @@
+// The pictures in tovrim-cli: a command that paints is handed over to tovrim-cli-pictures.
+
+#include "Painting.h"
+
+#include "Errors.h"
+#include "HandOverVariable.h"
+#include "Translation.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+char** arguments = nullptr;
+
+// The folder of the running program, by the system's record where there is one.
+QString OwnFolder()
+{
+#ifdef __linux__
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    if (self.exists()) return QFileInfo(self.symLinkTarget()).absolutePath();
+#endif
+    return QFileInfo(QFile::decodeName(arguments[0])).absolutePath();
+}
+
+QString PicturesProgram()
+{
+    const QDir own(OwnFolder());
+    const QString beside = own.filePath(QStringLiteral(TOVRIM_PICTURES_PROGRAM));
+    if (QFileInfo(beside).isExecutable()) return beside;
+    return QDir::cleanPath(own.filePath(QStringLiteral(TOVRIM_PICTURES_FROM_BINDIR "/" TOVRIM_PICTURES_PROGRAM)));
+}
+
+QString CannotStart(const QString& program, const QString& reason)
+{
+    return Tr("PictureHandOver", "cannot start the program that draws pictures: %1: %2").arg(program, reason);
+}
+
+[[noreturn]] void DrawsNoPictures(const std::string& target)
+{
+    throw Exception(Tr("PictureHandOver", "cannot draw %1: tovrim-cli-pictures draws the pictures")
+                        .arg(QString::fromStdString(target)));
+}
+
+} // namespace
+
+TPainting::TPainting(int, char** argv)
+{
+    arguments = argv;
+}
+
+TPainting::~TPainting() = default;
+
+void TPainting::CheckCaller() const {}
+
+void PicturesNeeded()
+{
+    const QString program = PicturesProgram();
+    // Started by a hand-over itself: the program that draws pictures leads back to this one,
+    // which would hand the command over again, for ever.
+    if (qEnvironmentVariableIsSet(HandOverVariable))
+        throw Exception(CannotStart(program, Tr("PictureHandOver", "it is tovrim-cli again, which draws none")));
+    qputenv(HandOverVariable, TOVRIM_VERSION);
+    const QByteArray path = QFile::encodeName(program);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::execv(path.constData(), arguments);
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    qunsetenv(HandOverVariable);
+    throw Exception(CannotStart(program, reason));
+}
+
+void WriteDiagram(const QString&, const std::string& target, const TBroxFann&)
+{
+    DrawsNoPictures(target);
+}
+
+void WriteCurveChart(const QString&, const std::string& target, const std::vector<TCurvePoint>&, const QString&,
+                     const TTask*, TCurveAxis)
+{
+    DrawsNoPictures(target);
+}
+
+void WriteCurvesChart(const QString&, const std::string& target, const std::vector<TNamedCurve>&, const QString&)
+{
+    DrawsNoPictures(target);
+}
+
+void WriteAnswerMap(const QString&, const std::string& target, const TTask&, std::span<const float>, const QString&)
+{
+    DrawsNoPictures(target);
+}

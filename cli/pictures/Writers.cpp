@@ -1,0 +1,83 @@
+// The pictures in tovrim-cli-pictures: painted here, with charts/ and the network's diagram.
+
+#include "Painting.h"
+
+#include "AnswerMap.h"
+#include "BroxFann.h"
+#include "CurveChart.h"
+#include "Errors.h"
+#include "FileNames.h"
+#include "HandOverVariable.h"
+#include "PictureApplication.h"
+#include "Pictures.h"
+#include "Translation.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TPictureApplication> application;
+
+TPictureFormat FormatOf(const std::string& target)
+{
+    return PictureFormatOf(FileArgument(target)).value_or(TPictureFormat::Png);
+}
+
+} // namespace
+
+TPainting::TPainting(int, char**)
+{
+    application = std::make_unique<TPictureApplication>();
+}
+
+TPainting::~TPainting()
+{
+    application.reset();
+}
+
+void TPainting::CheckCaller() const
+{
+    // Started directly: no caller to check.
+    if (!qEnvironmentVariableIsSet(HandOverVariable)) return;
+    const QString caller = qEnvironmentVariable(HandOverVariable);
+    qunsetenv(HandOverVariable);
+    if (caller != QLatin1String(TOVRIM_VERSION))
+        throw Exception(Tr("Writers", "tovrim-cli %1 handed the command over to tovrim-cli-pictures %2, which draws "
+                                      "pictures only for its own version: install both of one version")
+                            .arg(caller, QLatin1String(TOVRIM_VERSION)));
+}
+
+void PicturesNeeded() {}
+
+void WriteDiagram(const QString& path, const std::string&, const TBroxFann& net)
+{
+    QImage bitmap;
+    net.CreateNeuronBmp(bitmap);
+    SavePng(bitmap, path);
+}
+
+void WriteCurveChart(const QString& path, const std::string& target, const std::vector<TCurvePoint>& points,
+                     const QString& title, const TTask* task, TCurveAxis axis)
+{
+    TPictureApplication::Ensure();
+    SavePicture(path, FormatOf(target), CurveChartSize,
+                [&](QPainter& painter) { PaintCurveChart(painter, points, title, task, axis); });
+}
+
+void WriteCurvesChart(const QString& path, const std::string& target, const std::vector<TNamedCurve>& curves,
+                      const QString& title)
+{
+    TPictureApplication::Ensure();
+    SavePicture(path, FormatOf(target), CurveChartSize,
+                [&](QPainter& painter) { PaintCurvesChart(painter, curves, title); });
+}
+
+void WriteAnswerMap(const QString& path, const std::string& target, const TTask& task, std::span<const float> outputs,
+                    const QString& title)
+{
+    TPictureApplication::Ensure();
+    SavePicture(path, FormatOf(target), AnswerMapSize,
+                [&](QPainter& painter) { PaintAnswerMap(painter, task, outputs, title); });
+}
