@@ -1,5 +1,7 @@
 #include "AnswerMap.h"
 
+#include "Translation.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -61,11 +63,10 @@ void Legend(QPainter& painter, const TTask& task)
         painter.drawText(QRect(bar.right() + 8, y - 10, 40, 20), Qt::AlignLeft | Qt::AlignVCenter, label);
     }
     painter.drawText(QRect(bar.left() - 40, bar.top() - 45, 120, 40), Qt::AlignCenter,
-                     QStringLiteral("%1 × output\n− (a %2 b)")
-                         .arg(task.OutputScale())
-                         .arg(QString::fromStdString(task.Symbol())));
+                     Tr("AnswerMap", "%1 × output\n− (a %2 b)")
+                         .arg(QString::number(task.OutputScale()), QString::fromStdString(task.Symbol())));
     painter.drawText(QRect(bar.left() - 40, bar.bottom() + 8, 120, 40), Qt::AlignHCenter | Qt::AlignTop,
-                     QStringLiteral("outlined:\nwrong answer"));
+                     Tr("AnswerMap", "outlined:\nwrong answer"));
 }
 
 } // namespace

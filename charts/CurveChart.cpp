@@ -1,5 +1,7 @@
 #include "CurveChart.h"
 
+#include "Translation.h"
+
 #include <QChart>
 #include <QCoreApplication>
 #include <QGraphicsScene>
@@ -67,7 +69,7 @@ TErrorAxes AddErrorAxes(QChart* chart, const QString& epochTitle, double last)
     epochs->applyNiceNumbers();
     chart->addAxis(epochs, Qt::AlignBottom);
     auto* errors = new QLogValueAxis;
-    errors->setTitleText(QStringLiteral("mean squared error (log)"));
+    errors->setTitleText(Tr("CurveChart", "mean squared error (log)"));
     errors->setLabelFormat(QStringLiteral("%.0e"));
     errors->setMinorTickCount(-1);
     chart->addAxis(errors, Qt::AlignLeft);
@@ -103,16 +105,17 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
     QChart* chart = NewChart(scene, title, Qt::AlignBottom);
 
     const TErrorAxes axes =
-        AddErrorAxes(chart, cascade ? QStringLiteral("hidden neurons added") : QStringLiteral("epoch"),
+        AddErrorAxes(chart, cascade ? Tr("CurveChart", "hidden neurons added") : Tr("CurveChart", "epoch"),
                      points.empty() ? 1 : std::max<double>(1, static_cast<double>(points.back().epoch)));
 
     std::vector<QLineSeries*> errorSeries;
     if (checked) {
-        errorSeries.push_back(ErrorSeries(points, QStringLiteral("error since creation (as the window shows it)"), false));
-        errorSeries.push_back(ErrorSeries(points, QStringLiteral("error over %1 now").arg(task->Description()), true));
+        errorSeries.push_back(ErrorSeries(points, Tr("CurveChart", "error since creation (as the window shows it)"), false));
+        errorSeries.push_back(
+            ErrorSeries(points, Tr("CurveChart", "error over %1 now").arg(task->SamplesDescription()), true));
     } else {
         errorSeries.push_back(ErrorSeries(
-            points, cascade ? QStringLiteral("error after the outputs' training") : QStringLiteral("error of the epoch"),
+            points, cascade ? Tr("CurveChart", "error after the outputs' training") : Tr("CurveChart", "error of the epoch"),
             false));
     }
     const auto [low, high] = DecadesAround(errorSeries);
@@ -123,8 +126,8 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
     });
     if (diverged != points.end()) {
         auto* marker = new QLineSeries;
-        marker->setName((cascade ? QStringLiteral("diverged with %1 neurons added") : QStringLiteral("diverged by epoch %1"))
-                            .arg(diverged->epoch));
+        marker->setName((cascade ? Tr("CurveChart", "diverged with %1 neurons added") : Tr("CurveChart", "diverged by epoch %1"))
+                            .arg(QString::number(diverged->epoch)));
         marker->setPen(QPen(Qt::red, 2, Qt::DashLine));
         marker->append(static_cast<double>(diverged->epoch), low);
         marker->append(static_cast<double>(diverged->epoch), high);
@@ -135,14 +138,14 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
     if (checked) {
         const auto count = static_cast<int>(task->Samples().size());
         auto* rightAxis = new QValueAxis;
-        rightAxis->setTitleText(QStringLiteral("right answers of %1").arg(count));
+        rightAxis->setTitleText(Tr("CurveChart", "right answers of %1").arg(QString::number(count)));
         rightAxis->setRange(0, count);
         // A tick for each row of the task's grid.
         rightAxis->setTickCount(task->Side() + 1);
         rightAxis->setLabelFormat(QStringLiteral("%i"));
         chart->addAxis(rightAxis, Qt::AlignRight);
         auto* right = new QLineSeries;
-        right->setName(QStringLiteral("right answers"));
+        right->setName(Tr("CurveChart", "right answers"));
         for (const TCurvePoint& p : points) right->append(static_cast<double>(p.epoch), p.task->right);
         chart->addSeries(right);
         right->attachAxis(axes.epochs);
@@ -166,7 +169,7 @@ void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves,
         series.back()->setPen(QPen(QColor::fromHsv(360 * i / static_cast<int>(curves.size()), 220, 200), 2));
         if (!curve.points.empty()) last = std::max(last, static_cast<double>(curve.points.back().epoch));
     }
-    const TErrorAxes axes = AddErrorAxes(chart, QStringLiteral("epoch"), last);
+    const TErrorAxes axes = AddErrorAxes(chart, Tr("CurveChart", "epoch"), last);
     const auto [low, high] = DecadesAround(series);
     axes.errors->setRange(low, high);
     AddSeries(chart, axes, series);

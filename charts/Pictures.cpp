@@ -24,7 +24,7 @@ void Paint(QPaintDevice& device, QSize size, const std::function<void(QPainter&)
 
 std::string Failed(const QString& path)
 {
-    return Tr("Pictures", "画像を書き込めません: %1").arg(path).toStdString();
+    return Tr("Pictures", "cannot write the picture: %1").arg(path).toStdString();
 }
 
 } // namespace

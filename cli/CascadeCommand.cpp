@@ -56,8 +56,8 @@ std::array<std::uint32_t, 2> DataSizes(const QString& path)
 
 QString CurveTitle(const TCascadeOptions& o, const TBroxFann& net)
 {
-    return QStringLiteral("cascade %1 on %2: %3, at most %4 neurons, desired error %5")
-        .arg(o.from ? QStringLiteral("--from ") + TitleName(*o.from) : QStringLiteral("from inputs and outputs"),
+    return Tr("cascade", "cascade %1 on %2: %3, at most %4 neurons, desired error %5")
+        .arg(o.from ? QStringLiteral("--from ") + TitleName(*o.from) : Tr("cascade", "from inputs and outputs"),
              TitleName(o.data), QString::fromStdString(TrainingAlgorithmName(net.GetTrainingAlgorithm())),
              QString::number(o.maxNeurons), QString::number(o.desiredError));
 }

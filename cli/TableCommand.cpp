@@ -34,7 +34,7 @@ void Table(const TTableOptions& options)
     task.CheckShape(*net, options.network);
     const std::vector<float> outputs = task.Outputs(*net);
     maps.Write(task, outputs,
-               QStringLiteral("a %1 b as the network in %2 answers")
+               Tr("table", "a %1 b as the network in %2 answers")
                    .arg(QString::fromStdString(task.Symbol()), TitleName(options.network)));
     files.Commit();
 

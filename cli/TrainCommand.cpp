@@ -31,11 +31,11 @@ struct TTrainOptions {
 
 QString CurveTitle(const TTrainOptions& o, const TTask& task)
 {
-    return QStringLiteral("train %1, seed %2: %3 × %4 epochs over %5")
+    return Tr("train", "train %1, seed %2: %3 × %4 epochs over %5")
         .arg(o.from ? QStringLiteral("--from ") + TitleName(*o.from) : QStringLiteral("2-5-2-1"),
-             o.seed ? QString::number(*o.seed) : QStringLiteral("none"),
-             o.presses == 1 ? QStringLiteral("1 press") : QStringLiteral("%1 presses").arg(o.presses),
-             QString::number(o.epochs), task.Description());
+             o.seed ? QString::number(*o.seed) : Tr("train", "none"),
+             o.presses == 1 ? Tr("train", "1 press") : Tr("train", "%1 presses").arg(QString::number(o.presses)),
+             QString::number(o.epochs), task.SamplesDescription());
 }
 
 void Train(const TTrainOptions& options)

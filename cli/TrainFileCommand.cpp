@@ -31,7 +31,7 @@ struct TTrainFileOptions {
 
 QString CurveTitle(const TTrainFileOptions& o, const TBroxFann& net)
 {
-    return QStringLiteral("train-file %1 on %2: %3, at most %4 epochs, desired error %5")
+    return Tr("train-file", "train-file %1 on %2: %3, at most %4 epochs, desired error %5")
         .arg(TitleName(o.network), TitleName(o.data),
              QString::fromStdString(TrainingAlgorithmName(net.GetTrainingAlgorithm())), QString::number(o.maxEpochs),
              QString::number(o.desiredError));

@@ -118,8 +118,8 @@ void Tune(const TTuneOptions& options)
         files.Write(*best, [&](const QString& path) { candidates.front().net->SaveToFile(path); });
     }
     if (chart) {
-        const QString title = QStringLiteral("tune on %1: %2 epochs from the same start").arg(
-            TitleName(options.data), QString::number(options.epochs));
+        const QString title = Tr("tune", "tune on %1: %2 epochs from the same start")
+                                  .arg(TitleName(options.data), QString::number(options.epochs));
         files.Write(*chart, [&](const QString& path) { WriteCurvesChart(path, *options.chart, curves, title); });
     }
     files.Commit();

@@ -43,7 +43,10 @@ public:
         int inputScale;      // an operand x reaches the network as x / inputScale
         int outputScale;     // an output y means the answer y × outputScale
         std::string symbol;  // "+", as tables and titles write the operation
-        std::string name;    // what the answers are called: "sums"
+        std::string name;    // what the answers are called in files (a CSV column): "sums"
+        // What the task is called in messages and pictures ("足し算"): marked where it is written
+        // with QT_TRANSLATE_NOOP("TTask", text), translated where it is shown.
+        const char* description;
         int (*combine)(int a, int b);
     };
     explicit TTask(TDefinition definition);
@@ -60,8 +63,10 @@ public:
     int OutputScale() const { return FDefinition.outputScale; }
     const std::string& Symbol() const { return FDefinition.symbol; }
     const std::string& Name() const { return FDefinition.name; }
-    // "the 121 sums"
+    // The description in the user's language: "足し算", "sums".
     QString Description() const;
+    // Every sample by that description: "121 通りの足し算", "the 121 sums".
+    QString SamplesDescription() const;
     // Raises Exception, naming the network by name and both shapes, unless net has the task's
     // inputs and outputs.
     void CheckShape(const TBroxFann& net, const std::string& name) const;

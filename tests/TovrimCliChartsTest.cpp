@@ -46,6 +46,17 @@ std::optional<QSize> ImageSize(const QString& path)
     return QSize(box[2].toInt(), box[3].toInt());
 }
 
+// The texts of an SVG picture in the order written, joined: a text that the picture draws in
+// runs of its own (a line of Japanese in several fonts, a legend of two lines) reads as one.
+QString SvgText(const QString& path)
+{
+    QXmlStreamReader xml(Contents(path));
+    QString text;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::Characters && !xml.isWhitespace()) text += xml.text();
+    return text;
+}
+
 class TovrimCliCharts : public testing::Test {
 protected:
     void SetUp() override
@@ -146,6 +157,36 @@ TEST_F(TovrimCliCharts, PicturesAreImagesOfTheirSize)
     EXPECT_EQ(wrong.code, 2);
     EXPECT_EQ(wrong.out, "");
     EXPECT_TRUE(wrong.err.contains("--curve")) << wrong.err.toStdString();
+}
+
+// A picture's titles, axes, legends and labels are in the run's language, as its messages are;
+// numbers are written alike in both.
+TEST_F(TovrimCliCharts, PicturesSpeakTheLanguageOfTheRun)
+{
+    struct Case {
+        QString language;
+        QStringList curve, map;
+    };
+    const Case cases[] = {
+        {"LANGUAGE=en",
+         {"train 2-5-2-1, seed 1: 1 press × 200 epochs over the 121 sums", "epoch", "mean squared error (log)",
+          "error since creation (as the window shows it)", "error over the 121 sums now", "right answers of 121"},
+         {"a + b as the network in seed1.net answers", "20 × output− (a + b)", "outlined:wrong answer"}},
+        {"LANGUAGE=ja",
+         {"train 2-5-2-1、シード 1: 121 通りの足し算で 1 回 × 200 エポック", "エポック", "平均二乗誤差（対数）",
+          "作成からの誤差（ウィンドウの表示）", "その時点の121 通りの足し算の誤差", "121 問中の正解数"},
+         {"seed1.net のネットワークが答える a + b", "20 × 出力− (a + b)", "太枠:間違った答え"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language.toStdString());
+        const QString curve = folder.Path("curve.svg"), map = folder.Path("map.svg");
+        ASSERT_EQ(Cli({"train", "--seed", "1", "--epochs", "200", "--curve", curve}, {}, {c.language}).code, 0);
+        ASSERT_EQ(Cli({"table", Trained, "--svg", map}, {}, {c.language}).code, 0);
+        const QString curveText = SvgText(curve), mapText = SvgText(map);
+        for (const QString& text : c.curve) EXPECT_TRUE(curveText.contains(text)) << text.toStdString();
+        for (const QString& text : c.map) EXPECT_TRUE(mapText.contains(text)) << text.toStdString();
+        EXPECT_TRUE(curveText.contains("1e-02")) << curveText.toStdString();
+    }
 }
 
 // A 2-1 network whose weights are all 0 answers 10 to every sum: far too much for 0 + 0, far too

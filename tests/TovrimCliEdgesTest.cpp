@@ -215,6 +215,9 @@ TEST_F(TovrimCliEdges, NetworksOfAnotherShapeAreRefused)
         const QString shape = arguments.contains(one) ? "one.net: 入力 1・出力 1" : "two.net: 入力 2・出力 2";
         EXPECT_TRUE(r.err.contains(shape)) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("入力 2・出力 1 が必要です")) << r.err.toStdString();
+        // The task is named in the run's language too.
+        EXPECT_TRUE(r.err.contains("（足し算には入力 2・出力 1 が必要です）")) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("sums")) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
 }

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
 <context>
+    <name>AnswerMap</name>
+    <message>
+        <source>%1 × output
+− (a %2 b)</source>
+        <translation>%1 × 出力
+− (a %2 b)</translation>
+    </message>
+    <message>
+        <source>outlined:
+wrong answer</source>
+        <translation>太枠:
+間違った答え</translation>
+    </message>
+</context>
+<context>
     <name>CLI11</name>
     <message>
         <source>Usage</source>
@@ -90,6 +105,53 @@
     <message>
         <source>) AND (</source>
         <translation>) かつ (</translation>
+    </message>
+</context>
+<context>
+    <name>CurveChart</name>
+    <message>
+        <source>mean squared error (log)</source>
+        <translation>平均二乗誤差（対数）</translation>
+    </message>
+    <message>
+        <source>hidden neurons added</source>
+        <translation>追加した隠れニューロン</translation>
+    </message>
+    <message>
+        <source>epoch</source>
+        <translation>エポック</translation>
+    </message>
+    <message>
+        <source>error since creation (as the window shows it)</source>
+        <translation>作成からの誤差（ウィンドウの表示）</translation>
+    </message>
+    <message>
+        <source>error over %1 now</source>
+        <translation>その時点の%1の誤差</translation>
+    </message>
+    <message>
+        <source>error after the outputs&apos; training</source>
+        <translation>出力の学習後の誤差</translation>
+    </message>
+    <message>
+        <source>error of the epoch</source>
+        <translation>そのエポックの誤差</translation>
+    </message>
+    <message>
+        <source>diverged with %1 neurons added</source>
+        <translation>%1 ニューロン追加で発散</translation>
+    </message>
+    <message>
+        <source>diverged by epoch %1</source>
+        <translation>%1 エポックまでに発散</translation>
+    </message>
+    <message>
+        <source>right answers of %1</source>
+        <translation>%1 問中の正解数</translation>
+    </message>
+    <message>
+        <source>right answers</source>
+        <translation>正解数</translation>
     </message>
 </context>
 <context>
@@ -193,6 +255,13 @@
     </message>
 </context>
 <context>
+    <name>Pictures</name>
+    <message>
+        <source>cannot write the picture: %1</source>
+        <translation>画像を書き込めません: %1</translation>
+    </message>
+</context>
+<context>
     <name>Terminal</name>
     <message>
         <source>cannot write to standard output</source>
@@ -270,6 +339,14 @@
     <message>
         <source>Scale the network to the data&apos;s own units, as in train-file</source>
         <translation>train-file と同じく、ネットワークをデータ自身の単位にスケーリングする</translation>
+    </message>
+    <message>
+        <source>cascade %1 on %2: %3, at most %4 neurons, desired error %5</source>
+        <translation>cascade %1、データ %2: %3、最大 %4 ニューロン、目標誤差 %5</translation>
+    </message>
+    <message>
+        <source>from inputs and outputs</source>
+        <translation>入力と出力から</translation>
     </message>
 </context>
 <context>
@@ -415,6 +492,10 @@
     <message>
         <source>Write the answer map to this SVG file</source>
         <translation>答えのマップをこの SVG ファイルに書く</translation>
+    </message>
+    <message>
+        <source>a %1 b as the network in %2 answers</source>
+        <translation>%2 のネットワークが答える a %1 b</translation>
     </message>
 </context>
 <context>
@@ -577,6 +658,22 @@
         <source>Write the network&apos;s diagram to this PNG file</source>
         <translation>ネットワークの図をこの PNG ファイルに書く</translation>
     </message>
+    <message>
+        <source>train %1, seed %2: %3 × %4 epochs over %5</source>
+        <translation>train %1、シード %2: %5で %3 × %4 エポック</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>1 press</source>
+        <translation>1 回</translation>
+    </message>
+    <message>
+        <source>%1 presses</source>
+        <translation>%1 回</translation>
+    </message>
 </context>
 <context>
     <name>train-file</name>
@@ -611,6 +708,10 @@
     <message>
         <source>Scale the network to the data&apos;s own units, as the data file spans them; saved with the network, so that run and test then take and give raw values</source>
         <translation>ネットワークを、データファイルの値の範囲に合わせてデータ自身の単位にスケーリングする。ネットワークと一緒に保存されるので、run と test はそのままの値を受け取り、返す</translation>
+    </message>
+    <message>
+        <source>train-file %1 on %2: %3, at most %4 epochs, desired error %5</source>
+        <translation>train-file %1、データ %2: %3、最大 %4 エポック、目標誤差 %5</translation>
     </message>
 </context>
 <context>
@@ -690,6 +791,10 @@
     <message>
         <source>one of them is required</source>
         <translation>どちらかが必要です</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs from the same start</source>
+        <translation>tune、データ %1: 同じ初期状態から %2 エポック</translation>
     </message>
 </context>
 </TS>

@@ -43,13 +43,6 @@
     </message>
 </context>
 <context>
-    <name>Pictures</name>
-    <message>
-        <source>画像を書き込めません: %1</source>
-        <translation>cannot write the picture: %1</translation>
-    </message>
-</context>
-<context>
     <name>TAdditionSession</name>
     <message>
         <source>ネットワークがありません</source>
@@ -236,7 +229,15 @@
 <context>
     <name>TTask</name>
     <message>
-        <source>入力 %1・出力 %2 のネットワークです（%3 には入力 %4・出力 %5 が必要です）</source>
+        <source>%1 通りの%2</source>
+        <translation>the %1 %2</translation>
+    </message>
+    <message>
+        <source>足し算</source>
+        <translation>sums</translation>
+    </message>
+    <message>
+        <source>入力 %1・出力 %2 のネットワークです（%3には入力 %4・出力 %5 が必要です）</source>
         <translation>the network&apos;s inputs and outputs are %1 and %2 (%3 need %4 and %5)</translation>
     </message>
 </context>
