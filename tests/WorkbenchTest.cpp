@@ -27,29 +27,19 @@ TEST(FileTraining, ReportsAsTheLibraryDoesAndStopsWhenTheHookSaysSo)
         std::function<std::unique_ptr<TBroxFann>()> make;
     };
     const std::uint32_t layers[] = {2, 5, 2, 1}, ends[] = {2, 1};
+    // No desired error: only the stop ends the training early.
+    const auto common = [](const TReportHook& hook) { return TFileTrainingCommon{0.0f, hook, true}; };
     const TCase cases[] = {
         // After the first epoch, then every 10.
         {"train-file", 40, {1, 10, 20, 30, 40},
          [&](TBroxFann& net, const TReportHook& hook) {
-             TFileTraining training;
-             training.maxEpochs = 100;
-             training.every = 10;
-             training.desiredError = 0;
-             training.keepPoints = true;
-             training.onReport = hook;
-             return TrainFromFile(net, data, training);
+             return TrainFromFile(net, data, TFileTraining{common(hook), 100, 10});
          },
          [&] { return std::make_unique<TBroxFann>(layers, 1.0f, 1u); }},
         // After each round of the outputs' training, with the neurons added before it.
         {"cascade", 1, {0, 1},
          [&](TBroxFann& net, const TReportHook& hook) {
-             TCascadeTraining training;
-             training.maxNeurons = 3;
-             training.desiredError = 0;
-             training.seed = 1;
-             training.keepPoints = true;
-             training.onReport = hook;
-             return GrowFromFile(net, data, training);
+             return GrowFromFile(net, data, TCascadeTraining{common(hook), 3, 1u});
          },
          [&] { return std::make_unique<TBroxFann>(TBroxFann::TShortcut{}, ends, 1u); }},
     };
