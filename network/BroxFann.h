@@ -167,6 +167,11 @@ private:
     // Before training on data: the data scaled as the network is, the library's error cleared;
     // gives the network's error record, to read after the training.
     struct fann_error* PrepareTraining(const TTrainingDataFile& data);
+    // The library's epochs loop over data, the one path of TrainOnFile and TrainEpochsOnFile:
+    // reports through report where there is one; a drawing algorithm under the generator's lock,
+    // started from seed where there is one.
+    void TrainOnData(const TTrainingDataFile& data, std::uint32_t MaxEpochs, float DesiredError, const TReport& report,
+                     std::uint32_t epochsBetweenReports, std::optional<unsigned> seed);
     // The defaults of a new network, given to the library just made, and the sizes it has.
     void Start(std::span<const std::uint32_t> NeuronNumInLayer, std::optional<unsigned> seed);
     // Runs on Inputs scaled; the outputs, descaled, stay in FScaledOutputs.
