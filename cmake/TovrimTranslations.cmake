@@ -16,7 +16,8 @@ find_program(TOVRIM_LRELEASE NAMES lrelease-qt6 lrelease HINTS "${QT6_INSTALL_PR
 set(TOVRIM_LUPDATE_OPTIONS -tr-function-alias translate+=Tr,translate+=TrS -locations none -no-obsolete -silent)
 set(TOVRIM_TRANSLATIONS_DIR ${PROJECT_SOURCE_DIR}/translations)
 
-# Each .ts file with the folders whose texts it translates, as a list file that lupdate reads.
+# Each .ts file with the folders whose texts it translates (with their subfolders), as a list file
+# that lupdate reads.
 set(TOVRIM_TRANSLATIONS tovrim_en tovrim-cli_ja)
 set(tovrim_en_FOLDERS network demo charts)
 set(tovrim_en_LANGUAGES -source-language ja -target-language en)
@@ -28,7 +29,7 @@ foreach(name IN LISTS TOVRIM_TRANSLATIONS)
   foreach(folder IN LISTS ${name}_FOLDERS)
     list(APPEND globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h)
   endforeach()
-  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
   list(JOIN sources "\n" lines)
   file(WRITE ${PROJECT_BINARY_DIR}/translations/${name}.lst "${lines}\n")
   list(APPEND tovrim_update_commands COMMAND ${TOVRIM_LUPDATE} ${TOVRIM_LUPDATE_OPTIONS} ${${name}_LANGUAGES}
