@@ -6,6 +6,8 @@
 #include "TrainingDataFile.h"
 #include "Translation.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -41,23 +43,45 @@ std::pair<float, float> OutputRange(PFann ann)
 // the message.
 float FarthestInDeviations(fann_type** rows, std::uint32_t samples, std::uint32_t width, const char* what)
 {
+    // Every column that cannot be scaled is named, by kind.
+    QStringList tooLarge, same, tooClose;
     float farthest = 1.0f;
     for (std::uint32_t k = 0; k < width; ++k) {
-        float mean = 0.0f;
-        for (std::uint32_t i = 0; i < samples; ++i) mean += rows[i][k];
+        float mean = 0.0f, low = rows[0][k], high = rows[0][k];
+        for (std::uint32_t i = 0; i < samples; ++i) {
+            mean += rows[i][k];
+            low = std::min(low, rows[i][k]);
+            high = std::max(high, rows[i][k]);
+        }
         mean /= static_cast<float>(samples);
         float deviation = 0.0f;
         for (std::uint32_t i = 0; i < samples; ++i) deviation += (rows[i][k] - mean) * (rows[i][k] - mean);
         deviation = std::sqrt(deviation / static_cast<float>(samples));
-        if (!std::isfinite(deviation))
-            throw Exception(Tr("TBroxFann", "スケーリングできません: %1 %2 の値が大きすぎます")
-                                .arg(Tr("TBroxFann", what), QString::number(k + 1)));
-        // Nothing to divide by: the library would turn every value into NaN.
-        if (deviation == 0.0f)
-            throw Exception(Tr("TBroxFann", "スケーリングできません: %1 %2 の値がすべて同じです")
-                                .arg(Tr("TBroxFann", what), QString::number(k + 1)));
+        const QString column = QString::number(k + 1);
+        if (!std::isfinite(deviation)) {
+            tooLarge << column;
+            continue;
+        }
+        // Nothing to divide by (the library would turn every value into NaN), or a spread so
+        // small that its squares vanish in a float and dividing by it overflows.
+        if (low == high) {
+            same << column;
+            continue;
+        }
+        if (!std::isfinite(1.0f / deviation) || !std::isfinite((high - low) / deviation)) {
+            tooClose << column;
+            continue;
+        }
         for (std::uint32_t i = 0; i < samples; ++i) farthest = std::max(farthest, std::abs(rows[i][k] - mean) / deviation);
     }
+    const QString kind = Tr("TBroxFann", what);
+    if (!tooLarge.empty())
+        throw Exception(Tr("TBroxFann", "スケーリングできません: %1 %2 の値が大きすぎます").arg(kind, tooLarge.join(", ")));
+    if (!same.empty())
+        throw Exception(Tr("TBroxFann", "スケーリングできません: %1 %2 の値がすべて同じです").arg(kind, same.join(", ")));
+    if (!tooClose.empty())
+        throw Exception(
+            Tr("TBroxFann", "スケーリングできません: %1 %2 の値は近すぎて浮動小数点数では区別できません").arg(kind, tooClose.join(", ")));
     return farthest;
 }
 
@@ -72,8 +96,13 @@ void TBroxFann::StartScaling()
 
 void TBroxFann::SetScalingFromFile(const QString& FileName)
 {
+    SetScalingFromData(TTrainingDataFile(FileName, GetNumInput(), GetNumOutput()));
+}
+
+void TBroxFann::SetScalingFromData(const TTrainingDataFile& file)
+{
+    CheckData(file);
     PFann ann = FFann.get();
-    const TTrainingDataFile file(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
     fann_train_data* data = file.Data();
     const std::uint32_t samples = fann_length_train_data(data);
     const float input = 1.0f / FarthestInDeviations(data->input, samples, data->num_input,

@@ -120,6 +120,8 @@ void RaiseTrainingFailure(struct fann_error* errors, const std::string& logged =
     if (error == FANN_E_NO_ERROR && logged.starts_with(prefix))
         std::from_chars(logged.data() + prefix.size(), logged.data() + logged.size(), error);
     if (error == FANN_E_CANT_TRAIN_ACTIVATION) RaiseUntrainable();
+    if (error == FANN_E_CANT_ALLOCATE_MEM)
+        throw Exception(Tr("TBroxFann", "学習できません: メモリが足りません (FANN エラー %1)").arg(QString::number(error)));
     if (error != FANN_E_NO_ERROR)
         throw Exception(Tr("TBroxFann", "学習できません: FANN エラー %1").arg(QString::number(error)));
     if (!logged.empty())
@@ -133,7 +135,7 @@ void TBroxFann::TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, fl
                             const TReport& report, std::uint32_t epochsBetweenReports)
 {
     const TTrainingDataFile data(FileName, GetNumInput(), GetNumOutput());
-    TrainOnData(data, MaxEpochs, DesiredError, report, epochsBetweenReports, std::nullopt);
+    TrainOnData(data, MaxEpochs, DesiredError, report, epochsBetweenReports);
 }
 
 void TBroxFann::TrainEpochsOnFile(const QString& FileName, std::uint32_t Epochs, const TReport& report,
@@ -149,9 +151,10 @@ void TBroxFann::TrainOnData(const TTrainingDataFile& data, std::uint32_t MaxEpoc
                             const TReport& report, std::uint32_t epochsBetweenReports, std::optional<unsigned> seed)
 {
     PFann ann = FFann.get();
+    CheckData(data);
     // Checked here: the library reports this failure in the log that the whole process shares.
     CheckTrainable();
-    auto* errors = PrepareTraining(data);
+    const auto scaled = PrepareTraining(data);
     std::optional<TReportBridge> bridge;
     if (report) bridge.emplace(ann, report, TReportBridge::TStep::Epochs);
     {
@@ -164,20 +167,73 @@ void TBroxFann::TrainOnData(const TTrainingDataFile& data, std::uint32_t MaxEpoc
             drawing.lock();
             if (seed) std::srand(*seed);
         }
-        fann_train_on_data(ann, data.Data(), MaxEpochs, report ? epochsBetweenReports : EpochsBetweenReports,
-                           DesiredError);
+        fann_train_on_data(ann, (scaled ? *scaled : data).Data(), MaxEpochs,
+                           report ? epochsBetweenReports : EpochsBetweenReports, DesiredError);
     }
     if (bridge) bridge->RaiseFailure();
-    RaiseTrainingFailure(errors);
+    RaiseTrainingFailure(Errors());
 }
 
 void TBroxFann::CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons, float DesiredError,
                               const TReport& report, std::optional<unsigned> seed)
 {
+    const TTrainingDataFile data(FileName, GetNumInput(), GetNumOutput());
+    CascadeOnData(data, MaxNeurons, DesiredError, report, seed);
+}
+
+void TBroxFann::CascadeOnData(const TTrainingDataFile& data, std::uint32_t MaxNeurons, float DesiredError,
+                              const TReport& report, std::optional<unsigned> seed)
+{
     PFann ann = FFann.get();
-    const TTrainingDataFile data(FileName, fann_get_num_input(ann), fann_get_num_output(ann));
+    CheckData(data);
+    CheckCascade();
+    const auto scaled = PrepareTraining(data);
+    // Every function that the library can report without a network is checked above; should it
+    // still report one, the default log that the whole process shares holds it.
+    TLibraryErrors unheld;
+    const std::uint32_t neuronsBefore = fann_get_total_neurons(ann);
+    // The candidates' weights come from the C generator.
+    if (seed) std::srand(*seed);
+    {
+        const TReportBridge bridge(ann, report, TReportBridge::TStep::Rounds);
+        fann_cascadetrain_on_data(ann, (scaled ? *scaled : data).Data(), MaxNeurons, 1, DesiredError);
+        bridge.RaiseFailure();
+    }
+    RaiseTrainingFailure(Errors(), unheld.Logged());
+    if (report) report({fann_get_total_neurons(ann) - neuronsBefore, fann_get_MSE(ann)});
+}
+
+void TBroxFann::CheckCascade() const
+{
+    PFann ann = FFann.get();
+    const auto refuse = [](const QString& why) {
+        throw Exception(Tr("TBroxFann", "カスケード学習にはショートカット型の全結合ネットワークが必要です: %1").arg(why));
+    };
     if (!IsShortcut()) throw Exception(Tr("TBroxFann", "カスケード学習にはショートカット型のネットワークが必要です"));
-    CheckTrainable();
+    // The library's cascade code adds neurons and connections by position: it is consistent only
+    // with the network that it makes itself, a bias in the input layer alone and every neuron fed
+    // by all neurons before its layer, in order.
+    const float rate = fann_get_connection_rate(ann);
+    if (!(rate >= 1.0f)) refuse(Tr("TBroxFann", "結合率が %1 です").arg(QString::number(rate)));
+    const std::uint32_t layers = GetNumLayers();
+    std::vector<std::uint32_t> neurons(layers), bias(layers);
+    GetLayerArray(neurons.data());
+    GetBiasArray(bias.data());
+    for (std::uint32_t l = 1; l < layers; ++l)
+        if (bias[l] != 0) refuse(Tr("TBroxFann", "レイヤー %1 にバイアスニューロンがあります").arg(QString::number(l + 1)));
+    std::vector<TFann_Connection> connections(GetTotalConnections());
+    GetConnectionArray(connections.data());
+    std::size_t next = 0;
+    std::uint32_t first = neurons[0] + bias[0];  // the first neuron of the layer at hand
+    for (std::uint32_t l = 1; l < layers; ++l) {
+        for (std::uint32_t n = first; n < first + neurons[l]; ++n)
+            for (std::uint32_t from = 0; from < first; ++from, ++next)
+                if (next >= connections.size() || connections[next].to_neuron != n ||
+                    connections[next].from_neuron != from)
+                    refuse(Tr("TBroxFann", "ニューロン %1 の入力が前のすべてのニューロンではありません").arg(QString::number(n)));
+        first += neurons[l];
+    }
+    if (next != connections.size()) refuse(Tr("TBroxFann", "結合が多すぎます"));
     // The outputs' training takes whole epochs only: the incremental and batch steps report an
     // error for every epoch.
     switch (fann_get_training_algorithm(ann)) {
@@ -187,20 +243,23 @@ void TBroxFann::CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons,
     default:
         throw Exception(Tr("TBroxFann", "カスケード学習の学習アルゴリズムは rprop、quickprop、sarprop のいずれかです"));
     }
-    auto* errors = PrepareTraining(data);
-    // The candidates' activation functions are the network's own list, which CheckTrainable does
-    // not see: an untrainable one is reported without a network, in the default log.
-    TLibraryErrors unheld;
-    const std::uint32_t neuronsBefore = fann_get_total_neurons(ann);
-    // The candidates' weights come from the C generator.
-    if (seed) std::srand(*seed);
-    {
-        const TReportBridge bridge(ann, report, TReportBridge::TStep::Rounds);
-        fann_cascadetrain_on_data(ann, data.Data(), MaxNeurons, 1, DesiredError);
-        bridge.RaiseFailure();
-    }
-    RaiseTrainingFailure(errors, unheld.Logged());
-    if (report) report({fann_get_total_neurons(ann) - neuronsBefore, fann_get_MSE(ann)});
+    CheckTrainable();
+    // The candidates: an empty pool installs a neuron that was never trained, and the library
+    // allocates the whole pool at once.
+    const std::uint64_t groups = fann_get_cascade_num_candidate_groups(ann);
+    const std::uint64_t functions = fann_get_cascade_activation_functions_count(ann);
+    const std::uint64_t steepnesses = fann_get_cascade_activation_steepnesses_count(ann);
+    const std::uint64_t candidates = groups * functions * steepnesses;
+    if (candidates == 0) throw Exception(Tr("TBroxFann", "カスケード学習の候補がありません (候補グループ数 %1)").arg(QString::number(groups)));
+    if (candidates > MaxCascadeCandidates)
+        throw Exception(Tr("TBroxFann", "カスケード学習の候補が多すぎます: %1 (グループ %2 × 活性化関数 %3 × 急峻度 %4、最大 %5)")
+                            .arg(QString::number(candidates), QString::number(groups), QString::number(functions),
+                                 QString::number(steepnesses), QString::number(MaxCascadeCandidates)));
+    const fann_activationfunc_enum* candidateFunctions = fann_get_cascade_activation_functions(ann);
+    for (std::uint64_t i = 0; i < functions; ++i)
+        if (candidateFunctions[i] == FANN_THRESHOLD || candidateFunctions[i] == FANN_THRESHOLD_SYMMETRIC)
+            throw Exception(Tr("TBroxFann", "カスケード学習の候補の活性化関数 %1 は学習に使えません")
+                                .arg(QString::fromLatin1(ActivationFunctionNames()[candidateFunctions[i]])));
 }
 
 TCascadeSettings TBroxFann::GetCascadeSettings() const
@@ -221,10 +280,24 @@ void TBroxFann::SetCascadeSettings(const TCascadeSettings& Value)
     fann_set_cascade_candidate_change_fraction(ann, Value.candidateChangeFraction);
 }
 
-struct fann_error* TBroxFann::PrepareTraining(const TTrainingDataFile& data)
+std::optional<TTrainingDataFile> TBroxFann::PrepareTraining(const TTrainingDataFile& data)
 {
-    if (FScaled) fann_scale_train(FFann.get(), data.Data());
-    auto* errors = reinterpret_cast<struct fann_error*>(FFann.get());
-    fann_reset_errno(errors);
-    return errors;
+    fann_reset_errno(Errors());
+    if (!FScaled) return std::nullopt;
+    TTrainingDataFile scaled = data.Copy();
+    fann_scale_train(FFann.get(), scaled.Data());
+    return scaled;
+}
+
+struct fann_error* TBroxFann::Errors() const
+{
+    return reinterpret_cast<struct fann_error*>(FFann.get());
+}
+
+void TBroxFann::CheckData(const TTrainingDataFile& data) const
+{
+    if (data.NumInput() != GetNumInput() || data.NumOutput() != GetNumOutput())
+        throw Exception(Tr("TBroxFann", "学習データの入力 %1・出力 %2 がネットワークの入力 %3・出力 %4 と合いません")
+                            .arg(QString::number(data.NumInput()), QString::number(data.NumOutput()),
+                                 QString::number(GetNumInput()), QString::number(GetNumOutput())));
 }

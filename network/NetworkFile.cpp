@@ -107,8 +107,13 @@ private:
 
     // Each neuron's inputs are the neurons before it that the library's run and training read
     // by position: in a layered network the previous layer (its bias included), in a shortcut
-    // network every earlier layer. Input neurons have none. readNeuron(limit) reads one
-    // neuron's record, its input count through Inputs(limit), and gives that count.
+    // network every earlier layer. Input neurons have none, nor have a layered network's bias
+    // neurons (the last of each layer), which the library sets to 1 and never runs. readNeuron(
+    // limit) reads one neuron's record, its input count through Inputs(limit), and gives that count.
+    struct TInputLimit {
+        std::uint64_t most;
+        bool bias;
+    };
     template <typename ReadNeuron>
     void Neurons(ReadNeuron readNeuron)
     {
@@ -116,16 +121,21 @@ private:
         std::uint64_t before = 0;  // neurons in the layers before this one
         for (std::size_t l = 0; l < FSizes.size(); ++l) {
             const std::uint64_t limit = l == 0 ? 0 : FNetworkType == Shortcut ? before : FSizes[l - 1];
-            for (std::uint32_t n = 0; n < FSizes[l]; ++n) FTotalConnections += readNeuron(limit);
+            for (std::uint32_t n = 0; n < FSizes[l]; ++n) {
+                const bool bias = l > 0 && FNetworkType != Shortcut && n + 1 == FSizes[l];
+                FTotalConnections += readNeuron(TInputLimit{bias ? 0 : limit, bias});
+            }
             before += FSizes[l];
         }
         if (FTotalConnections > UINT32_MAX) FText.FailValue("num_inputs", TrS("TNetworkFile", "数が大きすぎます"));
     }
 
-    std::uint32_t Inputs(std::uint64_t limit)
+    std::uint32_t Inputs(TInputLimit limit)
     {
         const std::uint32_t inputs = FText.Unsigned("num_inputs");
-        if (inputs > limit) FText.FailValue("num_inputs", TrS("TNetworkFile", "入力数が前のレイヤーのニューロン数を超えています"));
+        if (inputs > limit.most)
+            FText.FailValue("num_inputs", limit.bias ? TrS("TNetworkFile", "バイアスニューロンに入力があります")
+                                                     : TrS("TNetworkFile", "入力数が前のレイヤーのニューロン数を超えています"));
         return inputs;
     }
 
@@ -213,7 +223,7 @@ void TNetworkReader::Current()
 
     const std::string_view neurons = "neurons (num_inputs, activation_function, activation_steepness)";
     FText.Expect(std::string(neurons) + "=", neurons);
-    Neurons([&](std::uint64_t limit) {
+    Neurons([&](TInputLimit limit) {
         FText.Expect("(", neurons);
         const std::uint32_t inputs = Inputs(limit);
         FText.Expect(", ", neurons);
@@ -246,7 +256,7 @@ void TNetworkReader::Old()
     FText.SkipSpace();
 
     LayerSizes(numLayers, OldNeuronRecordBytes);
-    Neurons([&](std::uint64_t limit) { return Inputs(limit); });
+    Neurons([&](TInputLimit limit) { return Inputs(limit); });
     FText.SkipSpace();
     Connections(" ", "connections (connected_to_neuron weight)");
 }
