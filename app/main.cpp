@@ -1,6 +1,7 @@
 // Tovrim: a neural network that learns to add.
 
 #include "CommandLine.h"
+#include "StartUp.h"
 #include "TovrimU.h"
 
 #include <QApplication>
@@ -11,7 +12,9 @@ int main(int argc, char* argv[])
 {
     if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) return *answered;
 
+    TStartUp start("Tovrim");
     QApplication app(argc, argv);
+    start.Started();
     QApplication::setApplicationVersion(QStringLiteral(TOVRIM_VERSION));
     // Ties the window to its desktop entry, so that docks and task bars group it under the launcher.
     QGuiApplication::setDesktopFileName(QStringLiteral(TOVRIM_PROGRAM_ID));

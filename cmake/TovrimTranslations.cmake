@@ -17,7 +17,7 @@ find_program(TOVRIM_LRELEASE NAMES lrelease-qt6 lrelease HINTS "${QT6_INSTALL_PR
 set(TOVRIM_LUPDATE_OPTIONS -tr-function-alias translate+=Tr,translate+=TrS -locations none -no-obsolete -silent)
 set(TOVRIM_TRANSLATIONS_DIR ${PROJECT_SOURCE_DIR}/translations)
 
-# Each .ts file with the folders whose texts it translates (subfolders included), as a list file
+# Each .ts file with the folders whose texts it translates (with their subfolders), as a list file
 # that lupdate reads.
 set(TOVRIM_TRANSLATIONS tovrim_en tovrim-cli_ja)
 set(tovrim_en_FOLDERS network demo)

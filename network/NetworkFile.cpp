@@ -28,7 +28,7 @@ constexpr std::size_t OldNeuronRecordBytes = 2;
 
 class TNetworkReader {
 public:
-    explicit TNetworkReader(TFannText& text) : t(text) {}
+    explicit TNetworkReader(TFannText& text) : FText(text) {}
 
     // The layout of FANN_FLO_2.1 and FANN_FLO_2.0: one named field a line.
     void Current();
@@ -39,18 +39,18 @@ public:
 private:
     std::uint32_t Key(std::string_view key, std::uint32_t limit = 0)
     {
-        t.Expect(std::string(key) + "=", key);
-        const std::uint32_t value = t.Unsigned(key);
-        if (limit != 0 && value >= limit) t.FailValue(key, TrS("TNetworkFile", "範囲外の値です"));
-        t.SkipSpace();
+        FText.Expect(std::string(key) + "=", key);
+        const std::uint32_t value = FText.Unsigned(key);
+        if (limit != 0 && value >= limit) FText.FailValue(key, TrS("TNetworkFile", "範囲外の値です"));
+        FText.SkipSpace();
         return value;
     }
 
     float KeyFloat(std::string_view key)
     {
-        t.Expect(std::string(key) + "=", key);
-        const float value = t.AnyFloat(key);
-        t.SkipSpace();
+        FText.Expect(std::string(key) + "=", key);
+        const float value = FText.AnyFloat(key);
+        FText.SkipSpace();
         return value;
     }
 
@@ -59,30 +59,30 @@ private:
     // A stream of unknown size is bounded by what arrives: nothing is sized by these counts.
     void Fits(std::uint64_t count, std::size_t minBytes, std::string_view field)
     {
-        if (t.SizeKnown() && count > t.Remaining() / minBytes) t.FailValue(field, TrS("TNetworkFile", "数が大きすぎます"));
+        if (FText.SizeKnown() && count > FText.Remaining() / minBytes) FText.FailValue(field, TrS("TNetworkFile", "数が大きすぎます"));
     }
 
     void LayerCount(std::uint32_t numLayers)
     {
-        if (numLayers < 2) t.FailValue("num_layers", TrS("TNetworkFile", "２レイヤー以上が必要です"));
+        if (numLayers < 2) FText.FailValue("num_layers", TrS("TNetworkFile", "２レイヤー以上が必要です"));
         Fits(numLayers, 2, "num_layers");
     }
 
     // The library never writes a rate outside 0..1, nor one that is not a number.
     void ConnectionRate(float rate)
     {
-        if (!(rate >= 0.0f && rate <= 1.0f)) t.FailValue("connection_rate", TrS("TNetworkFile", "範囲外の値です"));
+        if (!(rate >= 0.0f && rate <= 1.0f)) FText.FailValue("connection_rate", TrS("TNetworkFile", "範囲外の値です"));
     }
 
     void NetworkType(std::uint32_t type)
     {
-        if (type >= NetworkTypes) t.FailValue("network_type", TrS("TNetworkFile", "範囲外の値です"));
+        if (type >= NetworkTypes) FText.FailValue("network_type", TrS("TNetworkFile", "範囲外の値です"));
         FNetworkType = type;
     }
 
     void ActivationFunction(std::string_view field)
     {
-        if (t.Unsigned(field) >= ActivationCodes) t.FailValue(field, TrS("TNetworkFile", "未知の活性化関数です"));
+        if (FText.Unsigned(field) >= ActivationCodes) FText.FailValue(field, TrS("TNetworkFile", "未知の活性化関数です"));
     }
 
     // Layer sizes count the bias neurons: one per layer in a layered network (the output
@@ -92,13 +92,13 @@ private:
         FSizes.clear();
         FTotalNeurons = 0;
         for (std::uint32_t l = 0; l < numLayers; ++l) {
-            FSizes.push_back(t.Unsigned("layer_sizes"));
+            FSizes.push_back(FText.Unsigned("layer_sizes"));
             const std::uint32_t fewest = l == 0 || FNetworkType != Shortcut ? 2 : 1;
-            if (FSizes[l] < fewest) t.FailValue("layer_sizes", TrS("TNetworkFile", "ニューロン数が0のレイヤーがあります"));
+            if (FSizes[l] < fewest) FText.FailValue("layer_sizes", TrS("TNetworkFile", "ニューロン数が0のレイヤーがあります"));
             FTotalNeurons += FSizes[l];
         }
-        t.SkipSpace();
-        if (FTotalNeurons > UINT32_MAX) t.FailValue("layer_sizes", TrS("TNetworkFile", "数が大きすぎます"));
+        FText.SkipSpace();
+        if (FTotalNeurons > UINT32_MAX) FText.FailValue("layer_sizes", TrS("TNetworkFile", "数が大きすぎます"));
         Fits(FTotalNeurons, neuronRecordBytes, "layer_sizes");
     }
 
@@ -107,8 +107,13 @@ private:
 
     // Each neuron's inputs are the neurons before it that the library's run and training read
     // by position: in a layered network the previous layer (its bias included), in a shortcut
-    // network every earlier layer. Input neurons have none. readNeuron(limit) reads one
-    // neuron's record, its input count through Inputs(limit), and gives that count.
+    // network every earlier layer. Input neurons have none, nor have a layered network's bias
+    // neurons (the last of each layer), which the library sets to 1 and never runs. readNeuron(
+    // limit) reads one neuron's record, its input count through Inputs(limit), and gives that count.
+    struct TInputLimit {
+        std::uint64_t most;
+        bool bias;
+    };
     template <typename ReadNeuron>
     void Neurons(ReadNeuron readNeuron)
     {
@@ -116,16 +121,21 @@ private:
         std::uint64_t before = 0;  // neurons in the layers before this one
         for (std::size_t l = 0; l < FSizes.size(); ++l) {
             const std::uint64_t limit = l == 0 ? 0 : FNetworkType == Shortcut ? before : FSizes[l - 1];
-            for (std::uint32_t n = 0; n < FSizes[l]; ++n) FTotalConnections += readNeuron(limit);
+            for (std::uint32_t n = 0; n < FSizes[l]; ++n) {
+                const bool bias = l > 0 && FNetworkType != Shortcut && n + 1 == FSizes[l];
+                FTotalConnections += readNeuron(TInputLimit{bias ? 0 : limit, bias});
+            }
             before += FSizes[l];
         }
-        if (FTotalConnections > UINT32_MAX) t.FailValue("num_inputs", TrS("TNetworkFile", "数が大きすぎます"));
+        if (FTotalConnections > UINT32_MAX) FText.FailValue("num_inputs", TrS("TNetworkFile", "数が大きすぎます"));
     }
 
-    std::uint32_t Inputs(std::uint64_t limit)
+    std::uint32_t Inputs(TInputLimit limit)
     {
-        const std::uint32_t inputs = t.Unsigned("num_inputs");
-        if (inputs > limit) t.FailValue("num_inputs", TrS("TNetworkFile", "入力数が前のレイヤーのニューロン数を超えています"));
+        const std::uint32_t inputs = FText.Unsigned("num_inputs");
+        if (inputs > limit.most)
+            FText.FailValue("num_inputs", limit.bias ? TrS("TNetworkFile", "バイアスニューロンに入力があります")
+                                                     : TrS("TNetworkFile", "入力数が前のレイヤーのニューロン数を超えています"));
         return inputs;
     }
 
@@ -134,16 +144,16 @@ private:
     void Connections(std::string_view separator, std::string_view record)
     {
         for (std::uint64_t c = 0; c < FTotalConnections; ++c) {
-            t.Expect("(", record);
-            if (t.Unsigned("connected_to_neuron") >= FTotalNeurons)
-                t.FailValue("connected_to_neuron", TrS("TNetworkFile", "存在しないニューロンです"));
-            t.Expect(separator, record);
-            t.AnyFloat("weight");
-            t.Expect(") ", record);
+            FText.Expect("(", record);
+            if (FText.Unsigned("connected_to_neuron") >= FTotalNeurons)
+                FText.FailValue("connected_to_neuron", TrS("TNetworkFile", "存在しないニューロンです"));
+            FText.Expect(separator, record);
+            FText.AnyFloat("weight");
+            FText.Expect(") ", record);
         }
     }
 
-    TFannText& t;
+    TFannText& FText;
     std::uint32_t FNetworkType = 0;
     std::vector<std::uint32_t> FSizes;
     std::uint64_t FTotalNeurons = 0;
@@ -159,7 +169,7 @@ void TNetworkReader::Current()
     NetworkType(Key("network_type"));
     KeyFloat("learning_momentum");
     if (Key("training_algorithm") >= TrainingCodes)
-        t.FailValue("training_algorithm", TrS("TNetworkFile", "未知の学習アルゴリズムです"));
+        FText.FailValue("training_algorithm", TrS("TNetworkFile", "未知の学習アルゴリズムです"));
     Key("train_error_function", ErrorFunctions);
     Key("train_stop_function", StopFunctions);
     for (const char* key : {"cascade_output_change_fraction", "quickprop_decay", "quickprop_mu",
@@ -178,54 +188,54 @@ void TNetworkReader::Current()
     // The library sizes both lists by their counts before reading them; an empty list is a
     // failed allocation to it.
     const std::uint32_t functions = Key("cascade_activation_functions_count");
-    if (functions == 0) t.FailValue("cascade_activation_functions_count", TrS("TNetworkFile", "範囲外の値です"));
+    if (functions == 0) FText.FailValue("cascade_activation_functions_count", TrS("TNetworkFile", "範囲外の値です"));
     Fits(functions, 2, "cascade_activation_functions_count");
-    t.Expect("cascade_activation_functions=", "cascade_activation_functions");
+    FText.Expect("cascade_activation_functions=", "cascade_activation_functions");
     for (std::uint32_t i = 0; i < functions; ++i) ActivationFunction("cascade_activation_functions");
-    t.SkipSpace();
+    FText.SkipSpace();
     const std::uint32_t steepnesses = Key("cascade_activation_steepnesses_count");
-    if (steepnesses == 0) t.FailValue("cascade_activation_steepnesses_count", TrS("TNetworkFile", "範囲外の値です"));
+    if (steepnesses == 0) FText.FailValue("cascade_activation_steepnesses_count", TrS("TNetworkFile", "範囲外の値です"));
     Fits(steepnesses, 2, "cascade_activation_steepnesses_count");
-    t.Expect("cascade_activation_steepnesses=", "cascade_activation_steepnesses");
-    for (std::uint32_t i = 0; i < steepnesses; ++i) t.AnyFloat("cascade_activation_steepnesses");
-    t.SkipSpace();
+    FText.Expect("cascade_activation_steepnesses=", "cascade_activation_steepnesses");
+    for (std::uint32_t i = 0; i < steepnesses; ++i) FText.AnyFloat("cascade_activation_steepnesses");
+    FText.SkipSpace();
 
-    t.Expect("layer_sizes=", "layer_sizes");
+    FText.Expect("layer_sizes=", "layer_sizes");
     LayerSizes(numLayers, NeuronRecordBytes);
 
     // Optional in files of 2.0; scaling holds one value per input and per output in each list.
-    if (t.StartsWith("scale_included=")) {
-        const std::uint32_t scaled = t.Unsigned("scale_included");
-        if (scaled > 1) t.FailValue("scale_included", TrS("TNetworkFile", "範囲外の値です"));
-        t.SkipSpace();
+    if (FText.StartsWith("scale_included=")) {
+        const std::uint32_t scaled = FText.Unsigned("scale_included");
+        if (scaled > 1) FText.FailValue("scale_included", TrS("TNetworkFile", "範囲外の値です"));
+        FText.SkipSpace();
         if (scaled == 1) {
             const std::array<std::string, 8> lists{"scale_mean_in",  "scale_deviation_in",  "scale_new_min_in",
                                                    "scale_factor_in", "scale_mean_out", "scale_deviation_out",
                                                    "scale_new_min_out", "scale_factor_out"};
             for (std::size_t i = 0; i < lists.size(); ++i) {
-                t.Expect(lists[i] + "=", lists[i]);
+                FText.Expect(lists[i] + "=", lists[i]);
                 const std::uint32_t count = i < 4 ? NumInput() : NumOutput();
-                for (std::uint32_t k = 0; k < count; ++k) t.AnyFloat(lists[i]);
-                t.SkipSpace();
+                for (std::uint32_t k = 0; k < count; ++k) FText.AnyFloat(lists[i]);
+                FText.SkipSpace();
             }
         }
     }
 
     const std::string_view neurons = "neurons (num_inputs, activation_function, activation_steepness)";
-    t.Expect(std::string(neurons) + "=", neurons);
-    Neurons([&](std::uint64_t limit) {
-        t.Expect("(", neurons);
+    FText.Expect(std::string(neurons) + "=", neurons);
+    Neurons([&](TInputLimit limit) {
+        FText.Expect("(", neurons);
         const std::uint32_t inputs = Inputs(limit);
-        t.Expect(", ", neurons);
+        FText.Expect(", ", neurons);
         ActivationFunction("activation_function");
-        t.Expect(", ", neurons);
-        t.AnyFloat("activation_steepness");
-        t.Expect(") ", neurons);
+        FText.Expect(", ", neurons);
+        FText.AnyFloat("activation_steepness");
+        FText.Expect(") ", neurons);
         return inputs;
     });
 
     const std::string_view connections = "connections (connected_to_neuron, weight)";
-    t.Expect(std::string(connections) + "=", connections);
+    FText.Expect(std::string(connections) + "=", connections);
     Connections(", ", connections);
 }
 
@@ -234,20 +244,20 @@ void TNetworkReader::Old()
     // The library reads the parameters in this order and then sets every hidden and every
     // output neuron to the two activation functions and steepnesses; the training parameters
     // keep its defaults.
-    const std::uint32_t numLayers = t.Unsigned("num_layers");
+    const std::uint32_t numLayers = FText.Unsigned("num_layers");
     LayerCount(numLayers);
-    t.AnyFloat("learning_rate");
-    ConnectionRate(t.AnyFloat("connection_rate"));
-    NetworkType(t.Unsigned("network_type"));
+    FText.AnyFloat("learning_rate");
+    ConnectionRate(FText.AnyFloat("connection_rate"));
+    NetworkType(FText.Unsigned("network_type"));
     ActivationFunction("activation_function_hidden");
     ActivationFunction("activation_function_output");
-    t.AnyFloat("activation_steepness_hidden");
-    t.AnyFloat("activation_steepness_output");
-    t.SkipSpace();
+    FText.AnyFloat("activation_steepness_hidden");
+    FText.AnyFloat("activation_steepness_output");
+    FText.SkipSpace();
 
     LayerSizes(numLayers, OldNeuronRecordBytes);
-    Neurons([&](std::uint64_t limit) { return Inputs(limit); });
-    t.SkipSpace();
+    Neurons([&](TInputLimit limit) { return Inputs(limit); });
+    FText.SkipSpace();
     Connections(" ", "connections (connected_to_neuron weight)");
 }
 
@@ -273,17 +283,17 @@ void CheckNetworkFile(const QString& FileName, const std::function<void(std::str
             }
             copy(lf);
         };
-    TFannText t(FileName, TrS("TNetworkFile", "ネットワークファイルを読み込めません"), std::move(sink));
-    TNetworkReader r(t);
+    TFannText text(FileName, TrS("TNetworkFile", "ネットワークファイルを読み込めません"), std::move(sink));
+    TNetworkReader reader(text);
 
     // The library compares the first 13 bytes and then reads on directly after them.
-    if (t.StartsWith("FANN_FLO_2.1\n") || t.StartsWith("FANN_FLO_2.0\n") ||
-        t.StartsWith("FANN_FLO_2.1\r\n") || t.StartsWith("FANN_FLO_2.0\r\n"))
-        r.Current();
-    else if (t.StartsWith("FANN_FLO_1.1\n") || t.StartsWith("FANN_FLO_1.1\r\n"))
-        r.Old();
+    if (text.StartsWith("FANN_FLO_2.1\n") || text.StartsWith("FANN_FLO_2.0\n") ||
+        text.StartsWith("FANN_FLO_2.1\r\n") || text.StartsWith("FANN_FLO_2.0\r\n"))
+        reader.Current();
+    else if (text.StartsWith("FANN_FLO_1.1\n") || text.StartsWith("FANN_FLO_1.1\r\n"))
+        reader.Old();
     else
-        t.FailValue("FANN_FLO_2.1", TrS("TNetworkFile", "ネットワークファイルの形式ではありません"));
-    t.ExpectEnd();
+        text.FailValue("FANN_FLO_2.1", TrS("TNetworkFile", "ネットワークファイルの形式ではありません"));
+    text.ExpectEnd();
     if (heldCR) copy("\r");
 }

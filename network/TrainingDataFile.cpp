@@ -12,26 +12,33 @@
 namespace {
 
 // The header "samples inputs outputs", checked for a network of NumInput inputs and NumOutput
-// outputs; gives the number of samples.
-std::uint32_t Header(TFannText& t, std::uint32_t NumInput, std::uint32_t NumOutput)
+// outputs where they are given (else at least one of each); gives the three counts.
+struct THeader {
+    std::uint32_t samples, inputs, outputs;
+};
+
+THeader Header(TFannText& text, const std::uint32_t* NumInput, const std::uint32_t* NumOutput)
 {
-    const std::uint32_t numData = t.Unsigned("num_data");
-    const std::uint32_t numInput = t.Unsigned("num_input");
-    const std::uint32_t numOutput = t.Unsigned("num_output");
-    if (numData == 0) t.FailValue("num_data", TrS("TTrainingDataFile", "サンプルがありません"));
-    if (numInput != NumInput)
-        t.FailValue("num_input", Tr("TTrainingDataFile", "ネットワークの入力数 %1 と合いません")
-                                     .arg(QString::number(NumInput))
-                                     .toStdString());
-    if (numOutput != NumOutput)
-        t.FailValue("num_output", Tr("TTrainingDataFile", "ネットワークの出力数 %1 と合いません")
-                                      .arg(QString::number(NumOutput))
-                                      .toStdString());
+    const std::uint32_t numData = text.Unsigned("num_data");
+    const std::uint32_t numInput = text.Unsigned("num_input");
+    const std::uint32_t numOutput = text.Unsigned("num_output");
+    if (numData == 0) text.FailValue("num_data", TrS("TTrainingDataFile", "サンプルがありません"));
+    if (NumInput && numInput != *NumInput)
+        text.FailValue("num_input", Tr("TTrainingDataFile", "ネットワークの入力数 %1 と合いません")
+                                        .arg(QString::number(*NumInput))
+                                        .toStdString());
+    if (NumOutput && numOutput != *NumOutput)
+        text.FailValue("num_output", Tr("TTrainingDataFile", "ネットワークの出力数 %1 と合いません")
+                                         .arg(QString::number(*NumOutput))
+                                         .toStdString());
+    if (!NumInput && numInput == 0) text.FailValue("num_input", TrS("TTrainingDataFile", "入力がありません"));
+    if (!NumOutput && numOutput == 0) text.FailValue("num_output", TrS("TTrainingDataFile", "出力がありません"));
     // The library sizes its arrays by 32-bit products.
     const std::uint64_t inputs = std::uint64_t{numData} * numInput;
     const std::uint64_t outputs = std::uint64_t{numData} * numOutput;
-    if (inputs > UINT32_MAX || outputs > UINT32_MAX) t.FailValue("num_data", TrS("TTrainingDataFile", "数が大きすぎます"));
-    return numData;
+    if (inputs > UINT32_MAX || outputs > UINT32_MAX)
+        text.FailValue("num_data", TrS("TTrainingDataFile", "数が大きすぎます"));
+    return {numData, numInput, numOutput};
 }
 
 } // namespace
@@ -39,50 +46,68 @@ std::uint32_t Header(TFannText& t, std::uint32_t NumInput, std::uint32_t NumOutp
 std::uint32_t TTrainingDataFile::ForEachSample(const QString& FileName, std::uint32_t NumInput,
                                                std::uint32_t NumOutput, const TSample& sample)
 {
-    TFannText t(FileName, TrS("TTrainingDataFile", "学習データを読み込めません"));
-    const std::uint32_t numData = Header(t, NumInput, NumOutput);
+    TFannText text(FileName, TrS("TTrainingDataFile", "学習データを読み込めません"));
+    const std::uint32_t numData = Header(text, &NumInput, &NumOutput).samples;
     std::vector<float> in(NumInput), out(NumOutput);
     for (std::uint32_t i = 0; i < numData; ++i) {
-        for (float& value : in) value = t.Float("input");
-        for (float& value : out) value = t.Float("output");
+        for (float& value : in) value = text.Float("input");
+        for (float& value : out) value = text.Float("output");
         sample(in.data(), out.data());
     }
-    t.ExpectEnd();
+    text.ExpectEnd();
     return numData;
 }
 
 TTrainingDataFile::TTrainingDataFile(const QString& FileName, std::uint32_t NumInput, std::uint32_t NumOutput)
 {
-    TFannText t(FileName, TrS("TTrainingDataFile", "学習データを読み込めません"));
-    const std::uint32_t numData = Header(t, NumInput, NumOutput);
-    const std::uint64_t inputs = std::uint64_t{numData} * NumInput;
-    const std::uint64_t outputs = std::uint64_t{numData} * NumOutput;
+    Read(FileName, &NumInput, &NumOutput);
+}
 
-    // Every value takes at least two bytes of the file (a digit and a separator): where the
-    // file's size holds them all, the data set is made at once and filled as the text is read.
-    if (t.SizeKnown() && inputs + outputs <= (t.Remaining() + 1) / 2) {
-        FData.reset(fann_create_train(numData, NumInput, NumOutput));
-        if (!FData) t.FailFile(TrS("TTrainingDataFile", "メモリが足りません"));
-        for (std::uint32_t i = 0; i < numData; ++i) {
-            float* in = FData->input[i];
-            for (std::uint32_t j = 0; j < NumInput; ++j) in[j] = t.Float("input");
-            float* out = FData->output[i];
-            for (std::uint32_t j = 0; j < NumOutput; ++j) out[j] = t.Float("output");
-        }
-        t.ExpectEnd();
-        return;
-    }
-    // Otherwise (a stream, or a file too short for its header) the values grow with what
-    // arrives, so that memory follows the text, and the file's end is found where it is.
+TTrainingDataFile::TTrainingDataFile(const QString& FileName)
+{
+    Read(FileName, nullptr, nullptr);
+}
+
+void TTrainingDataFile::Read(const QString& FileName, const std::uint32_t* NumInput, const std::uint32_t* NumOutput)
+{
+    TFannText text(FileName, TrS("TTrainingDataFile", "学習データを読み込めません"));
+    const THeader header = Header(text, NumInput, NumOutput);
+    // The values grow with what is read, so that memory follows the text and not the header's
+    // counts (which a file of a few bytes, or a sparse one of gigabytes, can make as large as it
+    // likes); the file's end is found where it is. The library's data set is made once they are
+    // all there.
     std::vector<float> in, out;
-    for (std::uint32_t i = 0; i < numData; ++i) {
-        for (std::uint32_t j = 0; j < NumInput; ++j) in.push_back(t.Float("input"));
-        for (std::uint32_t j = 0; j < NumOutput; ++j) out.push_back(t.Float("output"));
+    for (std::uint32_t i = 0; i < header.samples; ++i) {
+        for (std::uint32_t j = 0; j < header.inputs; ++j) in.push_back(text.Float("input"));
+        for (std::uint32_t j = 0; j < header.outputs; ++j) out.push_back(text.Float("output"));
     }
-    t.ExpectEnd();
-    FData.reset(fann_create_train(numData, NumInput, NumOutput));
-    if (!FData) t.FailFile(TrS("TTrainingDataFile", "メモリが足りません"));
+    text.ExpectEnd();
+    FData.reset(fann_create_train(header.samples, header.inputs, header.outputs));
+    if (!FData) text.FailFile(TrS("TTrainingDataFile", "メモリが足りません"));
     // The library keeps each list in one block, the rows in order.
     if (!in.empty()) std::copy(in.begin(), in.end(), FData->input[0]);
     if (!out.empty()) std::copy(out.begin(), out.end(), FData->output[0]);
+}
+
+std::uint32_t TTrainingDataFile::Samples() const
+{
+    return fann_length_train_data(FData.get());
+}
+
+std::uint32_t TTrainingDataFile::NumInput() const
+{
+    return fann_num_input_train_data(FData.get());
+}
+
+std::uint32_t TTrainingDataFile::NumOutput() const
+{
+    return fann_num_output_train_data(FData.get());
+}
+
+TTrainingDataFile TTrainingDataFile::Copy() const
+{
+    TTrainingDataFile copy;
+    copy.FData.reset(fann_duplicate_train_data(FData.get()));
+    if (!copy.FData) throw Exception(Tr("TTrainingDataFile", "メモリが足りません"));
+    return copy;
 }

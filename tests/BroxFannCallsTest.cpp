@@ -160,7 +160,7 @@ TEST(BroxFannCalls, TrainOnFileReportsEveryThousandEpochs)
     failTraining = true;
     const std::string message = testfiles::Raised<Exception>([&] { net.TrainOnFile(data, 5, 0.25f); });
     failTraining = false;
-    EXPECT_EQ(message, "学習できません: FANN エラー " + std::to_string(FANN_E_CANT_ALLOCATE_MEM));
+    EXPECT_EQ(message, "学習できません: メモリが足りません (FANN エラー " + std::to_string(FANN_E_CANT_ALLOCATE_MEM) + ")");
 }
 
 } // namespace

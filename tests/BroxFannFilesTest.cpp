@@ -314,12 +314,80 @@ TEST(BroxFannFiles, ScalingFromDataIsSavedAndRunsOnRawValues)
         EXPECT_FLOAT_EQ(loaded.TestOnFile(data).MaxError.at(0), largest);
     }
 
-    // A column with one value has no spread to scale by.
-    TBroxFann net(Demo, 1.0f, 3);
-    EXPECT_THAT(testfiles::Raised<Exception>(
-                    [&] { net.SetScalingFromFile(folder.Write("flat.data", "2 2 1\n1 5\n0\n2 5\n1\n")); }),
-                testing::HasSubstr("入力 2 の値がすべて同じです"));
-    EXPECT_FALSE(net.HasScaling());
+    // Columns with no spread to scale by are refused, every one named: one value throughout, or
+    // values that differ by less than a float's squares can hold.
+    struct Refusal {
+        const char* data;
+        const char* expected;
+    };
+    const Refusal refusals[] = {
+        {"2 2 1\n1 5\n0\n2 5\n1\n", "入力 2 の値がすべて同じです"},
+        {"2 2 1\n7 5\n0\n7 5\n1\n", "入力 1, 2 の値がすべて同じです"},
+        {"3 2 1\n1e-30 1\n0\n-1e-30 2\n1\n0 3\n0\n", "入力 1 の値は近すぎて浮動小数点数では区別できません"},
+        {"2 2 1\n1 2\n0.5\n2 1\n0.5\n", "出力 1 の値がすべて同じです"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.data);
+        TBroxFann net(Demo, 1.0f, 3);
+        EXPECT_THAT(testfiles::Raised<Exception>([&] { net.SetScalingFromFile(folder.Write("flat.data", r.data)); }),
+                    testing::HasSubstr(r.expected));
+        EXPECT_FALSE(net.HasScaling());
+    }
+}
+
+// A data set read once serves any number of trainings and tests: a scaled network trains and
+// tests on a scaled copy and leaves the values as they were read, so two copies of one start
+// trained on the shared set end alike, and the test on the set is the test on the file.
+TEST(BroxFannFiles, OneDataSetServesManyTrainingsAndTests)
+{
+    const testfiles::Folder folder;
+    const QString path = folder.Write("raw.data", testfiles::RawSumsText());
+    const TTrainingDataFile data(path, 2, 1);
+    EXPECT_EQ(data.Samples(), 121u);
+    const auto values = [&] {
+        std::vector<float> all;
+        for (std::uint32_t i = 0; i < data.Samples(); ++i) {
+            all.insert(all.end(), data.Data()->input[i], data.Data()->input[i] + 2);
+            all.push_back(data.Data()->output[i][0]);
+        }
+        return all;
+    };
+    const std::vector<float> read = values();
+
+    TBroxFann start(Demo, 1.0f, 5);
+    start.SetScalingFromData(data);
+    const auto first = start.Copy(), second = start.Copy();
+    first->TrainOnData(data, 200, 0.0f);
+    EXPECT_EQ(values(), read);
+    second->TrainOnData(data, 200, 0.0f);
+    EXPECT_EQ(Weights(*first), Weights(*second));
+    EXPECT_EQ(first->GetMSE(), second->GetMSE());
+
+    const TTestResult fromSet = first->TestOnData(data), fromFile = first->TestOnFile(path);
+    EXPECT_EQ(fromSet.MSE, fromFile.MSE);
+    EXPECT_EQ(fromSet.BitFail, fromFile.BitFail);
+    EXPECT_EQ(fromSet.MaxError, fromFile.MaxError);
+    EXPECT_EQ(fromSet.Samples, 121u);
+    EXPECT_EQ(values(), read);
+
+    // A set of other sizes is refused by name of both.
+    const TTrainingDataFile wide(folder.Write("wide.data", "1 3 1\n0 0 0\n0\n"));
+    EXPECT_EQ(wide.NumInput(), 3u);
+    EXPECT_THAT(testfiles::Raised<Exception>([&] { first->TrainOnData(wide, 1, 0.0f); }),
+                testing::HasSubstr("入力 3・出力 1 がネットワークの入力 2・出力 1 と合いません"));
+}
+
+// An answer that is not a number is no nearer the target than any other: it counts as a bit
+// fail, which the library's own count never does.
+TEST(BroxFannFiles, AnswersThatAreNotNumbersFail)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Write("d.data", "2 2 1\n0 0\n0.5\n1 1\n1\n");
+    TBroxFann net(folder.Write("nan.net", testfiles::NetworkText({2, 1}, {0, 0, std::numeric_limits<float>::quiet_NaN()})));
+    const TTestResult fromFile = net.TestOnFile(data);
+    EXPECT_EQ(fromFile.BitFail, 2u);
+    EXPECT_EQ(net.TestOnData(TTrainingDataFile(data, 2, 1)).BitFail, 2u);
+    EXPECT_TRUE(std::isnan(fromFile.MSE));
 }
 
 // Cascade training grows a network of inputs and outputs only: a report after each round with
@@ -354,7 +422,7 @@ TEST(BroxFannFiles, CascadeAddsNeuronsUntilTheErrorIsReached)
     EXPECT_EQ(stopped.GetNumLayers(), 3u);
 
     // Refused before training: a layered network, and algorithms that step sample by sample or
-    // only once an epoch over every weight.
+    // only once a whole epoch.
     TBroxFann layered(Demo, 1.0f, 1);
     EXPECT_THAT(testfiles::Raised<Exception>([&] { layered.CascadeOnFile(data, 1, 0.0f); }),
                 testing::HasSubstr("ショートカット"));
@@ -365,6 +433,54 @@ TEST(BroxFannFiles, CascadeAddsNeuronsUntilTheErrorIsReached)
                     testing::HasSubstr("rprop、quickprop、sarprop"));
         EXPECT_EQ(shortcut.GetNumLayers(), 2u);
     }
+}
+
+// The library's cascade training is consistent only for the shortcut networks that it makes itself,
+// with a pool of trainable candidates: anything else is refused before it trains, saying what.
+TEST(BroxFannFiles, CascadeRefusesWhatItsTrainingCannotGrow)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Write("sums.data", AdditionTask().DataText());
+    const std::uint32_t sizes[] = {2, 3, 1};
+    const QString made = folder.Path("made.net");
+    TBroxFann(TBroxFann::TShortcut{}, sizes, 1).SaveToFile(made);
+    const std::string good = testfiles::Contents(made);
+    // The 2-3-1 shortcut network as the library writes it: neurons 3..5 fed by 0..2, neuron 6 by
+    // 0..5; the pool holds 2 groups × 10 functions × 4 steepnesses.
+    const auto lackingInput = [&] {
+        std::string text = testfiles::Replaced(good, "(6, ", "(5, ");
+        const auto at = text.find("(5, ", text.find("connections"));  // neuron 6's input from 5
+        return text.erase(at, text.find(')', at) + 2 - at);
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"connection rate below 1", testfiles::Replaced(good, "connection_rate=1.000000", "connection_rate=0.500000"),
+         "全結合ネットワークが必要です: 結合率が 0.5 です"},
+        {"a neuron lacking an input", lackingInput(), "ニューロン 6 の入力が前のすべてのニューロンではありません"},
+        {"no candidate groups", testfiles::Replaced(good, "cascade_num_candidate_groups=2", "cascade_num_candidate_groups=0"),
+         "候補がありません (候補グループ数 0)"},
+        {"a pool too large", testfiles::Replaced(good, "cascade_num_candidate_groups=2", "cascade_num_candidate_groups=1000000"),
+         "候補が多すぎます: 40000000 (グループ 1000000 × 活性化関数 10 × 急峻度 4、最大 10000)"},
+        {"a step among the candidates", testfiles::Replaced(good, "cascade_activation_functions=3 ", "cascade_activation_functions=1 "),
+         "候補の活性化関数 FANN_THRESHOLD は学習に使えません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBroxFann net(folder.Write("bad.net", c.text));
+        const auto weights = Weights(net);
+        EXPECT_THAT(testfiles::Raised<Exception>([&] { net.CascadeOnFile(data, 2, 0.0f); }),
+                    testing::HasSubstr(c.expected));
+        EXPECT_EQ(Weights(net), weights);
+        EXPECT_EQ(net.GetNumLayers(), 3u);
+    }
+    // The file as the library wrote it grows.
+    TBroxFann net(made);
+    net.CascadeOnFile(data, 1, 0.0f, {}, 1);
+    EXPECT_EQ(net.GetNumLayers(), 4u);
 }
 
 } // namespace

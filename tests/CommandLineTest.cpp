@@ -22,15 +22,22 @@ void PrintTo(const Case& c, std::ostream* os)
 
 class CommandLine : public testing::TestWithParam<Case> {};
 
-TEST_P(CommandLine, AnswersWithoutADisplayAndExits)
+// The X11 platform with no display, or with one that no server answers.
+QProcessEnvironment WithoutDisplay(const QString& display = {})
 {
-    // With the X11 platform and no display, creating the window's application would abort.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!display.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}
+
+TEST_P(CommandLine, AnswersWithoutADisplayAndExits)
+{
+    // Without a display, creating the window's application would fail.
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(WithoutDisplay());
     process.start(QStringLiteral(TOVRIM_PROGRAM), GetParam().arguments);
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
@@ -50,5 +57,26 @@ INSTANTIATE_TEST_SUITE_P(Options, CommandLine,
                                          // Qt's own options do not hide ours.
                                          Case{"HelpAfterQtOptions", {"-platform", "offscreen", "-h"}, usage, "-h, --help"}),
                          [](const testing::TestParamInfo<Case>& param) { return param.param.name; });
+
+// The window with no display to show it on says so in one line and fails, rather than aborting
+// with Qt's advice to reinstall.
+TEST(CommandLine, WithoutADisplayTheWindowSaysSoInOneLine)
+{
+    struct Start {
+        QString display;
+        QString said;
+    };
+    for (const Start& c : {Start{{}, "Tovrim: cannot show the window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"},
+                           Start{":77", "Tovrim: cannot show the window: could not connect to display :77\n"}}) {
+        QProcess process;
+        process.setProcessEnvironment(WithoutDisplay(c.display));
+        process.start(QStringLiteral(TOVRIM_PROGRAM), QStringList{});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), c.said);
+        EXPECT_EQ(process.readAllStandardOutput(), QByteArray());
+    }
+}
 
 } // namespace

@@ -70,7 +70,9 @@ std::string WrappingInputCounts()
     const auto from = text.find("=(0, 0, 0.0)") + 1, to = text.find("\nconnections");
     std::string neurons;
     for (int n = 0; n < 65537; ++n) neurons += "(0, 0, 0.0) ";
-    for (int n = 0; n < 65537; ++n) neurons += "(65537, 3, 0.5) ";
+    // The layer's last neuron is its bias, which has no inputs: 65536 × 65537 inputs still wrap.
+    for (int n = 0; n < 65536; ++n) neurons += "(65537, 3, 0.5) ";
+    neurons += "(0, 0, 0.0) ";
     return text.replace(from, to - from, neurons);
 }
 
@@ -81,7 +83,8 @@ std::string OldWrappingInputCounts()
     const auto from = text.find("0 0 0 3"), to = text.find("\n(");
     std::string neurons;
     for (int n = 0; n < 65537; ++n) neurons += "0 ";
-    for (int n = 0; n < 65537; ++n) neurons += "65537 ";
+    for (int n = 0; n < 65536; ++n) neurons += "65537 ";
+    neurons += "0 ";
     return text.replace(from, to - from, neurons);
 }
 
@@ -118,6 +121,8 @@ std::vector<TDamagedFile> BadNetworks()
         {"unknown activation", Replaced(Good, "(3, 3, 0.5)", "(3, 18, 0.5)"), "35行目: activation_function: 未知の活性化関数です"},
         {"neuron record cut short", Replaced(Good, "(3, 3, 0.5)", "(3, 3)"), "35行目: " + Neurons + "見つかりません"},
         {"input counts wrap 32 bits", WrappingInputCounts(), "35行目: num_inputs: 数が大きすぎます"},
+        {"inputs to the output layer's bias neuron", Replaced(Good, "(3, 3, 0.5) (0, 0, 0.0) ", "(3, 3, 0.5) (1, 0, 0.0) "),
+         "35行目: num_inputs: バイアスニューロンに入力があります"},
         {"connection to no neuron", Replaced(Good, "weight)=(0, ", "weight)=(5, "), "36行目: connected_to_neuron: 存在しないニューロンです"},
         {"weight out of float range", Replaced(Good, "weight)=(0, 0.1", "weight)=(0, -1e39"), "36行目: weight: 範囲外の値です"},
         {"weight of no float text", Replaced(Good, "weight)=(0, 0.1", "weight)=(0, nul"), "36行目: weight: 数ではありません"},
@@ -138,6 +143,8 @@ std::vector<TDamagedFile> BadNetworks()
         {"older layout: too many inputs for a full layer", Replaced(OldLayered, "0 0 0 3 3", "0 0 0 4 3"), "4行目: num_inputs: 入力数が前のレイヤーのニューロン数を超えています"},
         {"older layout: inputs to an input neuron", Replaced(OldLayered, "\n0 0 0 3", "\n1 0 0 3"), "4行目: num_inputs: 入力数が"},
         {"older layout: input counts wrap 32 bits", OldWrappingInputCounts(), "4行目: num_inputs: 数が大きすぎます"},
+        {"older layout: inputs to a hidden layer's bias neuron", Replaced(OldLayered, "3 3 3 0 4 0 ", "3 3 3 2 4 0 "),
+         "4行目: num_inputs: バイアスニューロンに入力があります"},
         {"older layout: connection to no neuron", Replaced(OldLayered, "(0 0.1)", "(9 0.1)"), "5行目: connected_to_neuron: 存在しないニューロンです"},
         {"older layout: record of the current layout", Replaced(OldLayered, "(0 0.1)", "(0, 0.1)"), "5行目: weight: 数ではありません"},
         {"older layout: fewer records than inputs", Replaced(OldLayered, "(6 0.75) ", ""), "5行目: connections (connected_to_neuron weight): ファイルが途中で終わっています"},

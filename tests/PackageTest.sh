@@ -24,6 +24,15 @@ if [ -n "$unexpected" ]; then
   exit 1
 fi
 
+# The distribution's hardening, as lintian checks it in every program and library of the
+# packages: its pedantic and informational tags included.
+hardening=$(lintian --pedantic -I --tag-display-limit 0 "${packages[@]}" 2>/dev/null | grep -E ': hardening-' || true)
+if [ -n "$hardening" ]; then
+  echo "FAILED: not hardened:" >&2
+  echo "$hardening" >&2
+  exit 1
+fi
+
 dpkg-deb -x "$work"/tovrim_*.deb "$work/root"
 for program in tovrim-cli Tovrim; do
   got=$("$work/root/usr/bin/$program" --version)

@@ -131,6 +131,50 @@
         <source>ネットワークファイルを読み込めません: %1</source>
         <translation>cannot read the network file: %1</translation>
     </message>
+    <message>
+        <source>スケーリングできません: %1 %2 の値は近すぎて浮動小数点数では区別できません</source>
+        <translation>cannot scale: the values of %1 %2 are too close together for a float to tell apart</translation>
+    </message>
+    <message>
+        <source>学習できません: メモリが足りません (FANN エラー %1)</source>
+        <translation>cannot train: out of memory (FANN error %1)</translation>
+    </message>
+    <message>
+        <source>カスケード学習にはショートカット型の全結合ネットワークが必要です: %1</source>
+        <translation>cascade training needs a fully connected shortcut network: %1</translation>
+    </message>
+    <message>
+        <source>結合率が %1 です</source>
+        <translation>its connection rate is %1</translation>
+    </message>
+    <message>
+        <source>レイヤー %1 にバイアスニューロンがあります</source>
+        <translation>layer %1 has a bias neuron</translation>
+    </message>
+    <message>
+        <source>ニューロン %1 の入力が前のすべてのニューロンではありません</source>
+        <translation>the inputs of neuron %1 are not all the neurons before it</translation>
+    </message>
+    <message>
+        <source>結合が多すぎます</source>
+        <translation>it has too many connections</translation>
+    </message>
+    <message>
+        <source>カスケード学習の候補がありません (候補グループ数 %1)</source>
+        <translation>cascade training has no candidates (%1 candidate groups)</translation>
+    </message>
+    <message>
+        <source>カスケード学習の候補が多すぎます: %1 (グループ %2 × 活性化関数 %3 × 急峻度 %4、最大 %5)</source>
+        <translation>cascade training has too many candidates: %1 (%2 groups × %3 activation functions × %4 steepnesses, at most %5)</translation>
+    </message>
+    <message>
+        <source>カスケード学習の候補の活性化関数 %1 は学習に使えません</source>
+        <translation>the cascade candidates&apos; activation function %1 cannot be trained</translation>
+    </message>
+    <message>
+        <source>学習データの入力 %1・出力 %2 がネットワークの入力 %3・出力 %4 と合いません</source>
+        <translation>the data&apos;s %1 inputs and %2 outputs do not fit the network&apos;s %3 inputs and %4 outputs</translation>
+    </message>
 </context>
 <context>
     <name>TFannText</name>
@@ -225,6 +269,10 @@
         <source>ネットワークファイルの形式ではありません</source>
         <translation>not in the network file format</translation>
     </message>
+    <message>
+        <source>バイアスニューロンに入力があります</source>
+        <translation>a bias neuron has inputs</translation>
+    </message>
 </context>
 <context>
     <name>TTask</name>
@@ -266,6 +314,14 @@
     <message>
         <source>メモリが足りません</source>
         <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>入力がありません</source>
+        <translation>there are no inputs</translation>
+    </message>
+    <message>
+        <source>出力がありません</source>
+        <translation>there are no outputs</translation>
     </message>
 </context>
 <context>

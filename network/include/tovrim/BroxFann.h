@@ -10,6 +10,7 @@
 #include "Errors.h"
 #include "FannTypes.h"
 #include "TestResult.h"
+#include "TrainingDataFile.h"
 
 #include <QString>
 
@@ -22,7 +23,6 @@
 #include <vector>
 
 class QImage;
-class TTrainingDataFile;
 
 // One report of a training: the steps done (epochs; for cascade training, the neurons added) and
 // the library's error of the last epoch.
@@ -73,34 +73,28 @@ public:
         fann_train(FFann.get(), const_cast<float*>(Inputs.data()),
                    const_cast<float*>(Outputs.data()));
     }
-    // The library's interval between reports of TrainOnFile, in epochs.
+    // Training, testing and scaling take a data file, or a data set read once (TTrainingDataFile)
+    // that any number of them may share: they leave it as it is.
+    //
+    // The library's interval between reports, in epochs.
     static constexpr std::uint32_t EpochsBetweenReports = 1000;
-    // Called every epochsBetweenReports epochs of TrainOnFile (and after its first and last
-    // epoch) with the epochs done and the error of the last epoch; by CascadeOnFile with the
+    // Called every epochsBetweenReports epochs of TrainOnData (and after its first and last
+    // epoch) with the epochs done and the error of the last epoch; by CascadeOnData with the
     // neurons added. What it raises stops the training and is raised again by the training call.
     // Without it the library reports on standard output itself, every EpochsBetweenReports epochs.
     using TReport = std::function<void(const TTrainingReport&)>;
+    // The library's epochs loop: at most MaxEpochs epochs, stopping at DesiredError. It touches
+    // nothing outside this network, so distinct networks may train at once, each on a thread of
+    // its own: SARPROP alone draws random numbers while it trains, from the C generator that the
+    // whole process shares, so its training holds a process-wide lock, and with a seed starts
+    // the generator from it (then it draws the same numbers as it would alone).
+    void TrainOnData(const TTrainingDataFile& data, std::uint32_t MaxEpochs, float DesiredError,
+                     const TReport& report = {}, std::uint32_t epochsBetweenReports = EpochsBetweenReports,
+                     std::optional<unsigned> seed = std::nullopt);
     void TrainOnFile(const QString& FileName, std::uint32_t MaxEpochs, float DesiredError,
                      const TReport& report = {}, std::uint32_t epochsBetweenReports = EpochsBetweenReports);
-    // Cascade training from a data file: on a shortcut network, the library trains the output
-    // connections, then a pool of candidate neurons, installs the best as a new hidden layer of
-    // one, and goes on until the error reaches DesiredError or MaxNeurons neurons have been
-    // added; the outputs are trained once more at the end. Needs rprop, quickprop or sarprop.
-    // report is called with the neurons added and the error after each round of the outputs'
-    // training, and once at the end; what it raises stops the training and is raised again here.
-    // With a seed the candidates' random start is reproducible.
-    void CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons, float DesiredError,
-                       const TReport& report = {}, std::optional<unsigned> seed = std::nullopt);
-    bool IsShortcut() const;
-    // The library's cascade settings (TCascadeSettings), asked from and given to the library, not
-    // cached.
-    TCascadeSettings GetCascadeSettings() const;
-    void SetCascadeSettings(const TCascadeSettings& Value);
-    // Trains exactly Epochs epochs from a data file, as TrainOnFile does with no desired error,
-    // and touches nothing outside this network: distinct networks may train so at once, each on
-    // a thread of its own. SARPROP alone draws random numbers while it trains, from the C
-    // generator that the whole process shares: its training holds a process-wide lock and starts
-    // the generator from seed, so that it draws the same numbers as it would alone.
+    // Trains exactly Epochs epochs from a data file, as TrainOnData does with no desired error
+    // and a seed, reporting nowhere when report is empty.
     void TrainEpochsOnFile(const QString& FileName, std::uint32_t Epochs, const TReport& report,
                            std::uint32_t epochsBetweenReports, unsigned seed);
     // Whether an algorithm's training holds that lock: such trainings run one after another.
@@ -108,20 +102,43 @@ public:
     {
         return Algorithm == TFann_train_enum::FANN_TRAIN_SARPROP;
     }
+    // Cascade training: on a fully connected shortcut network, the library trains the output
+    // connections, then a pool of candidate neurons, installs the best as a new hidden layer of
+    // one, and goes on until the error reaches DesiredError or MaxNeurons neurons have been
+    // added; the outputs are trained once more at the end. Needs rprop, quickprop or sarprop, and
+    // a pool of trainable candidates (MaxCascadeCandidates at most). report is called with the
+    // neurons added and the error after each round of the outputs' training, and once at the
+    // end; what it raises stops the training and is raised again here. With a seed the
+    // candidates' random start is reproducible.
+    void CascadeOnData(const TTrainingDataFile& data, std::uint32_t MaxNeurons, float DesiredError,
+                       const TReport& report = {}, std::optional<unsigned> seed = std::nullopt);
+    void CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons, float DesiredError,
+                       const TReport& report = {}, std::optional<unsigned> seed = std::nullopt);
+    // The most candidates that a cascade's pool may hold (groups × functions × steepnesses): the
+    // library allocates them all at once, each with a weight per neuron of the network.
+    static constexpr std::uint64_t MaxCascadeCandidates = 10000;
+    bool IsShortcut() const;
+    // The library's cascade settings (TCascadeSettings), asked from and given to the library, not
+    // cached.
+    TCascadeSettings GetCascadeSettings() const;
+    void SetCascadeSettings(const TCascadeSettings& Value);
     // An independent copy: the network with its weights, settings, scaling and training state,
     // and the cached settings.
     std::unique_ptr<TBroxFann> Copy() const;
-    // The network's error on a training-data file, without training and without changing
-    // this network (its error measure included).
+    // The network's error on training data, without training and without changing this network
+    // (its error measure included). From a file, each sample is tested as it is read.
+    TTestResult TestOnData(const TTrainingDataFile& data) const;
     TTestResult TestOnFile(const QString& FileName) const;
     // Fills Outputs from index 0 with the network's output values. A scaled network takes and
     // gives values in the data's own units.
     void Run(std::span<const float> Inputs, std::span<float> Outputs);
-    // Scaling: the network learns and answers in the data's own units. Computed from a
-    // training-data file, so that every value of each input lies in -1..1 and every value of each
-    // output in the output layer's range (0..1, or -1..1 for the symmetric functions); saved with
-    // the network. A scaled network's TrainOnFile, TestOnFile and Run scale what they are given.
-    // Raises when an input or output has one value throughout (it has no spread to scale by).
+    // Scaling: the network learns and answers in the data's own units. Computed from training
+    // data, so that every value of each input lies in -1..1 and every value of each output in the
+    // output layer's range (0..1, or -1..1 for the symmetric functions); saved with the network.
+    // A scaled network's training, testing and Run scale what they are given. Raises when an
+    // input or output has one value throughout, or values too close together for a float to
+    // tell apart once scaled (there is no spread to scale by).
+    void SetScalingFromData(const TTrainingDataFile& data);
     void SetScalingFromFile(const QString& FileName);
     bool HasScaling() const { return FScaled; }
     void SaveToFile(const QString& FileName);
@@ -164,9 +181,17 @@ public:
 
 private:
     TBroxFann() = default;
-    // Before training on data: the data scaled as the network is, the library's error cleared;
-    // gives the network's error record, to read after the training.
-    struct fann_error* PrepareTraining(const TTrainingDataFile& data);
+    // Before training on data: for a scaled network, a copy of the data scaled as the network is
+    // (data itself is left as it is); the library's error cleared.
+    std::optional<TTrainingDataFile> PrepareTraining(const TTrainingDataFile& data);
+    // The library's error record of this network.
+    struct fann_error* Errors() const;
+    // Raises when data's inputs and outputs are not the network's.
+    void CheckData(const TTrainingDataFile& data) const;
+    // Raises unless the library's cascade training can grow this network: a fully connected
+    // shortcut network, an algorithm of whole epochs, and a non-empty pool of trainable
+    // candidates within MaxCascadeCandidates.
+    void CheckCascade() const;
     // The defaults of a new network, given to the library just made, and the sizes it has.
     void Start(std::span<const std::uint32_t> NeuronNumInLayer, std::optional<unsigned> seed);
     // Runs on Inputs scaled; the outputs, descaled, stay in FScaledOutputs.

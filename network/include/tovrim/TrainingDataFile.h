@@ -18,10 +18,20 @@
 class TTrainingDataFile {
 public:
     // Reads and checks FileName for a network of NumInput inputs and NumOutput outputs; raises
-    // Exception when it is not sound training data for it.
+    // Exception when it is not sound training data for it. Memory follows the values as they
+    // are read, never the counts that the header declares.
     TTrainingDataFile(const QString& FileName, std::uint32_t NumInput, std::uint32_t NumOutput);
+    // The same with the inputs and outputs that the header declares, for a network yet to make.
+    explicit TTrainingDataFile(const QString& FileName);
 
+    // The library's data set. Training and testing read it and leave it as it is (a scaled
+    // network scales a copy), so one data set serves any number of them.
     struct fann_train_data* Data() const { return FData.get(); }
+    std::uint32_t Samples() const;
+    std::uint32_t NumInput() const;
+    std::uint32_t NumOutput() const;
+    // An independent copy, for changes in place such as scaling.
+    TTrainingDataFile Copy() const;
 
     // Reads and checks FileName as the constructor does, but hands each sample to sample as
     // soon as it is read (its inputs and outputs, valid for the call) and keeps none: memory
@@ -31,6 +41,9 @@ public:
                                        const TSample& sample);
 
 private:
+    TTrainingDataFile() = default;
+    void Read(const QString& FileName, const std::uint32_t* NumInput, const std::uint32_t* NumOutput);
+
     struct Deleter {
         void operator()(struct fann_train_data* data) const { fann_destroy_train(data); }
     };

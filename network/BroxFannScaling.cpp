@@ -1,0 +1,117 @@
+// TBroxFann's scaling: the library's scaling parameters chosen so that every value of a data file
+// lands inside the network's ranges.
+
+#include "BroxFann.h"
+
+#include "TrainingDataFile.h"
+#include "Translation.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The values that the output layer's functions give: -1..1 for the symmetric functions and the
+// unbounded linear one, 0..1 for the others; where they differ, what all of them give.
+std::pair<float, float> OutputRange(PFann ann)
+{
+    const int last = static_cast<int>(fann_get_num_layers(ann)) - 1;
+    float low = -1.0f;
+    for (std::uint32_t n = 0; n < fann_get_num_output(ann); ++n)
+        switch (fann_get_activation_function(ann, last, static_cast<int>(n))) {
+        case FANN_LINEAR:
+        case FANN_THRESHOLD_SYMMETRIC:
+        case FANN_SIGMOID_SYMMETRIC:
+        case FANN_SIGMOID_SYMMETRIC_STEPWISE:
+        case FANN_GAUSSIAN_SYMMETRIC:
+        case FANN_ELLIOT_SYMMETRIC:
+        case FANN_LINEAR_PIECE_SYMMETRIC:
+        case FANN_SIN_SYMMETRIC:
+        case FANN_COS_SYMMETRIC: break;
+        default: low = 0.0f; break;
+        }
+    return {low, 1.0f};
+}
+
+// The library scales each column by its mean and deviation, mapping mean ± deviation onto the
+// range it is given. How many deviations the farthest value of any column lies from its mean
+// tells how much to narrow that range so that every value lands inside it. Mean and deviation
+// are formed as the library forms them. what names the values, as written: it is translated with
+// the message.
+float FarthestInDeviations(fann_type** rows, std::uint32_t samples, std::uint32_t width, const char* what)
+{
+    // Every column that cannot be scaled is named, by kind.
+    QStringList tooLarge, same, tooClose;
+    float farthest = 1.0f;
+    for (std::uint32_t k = 0; k < width; ++k) {
+        float mean = 0.0f, low = rows[0][k], high = rows[0][k];
+        for (std::uint32_t i = 0; i < samples; ++i) {
+            mean += rows[i][k];
+            low = std::min(low, rows[i][k]);
+            high = std::max(high, rows[i][k]);
+        }
+        mean /= static_cast<float>(samples);
+        float deviation = 0.0f;
+        for (std::uint32_t i = 0; i < samples; ++i) deviation += (rows[i][k] - mean) * (rows[i][k] - mean);
+        deviation = std::sqrt(deviation / static_cast<float>(samples));
+        const QString column = QString::number(k + 1);
+        if (!std::isfinite(deviation)) {
+            tooLarge << column;
+            continue;
+        }
+        // Nothing to divide by (the library would turn every value into NaN), or a spread so
+        // small that its squares vanish in a float and dividing by it overflows.
+        if (low == high) {
+            same << column;
+            continue;
+        }
+        if (!std::isfinite(1.0f / deviation) || !std::isfinite((high - low) / deviation)) {
+            tooClose << column;
+            continue;
+        }
+        for (std::uint32_t i = 0; i < samples; ++i) farthest = std::max(farthest, std::abs(rows[i][k] - mean) / deviation);
+    }
+    const QString kind = Tr("TBroxFann", what);
+    if (!tooLarge.empty())
+        throw Exception(Tr("TBroxFann", "スケーリングできません: %1 %2 の値が大きすぎます").arg(kind, tooLarge.join(", ")));
+    if (!same.empty())
+        throw Exception(Tr("TBroxFann", "スケーリングできません: %1 %2 の値がすべて同じです").arg(kind, same.join(", ")));
+    if (!tooClose.empty())
+        throw Exception(
+            Tr("TBroxFann", "スケーリングできません: %1 %2 の値は近すぎて浮動小数点数では区別できません").arg(kind, tooClose.join(", ")));
+    return farthest;
+}
+
+} // namespace
+
+void TBroxFann::StartScaling()
+{
+    FScaled = true;
+    FScaledInputs.assign(FInputsNeeded, 0.0f);
+    FScaledOutputs.assign(FNumOutput, 0.0f);
+}
+
+void TBroxFann::SetScalingFromFile(const QString& FileName)
+{
+    SetScalingFromData(TTrainingDataFile(FileName, GetNumInput(), GetNumOutput()));
+}
+
+void TBroxFann::SetScalingFromData(const TTrainingDataFile& file)
+{
+    CheckData(file);
+    PFann ann = FFann.get();
+    fann_train_data* data = file.Data();
+    const std::uint32_t samples = fann_length_train_data(data);
+    const float input = 1.0f / FarthestInDeviations(data->input, samples, data->num_input,
+                                                      QT_TRANSLATE_NOOP("TBroxFann", "入力"));
+    const float output = 1.0f / FarthestInDeviations(data->output, samples, data->num_output,
+                                                       QT_TRANSLATE_NOOP("TBroxFann", "出力"));
+    const auto [low, high] = OutputRange(ann);
+    const float centre = (low + high) / 2.0f, half = (high - low) / 2.0f * output;
+    if (fann_set_scaling_params(ann, data, -input, input, centre - half, centre + half) != 0)
+        throw Exception(Tr("TBroxFann", "スケーリングできません"));
+    StartScaling();
+}
