@@ -15,7 +15,7 @@
 
 namespace {
 
-double Seconds(const TBroxFann& start, const QString& data, unsigned jobs)
+double Seconds(const TBroxFann& start, const TTrainingDataFile& data, unsigned jobs)
 {
     using F = TFann_activationfunc_enum;
     using A = TFann_train_enum;
@@ -28,7 +28,7 @@ double Seconds(const TBroxFann& start, const QString& data, unsigned jobs)
     setup.every = 10;
     setup.jobs = jobs;
     const auto begin = std::chrono::steady_clock::now();
-    RunCandidates(candidates, start, data, std::nullopt, setup);
+    RunCandidates(candidates, start, data, nullptr, setup);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
@@ -43,10 +43,11 @@ double Median(std::vector<double> values)
 int main()
 {
     QTemporaryDir folder;
-    const QString data = folder.filePath("sums.data");
-    std::ofstream(data.toStdString()) << AdditionTask().DataText();
+    const QString path = folder.filePath("sums.data");
+    std::ofstream(path.toStdString()) << AdditionTask().DataText();
     const std::uint32_t layers[] = {2, 5, 2, 1};
     const TBroxFann start(layers, 1.0f, 1);
+    const TTrainingDataFile data(path, start.GetNumInput(), start.GetNumOutput());
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     std::vector<double> serial, parallel;
     // Interleaved, so that a change in the machine's load touches both alike.

@@ -1,6 +1,5 @@
 #include "Arguments.h"
 
-#include "InputFile.h"
 #include "Names.h"
 #include "NumberTexts.h"
 #include "Translation.h"
@@ -89,6 +88,16 @@ std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)
 {
     const TInputFile file(argument);
     return file.Use([](const QString& path) { return std::make_unique<TBroxFann>(path); });
+}
+
+TTrainingDataFile LoadData(const TInputFile& file, const TBroxFann& net)
+{
+    return file.Use([&](const QString& path) { return TTrainingDataFile(path, net.GetNumInput(), net.GetNumOutput()); });
+}
+
+TTrainingDataFile LoadData(const TInputFile& file)
+{
+    return file.Use([](const QString& path) { return TTrainingDataFile(path); });
 }
 
 void RefuseTwoStandardInputs(const std::string& network, const std::string& data)

@@ -4,6 +4,8 @@
 // subcommands take (registered and applied in one place each).
 
 #include "BroxFann.h"
+#include "InputFile.h"
+#include "TrainingDataFile.h"
 #include "Translation.h"
 
 #include <CLI/CLI.hpp>
@@ -45,6 +47,10 @@ CLI::Option* AddOutputFunctionOption(CLI::App& command, std::optional<TFann_acti
                                      const std::string& defaults = {});
 // The network in a file named on the command line ("-": standard input).
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument);
+// The training data of an input file, read once and checked for net's inputs and outputs, or for
+// those that its header declares; a refusal names the file as the command line did.
+TTrainingDataFile LoadData(const TInputFile& file, const TBroxFann& net);
+TTrainingDataFile LoadData(const TInputFile& file);
 // Standard input can be read once: a usage error when both arguments name it.
 void RefuseTwoStandardInputs(const std::string& network, const std::string& data);
 

@@ -14,10 +14,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <QFile>
-
-#include <array>
-#include <charconv>
 #include <optional>
 
 namespace {
@@ -35,25 +31,6 @@ struct TCascadeOptions {
     TCurveOptions curve;
 };
 
-// The inputs and outputs that a data file's header gives, for the network that it trains. A
-// header that does not read gives none: the data's own reader then names what is wrong.
-std::array<std::uint32_t, 2> DataSizes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {1, 1};
-    const QByteArray line = file.readLine(256);
-    std::array<std::uint32_t, 3> header{};
-    const char* at = line.constData();
-    const char* end = at + line.size();
-    for (std::uint32_t& value : header) {
-        while (at < end && (*at == ' ' || *at == '\t')) ++at;
-        const auto [next, ec] = std::from_chars(at, end, value);
-        if (ec != std::errc{}) return {1, 1};
-        at = next;
-    }
-    return {header[1], header[2]};
-}
-
 QString CurveTitle(const TCascadeOptions& o, const TBroxFann& net)
 {
     return Tr("cascade", "cascade %1 on %2: %3, at most %4 neurons, desired error %5")
@@ -70,13 +47,14 @@ void Cascade(const TCascadeOptions& options)
     TCurveFile curveFile(files, options.curve);
 
     const bool progress = ProgressWanted();
-    const TInputFile data(options.data);
     std::unique_ptr<TBroxFann> net;
+    std::optional<TTrainingDataFile> data;
     if (options.from) {
         net = LoadNetwork(*options.from);
+        data.emplace(LoadData(TInputFile(options.data), *net));
     } else {
-        const auto [inputs, outputs] = DataSizes(data.Path());
-        const std::uint32_t sizes[] = {inputs, outputs};
+        data.emplace(LoadData(TInputFile(options.data)));
+        const std::uint32_t sizes[] = {data->NumInput(), data->NumOutput()};
         net = std::make_unique<TBroxFann>(TBroxFann::TShortcut{}, sizes, options.seed);
     }
     if (options.algorithm) net->SetTrainingAlgorithm(*options.algorithm);
@@ -86,7 +64,7 @@ void Cascade(const TCascadeOptions& options)
     if (options.candidateGroups) cascade.candidateGroups = *options.candidateGroups;
     net->SetCascadeSettings(cascade);
     if (options.outputFunction) net->SetActivationFunctionOutput(*options.outputFunction);
-    if (options.scale) data.Use([&](const QString& path) { net->SetScalingFromFile(path); });
+    if (options.scale) net->SetScalingFromData(*data);
 
     TCascadeTraining training;
     training.maxNeurons = options.maxNeurons;
@@ -100,8 +78,7 @@ void Cascade(const TCascadeOptions& options)
                          .toStdString());
             return TNext::Continue;
         };
-    const TFileTrainingResult result =
-        data.Use([&](const QString& path) { return GrowFromFile(*net, path, training); });
+    const TFileTrainingResult result = GrowFromFile(*net, *data, training);
     if (progress) EndProgress();
     Print(MseText(result.mse).toStdString() + "\n" +
           Tr("cascade", "neurons added: %1").arg(QString::number(result.steps)).toStdString() + "\n");

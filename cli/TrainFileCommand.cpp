@@ -50,9 +50,9 @@ void TrainFile(const TTrainFileOptions& options)
     if (options.learningRate) net->SetLearningRate(*options.learningRate);
     if (options.momentum) net->SetLearningMomentum(*options.momentum);
     options.activation.Apply(*net);
-    const TInputFile data(options.data);
+    const TTrainingDataFile data = LoadData(TInputFile(options.data), *net);
     // From the data as given, before any training; the network keeps it from then on.
-    if (options.scale) data.Use([&](const QString& path) { net->SetScalingFromFile(path); });
+    if (options.scale) net->SetScalingFromData(data);
     const std::uint32_t max = options.maxEpochs;
     TFileTraining training;
     training.maxEpochs = max;
@@ -64,8 +64,7 @@ void TrainFile(const TTrainFileOptions& options)
             Progress(Tr("train-file", "epoch %1/%2").arg(QString::number(r.step), QString::number(max)).toStdString());
             return TNext::Continue;
         };
-    const TFileTrainingResult result =
-        data.Use([&](const QString& path) { return TrainFromFile(*net, path, training); });
+    const TFileTrainingResult result = TrainFromFile(*net, data, training);
     if (progress) EndProgress();
     Print(MseText(result.mse).toStdString() + "\n");
     result.divergence.Refuse(*net);

@@ -54,9 +54,9 @@ void Tune(const TTuneOptions& options)
 
     const std::unique_ptr<TBroxFann> start =
         options.from ? LoadNetwork(*options.from) : std::make_unique<TBroxFann>(options.layers, 1.0f, options.seed);
-    const TInputFile data(options.data);
-    std::optional<TInputFile> test;
-    if (options.test) test.emplace(*options.test);
+    const TTrainingDataFile data = LoadData(TInputFile(options.data), *start);
+    std::optional<TTrainingDataFile> test;
+    if (options.test) test.emplace(LoadData(TInputFile(*options.test), *start));
     std::vector<TTuneCandidate> candidates = TuneCandidates(options.algorithms, options.hidden);
     TTuneSetup setup;
     setup.epochs = options.epochs;
@@ -74,9 +74,7 @@ void Tune(const TTuneOptions& options)
                          .toStdString());
         };
     }
-    data.Use([&](const QString& path) {
-        RunCandidates(candidates, *start, path, test ? std::optional<QString>(test->Path()) : std::nullopt, setup);
-    });
+    RunCandidates(candidates, *start, data, test ? &*test : nullptr, setup);
     if (progress) EndProgress();
     // The chart keeps the candidates' order, the table is best first.
     std::vector<TNamedCurve> curves;

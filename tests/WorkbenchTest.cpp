@@ -18,7 +18,7 @@ namespace {
 TEST(FileTraining, ReportsAsTheLibraryDoesAndStopsWhenTheHookSaysSo)
 {
     const testfiles::Folder folder;
-    const QString data = folder.Write("sums.data", AdditionTask().DataText());
+    const TTrainingDataFile data(folder.Write("sums.data", AdditionTask().DataText()));
     struct TCase {
         const char* name;
         std::uint32_t stopAt;
@@ -82,7 +82,7 @@ TEST(FileTraining, ReportsAsTheLibraryDoesAndStopsWhenTheHookSaysSo)
 TEST(FileTraining, FindsTheFirstStepThatDiverged)
 {
     const testfiles::Folder folder;
-    const QString data = folder.Write("sums.data", AdditionTask().DataText());
+    const TTrainingDataFile data(folder.Write("sums.data", AdditionTask().DataText()));
     const int batch = 1;
     TBroxFann net(folder.Write("diverging.net", testfiles::Replaced(testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f}, batch),
                                                                     "learning_rate=0.700000", "learning_rate=1e38")));

@@ -21,22 +21,22 @@ TBroxFann::TReport Reporter(TFileTrainingResult& result, const TFileTrainingComm
 
 } // namespace
 
-TFileTrainingResult TrainFromFile(TBroxFann& net, const QString& data, const TFileTraining& training)
+TFileTrainingResult TrainFromFile(TBroxFann& net, const TTrainingDataFile& data, const TFileTraining& training)
 {
     TFileTrainingResult result;
     try {
-        net.TrainOnFile(data, training.maxEpochs, training.desiredError, Reporter(result, training), training.every);
+        net.TrainOnData(data, training.maxEpochs, training.desiredError, Reporter(result, training), training.every);
     } catch (const TStopped&) {
     }
-    result.mse = training.maxEpochs == 0 ? net.TestOnFile(data).MSE : net.GetMSE();
+    result.mse = training.maxEpochs == 0 ? net.TestOnData(data).MSE : net.GetMSE();
     return result;
 }
 
-TFileTrainingResult GrowFromFile(TBroxFann& net, const QString& data, const TCascadeTraining& training)
+TFileTrainingResult GrowFromFile(TBroxFann& net, const TTrainingDataFile& data, const TCascadeTraining& training)
 {
     TFileTrainingResult result;
     try {
-        net.CascadeOnFile(data, training.maxNeurons, training.desiredError, Reporter(result, training), training.seed);
+        net.CascadeOnData(data, training.maxNeurons, training.desiredError, Reporter(result, training), training.seed);
     } catch (const TStopped&) {
     }
     result.mse = net.GetMSE();

@@ -1,6 +1,7 @@
 #pragma once
-// Training from a data file, as train-file and cascade do it. The caller loads the network and
-// gives it its settings; a training function trains it from the data, takes every report the
+// Training from a data file, as train-file and cascade do it. The caller loads the network, gives
+// it its settings and reads the data file once (TTrainingDataFile, which any number of trainings
+// and tests may share); a training function trains the network on the data, takes every report the
 // library gives (TTrainingReport: the steps done and the error of the last epoch), keeps them as
 // curve points where asked, hands each to the caller's hook (progress, and whether to go on),
 // tracks the first step whose error was not finite, and returns all of it as one result. The
@@ -9,8 +10,7 @@
 #include "BroxFann.h"
 #include "Divergence.h"
 #include "LearningCurve.h"
-
-#include <QString>
+#include "TrainingDataFile.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,10 +47,10 @@ struct TFileTraining : TFileTrainingCommon {
     std::uint32_t every = TBroxFann::EpochsBetweenReports;
 };
 // The result's error is the library's error of the last epoch; with no epoch to train it holds
-// nothing, and the network's error on the data (as TestOnFile measures it) is given instead.
-TFileTrainingResult TrainFromFile(TBroxFann& net, const QString& data, const TFileTraining& training);
+// nothing, and the network's error on the data (as TestOnData measures it) is given instead.
+TFileTrainingResult TrainFromFile(TBroxFann& net, const TTrainingDataFile& data, const TFileTraining& training);
 
-// cascade's training (TBroxFann::CascadeOnFile): hidden neurons added one at a time, at most
+// cascade's training (TBroxFann::CascadeOnData): hidden neurons added one at a time, at most
 // maxNeurons, with a report after each round of the outputs' training and one at the end; a
 // point and a step count the neurons added so far. With a seed the candidates' random start is
 // reproducible.
@@ -58,4 +58,4 @@ struct TCascadeTraining : TFileTrainingCommon {
     std::uint32_t maxNeurons = 20;
     std::optional<unsigned> seed;
 };
-TFileTrainingResult GrowFromFile(TBroxFann& net, const QString& data, const TCascadeTraining& training);
+TFileTrainingResult GrowFromFile(TBroxFann& net, const TTrainingDataFile& data, const TCascadeTraining& training);

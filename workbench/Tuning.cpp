@@ -26,8 +26,8 @@ std::vector<TTuneCandidate> TuneCandidates(const std::vector<TFann_train_enum>& 
     return candidates;
 }
 
-void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& start, const QString& data,
-                   const std::optional<QString>& test, const TTuneSetup& setup)
+void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& start, const TTrainingDataFile& data,
+                   const TTrainingDataFile* test, const TTuneSetup& setup)
 {
     // Copies are made here, one after another, before any thread starts; the threads then touch
     // nothing but their own candidates.
@@ -43,12 +43,13 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& sta
     const auto train = [&](std::size_t i) {
         TTuneCandidate& c = candidates[i];
         try {
-            c.net->TrainEpochsOnFile(
-                data, setup.epochs,
+            // Exactly the epochs asked: no desired error ends the training early.
+            c.net->TrainOnData(
+                data, setup.epochs, 0.0f,
                 [&c](const TTrainingReport& r) { c.curve.push_back({r.step, r.mse, std::nullopt}); },
                 setup.every, setup.seed);
             c.mse = c.net->GetMSE();
-            if (test) c.testMse = c.net->TestOnFile(*test).MSE;
+            if (test) c.testMse = c.net->TestOnData(*test).MSE;
         } catch (...) {
             failures[i] = std::current_exception();
         }

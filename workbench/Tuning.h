@@ -5,8 +5,7 @@
 
 #include "BroxFann.h"
 #include "LearningCurve.h"
-
-#include <QString>
+#include "TrainingDataFile.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,10 +41,11 @@ struct TTuneSetup {
 std::vector<TTuneCandidate> TuneCandidates(const std::vector<TFann_train_enum>& algorithms,
                                            const std::vector<TFann_activationfunc_enum>& hidden);
 
-// Trains each candidate from a copy of start on data, and measures it on test when given. The
-// first failure, in the candidates' order, is raised once all have ended.
-void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& start, const QString& data,
-                   const std::optional<QString>& test, const TTuneSetup& setup);
+// Trains each candidate from a copy of start on data, and measures it on test when given; every
+// candidate reads the same data sets. The first failure, in the candidates' order, is raised
+// once all have ended.
+void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& start, const TTrainingDataFile& data,
+                   const TTrainingDataFile* test, const TTuneSetup& setup);
 
 // Best first: by the error on the second file where there is one, else by the training error;
 // errors that are not numbers last; equal ones in the candidates' order.

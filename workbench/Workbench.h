@@ -3,7 +3,8 @@
 // terminal or window. Data flows one way through it:
 //
 //   a network (made or loaded by the caller, with the caller's settings)
-//     + a data file (a path the network library reads)
+//     + a data file, read once and checked by the caller (TTrainingDataFile; trainings and
+//       tests share it and leave it as it is)
 //     -> a training: TrainFromFile, GrowFromFile (FileTraining.h) or the search of RunCandidates
 //        (Tuning.h), each reporting steps and errors (TTrainingReport) to the caller's hook
 //     -> one result value: the final error, the steps done, curve points, the first step whose
