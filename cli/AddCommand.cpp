@@ -29,9 +29,9 @@ void Add(const TAddOptions& options)
 void AddAddCommand(CLI::App& app)
 {
     auto options = std::make_shared<TAddOptions>();
-    CLI::App* command = app.add_subcommand("add", TrS("add", "What \"加算\" does: the network's answer for A + B"));
+    CLI::App* command = app.add_subcommand("add", TrS("AddCommand", "What \"加算\" does: the network's answer for A + B"));
     AddNetworkArgument(*command, options->network);
-    command->add_option("A", options->a, TrS("add", "First number"))->required();
-    command->add_option("B", options->b, TrS("add", "Second number"))->required();
+    command->add_option("A", options->a, TrS("AddCommand", "First number"))->required();
+    command->add_option("B", options->b, TrS("AddCommand", "Second number"))->required();
     command->callback([options] { Add(*options); });
 }

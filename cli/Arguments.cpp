@@ -10,7 +10,7 @@
 
 CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const std::string& description)
 {
-    const std::string shown = description.empty() ? TrS("tovrim-cli", "Network file (- for standard input)") : description;
+    const std::string shown = description.empty() ? TrS("Arguments", "Network file (- for standard input)") : description;
     return command.add_option("NET", network, shown)
         ->required()
         ->check(FileName());
@@ -18,7 +18,7 @@ CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const s
 
 CLI::Option* AddDataArgument(CLI::App& command, std::string& data)
 {
-    return command.add_option("DATA", data, TrS("tovrim-cli", "Training-data file (- for standard input)"))
+    return command.add_option("DATA", data, TrS("Arguments", "Training-data file (- for standard input)"))
         ->required()
         ->check(FileName());
 }
@@ -57,12 +57,12 @@ CLI::Option* AddSeedOption(CLI::App& command, std::optional<unsigned>& seed, con
 
 CLI::Option* AddJsonOption(CLI::App& command, bool& json)
 {
-    return command.add_flag("--json", json, TrS("tovrim-cli", "Write JSON"));
+    return command.add_flag("--json", json, TrS("Arguments", "Write JSON"));
 }
 
 CLI::Option* AddDesiredErrorOption(CLI::App& command, float& desiredError)
 {
-    return command.add_option("--desired-error", desiredError, TrS("tovrim-cli", "Stop at this error"))
+    return command.add_option("--desired-error", desiredError, TrS("Arguments", "Stop at this error"))
         ->capture_default_str()
         ->check(FloatBetween(0, std::numeric_limits<float>::max()));
 }
@@ -79,7 +79,7 @@ CLI::Option* AddOutputFunctionOption(CLI::App& command, std::optional<TFann_acti
                                      const std::string& defaults)
 {
     return command
-        .add_option("--output-function", function, TrS("tovrim-cli", "Activation function of the output layer") + defaults)
+        .add_option("--output-function", function, TrS("Arguments", "Activation function of the output layer") + defaults)
         ->transform(ChoiceOf(ActivationFunctions()))
         ->type_name("NAME");
 }
@@ -103,20 +103,20 @@ TTrainingDataFile LoadData(const TInputFile& file)
 void RefuseTwoStandardInputs(const std::string& network, const std::string& data)
 {
     if (network == "-" && data == "-")
-        throw CLI::ValidationError(TrS("tovrim-cli", "NET and DATA"),
-                                   TrS("tovrim-cli", "cannot both be - (standard input)"));
+        throw CLI::ValidationError(TrS("Arguments", "NET and DATA"),
+                                   TrS("Arguments", "cannot both be - (standard input)"));
 }
 
 CLI::Validator AtLeast(long long least)
 {
     const QString shown = QString::number(least);
-    const std::string bound = Tr("tovrim-cli", "%1 or more").arg(shown).toStdString();
+    const std::string bound = Tr("Arguments", "%1 or more").arg(shown).toStdString();
     return CLI::Validator(
         [least, shown, bound](std::string& value) -> std::string {
             long long number = least - 1;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
             if (error != std::errc() || end != value.data() + value.size() || number < least)
-                return Tr("tovrim-cli", "must be %1 or more").arg(shown).toStdString();
+                return Tr("Arguments", "must be %1 or more").arg(shown).toStdString();
             return {};
         },
         bound);
@@ -135,10 +135,10 @@ CLI::Validator FloatBetween(double least, double most)
             bool outOfRange = false;
             const std::optional<float> number = ParseCNumber(value, &outOfRange);
             const QString text = QString::fromStdString(value);
-            if (outOfRange) return Tr("tovrim-cli", "'%1' is out of range for a 32-bit float").arg(text).toStdString();
-            if (!number) return Tr("tovrim-cli", "'%1' is not a number (C format: 0.5, 1e-3)").arg(text).toStdString();
+            if (outOfRange) return Tr("Arguments", "'%1' is out of range for a 32-bit float").arg(text).toStdString();
+            if (!number) return Tr("Arguments", "'%1' is not a number (C format: 0.5, 1e-3)").arg(text).toStdString();
             if (*number < least || *number > most)
-                return Tr("tovrim-cli", "must be in %1").arg(QString::fromStdString(range)).toStdString();
+                return Tr("Arguments", "must be in %1").arg(QString::fromStdString(range)).toStdString();
             return {};
         },
         range);
@@ -148,7 +148,7 @@ const CLI::Validator& FileName()
 {
     static const CLI::Validator validator(
         [](std::string& value) -> std::string {
-            return value.empty() ? TrS("tovrim-cli", "a file name cannot be empty") : std::string();
+            return value.empty() ? TrS("Arguments", "a file name cannot be empty") : std::string();
         },
         "",
         "FILE");
@@ -164,16 +164,16 @@ CLI::Validator EndsIn(const std::string& suffix)
                 return text;
             };
             if (value == "-" || (value.size() > suffix.size() && lower(value).ends_with(suffix))) return {};
-            return Tr("tovrim-cli", "the file name must end in %1").arg(QString::fromStdString(suffix)).toStdString();
+            return Tr("Arguments", "the file name must end in %1").arg(QString::fromStdString(suffix)).toStdString();
         },
-        Tr("tovrim-cli", "FILE%1").arg(QString::fromStdString(suffix)).toStdString());
+        Tr("Arguments", "FILE%1").arg(QString::fromStdString(suffix)).toStdString());
 }
 
 const CLI::Validator& NotStandardOutput()
 {
     static const CLI::Validator validator(
         [](std::string& value) -> std::string {
-            return value == "-" ? TrS("tovrim-cli", "cannot be - (standard output), which carries the results here")
+            return value == "-" ? TrS("Arguments", "cannot be - (standard output), which carries the results here")
                                 : std::string();
         },
         "");
@@ -219,7 +219,7 @@ std::string TrainingAlgorithmName(std::uint32_t code)
 
 void TActivationOptions::Add(CLI::App& command, const std::string& defaults)
 {
-    command.add_option("--hidden", hidden, TrS("tovrim-cli", "Activation function of the hidden layers") + defaults)
+    command.add_option("--hidden", hidden, TrS("Arguments", "Activation function of the hidden layers") + defaults)
         ->transform(ChoiceOf(ActivationFunctions()))
         ->type_name("NAME");
     AddOutputFunctionOption(command, output, defaults);

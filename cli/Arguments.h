@@ -84,7 +84,7 @@ CLI::Validator ChoiceOf(const TChoice<Enum>& choice)
             for (char c : value) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             const auto it = choice.codes.find(lower);
             if (it == choice.codes.end())
-                return Tr("tovrim-cli", "'%1' is not one of %2")
+                return Tr("Arguments", "'%1' is not one of %2")
                     .arg(QString::fromStdString(value), QString::fromStdString(choice.shortNames))
                     .toStdString();
             value = std::to_string(static_cast<int>(it->second));

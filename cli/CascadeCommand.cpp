@@ -33,8 +33,8 @@ struct TCascadeOptions {
 
 QString CurveTitle(const TCascadeOptions& o, const TBroxFann& net)
 {
-    return Tr("cascade", "cascade %1 on %2: %3, at most %4 neurons, desired error %5")
-        .arg(o.from ? QStringLiteral("--from ") + TitleName(*o.from) : Tr("cascade", "from inputs and outputs"),
+    return Tr("CascadeCommand", "cascade %1 on %2: %3, at most %4 neurons, desired error %5")
+        .arg(o.from ? QStringLiteral("--from ") + TitleName(*o.from) : Tr("CascadeCommand", "from inputs and outputs"),
              TitleName(o.data), QString::fromStdString(TrainingAlgorithmName(net.GetTrainingAlgorithm())),
              QString::number(o.maxNeurons), QString::number(o.desiredError));
 }
@@ -73,7 +73,7 @@ void Cascade(const TCascadeOptions& options)
     training.keepPoints = static_cast<bool>(curveFile);
     if (progress)
         training.onReport = [&](const TTrainingReport& r) {
-            Progress(Tr("cascade", "neurons %1/%2, error %3")
+            Progress(Tr("CascadeCommand", "neurons %1/%2, error %3")
                          .arg(QString::number(r.step), QString::number(options.maxNeurons), MseText(r.mse))
                          .toStdString());
             return TNext::Continue;
@@ -81,7 +81,7 @@ void Cascade(const TCascadeOptions& options)
     const TFileTrainingResult result = GrowFromFile(*net, *data, training);
     if (progress) EndProgress();
     Print(MseText(result.mse).toStdString() + "\n" +
-          Tr("cascade", "neurons added: %1").arg(QString::number(result.steps)).toStdString() + "\n");
+          Tr("CascadeCommand", "neurons added: %1").arg(QString::number(result.steps)).toStdString() + "\n");
     result.divergence.Refuse(*net);
     files.Write(grown, [&](const QString& path) { net->SaveToFile(path); });
     curveFile.Write(result.curve, CurveTitle(options, *net), nullptr, TCurveAxis::Neurons);
@@ -94,35 +94,35 @@ void AddCascadeCommand(CLI::App& app)
 {
     auto options = std::make_shared<TCascadeOptions>();
     CLI::App* command = app.add_subcommand(
-        "cascade", TrS("cascade", "Grow a network while it trains: hidden neurons added one at a time, each the best "
+        "cascade", TrS("CascadeCommand", "Grow a network while it trains: hidden neurons added one at a time, each the best "
                                   "of a pool of trained candidates"));
     AddDataArgument(*command, options->data);
-    AddOutputOption(*command, options->output, TrS("cascade", "Save the grown network to this file"));
+    AddOutputOption(*command, options->output, TrS("CascadeCommand", "Save the grown network to this file"));
     AddFromOption(*command, options->from,
-                  TrS("cascade",
+                  TrS("CascadeCommand",
                       "Grow this shortcut network (default: a new one of the data's inputs and outputs, with no "
                       "hidden neuron)"));
-    command->add_option("--max-neurons", options->maxNeurons, TrS("cascade", "Most hidden neurons to add"))
+    command->add_option("--max-neurons", options->maxNeurons, TrS("CascadeCommand", "Most hidden neurons to add"))
         ->capture_default_str();
     AddDesiredErrorOption(*command, options->desiredError);
     AddSeedOption(*command, options->seed,
-                  TrS("cascade",
+                  TrS("CascadeCommand",
                       "Reproducible random weights: the new network's and the candidates' (with --from, the "
                       "candidates')"));
-    AddAlgorithmOption(*command, options->algorithm, TrS("cascade", "Training algorithm: rprop, quickprop or sarprop"));
+    AddAlgorithmOption(*command, options->algorithm, TrS("CascadeCommand", "Training algorithm: rprop, quickprop or sarprop"));
     command->add_option("--max-out-epochs", options->maxOutEpochs,
-                        TrS("cascade", "Most epochs of each training of the outputs"))
+                        TrS("CascadeCommand", "Most epochs of each training of the outputs"))
         ->check(AtLeast(1));
     command->add_option("--max-candidate-epochs", options->maxCandEpochs,
-                        TrS("cascade", "Most epochs of each training of the candidates"))
+                        TrS("CascadeCommand", "Most epochs of each training of the candidates"))
         ->check(AtLeast(1));
     command->add_option("--candidate-groups", options->candidateGroups,
-                        TrS("cascade", "Candidate groups (each a candidate per activation function and steepness)"))
+                        TrS("CascadeCommand", "Candidate groups (each a candidate per activation function and steepness)"))
         ->check(AtLeast(1));
     // The hidden neurons' functions are the candidates' own: the best candidate brings its function.
     AddOutputFunctionOption(*command, options->outputFunction);
     command->add_flag("--scale", options->scale,
-                      TrS("cascade", "Scale the network to the data's own units, as in train-file"));
+                      TrS("CascadeCommand", "Scale the network to the data's own units, as in train-file"));
     AddCurveOptions(*command, options->curve, 0);
     command->callback([options] { Cascade(*options); });
 }

@@ -221,8 +221,8 @@ void AddCompletionCommand(CLI::App& app)
 {
     auto options = std::make_shared<TCompletionOptions>();
     CLI::App* command =
-        app.add_subcommand("completion", TrS("completion", "Write the shell completion of tovrim-cli for SHELL"));
-    command->add_option("SHELL", options->shell, TrS("completion", "bash, zsh or fish"))
+        app.add_subcommand("completion", TrS("CompletionCommand", "Write the shell completion of tovrim-cli for SHELL"));
+    command->add_option("SHELL", options->shell, TrS("CompletionCommand", "bash, zsh or fish"))
         ->required()
         ->check(CLI::IsMember({"bash", "zsh", "fish"}));
     command->callback([&app, options] { Completion(app, *options); });

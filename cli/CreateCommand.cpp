@@ -36,19 +36,19 @@ void AddCreateCommand(CLI::App& app)
 {
     auto options = std::make_shared<TCreateOptions>();
     CLI::App* command = app.add_subcommand(
-        "create", TrS("create", "Make a new network of the given layer sizes, input layer first"));
+        "create", TrS("CreateCommand", "Make a new network of the given layer sizes, input layer first"));
     command->add_option("SIZE", options->sizes,
-                        TrS("create", "Neurons in each layer, input layer first (two layers or more)"))
+                        TrS("CreateCommand", "Neurons in each layer, input layer first (two layers or more)"))
         ->required()
         ->expected(2, -1)
         ->check(AtLeast(1));
-    AddOutputOption(*command, options->output, TrS("create", "Save the network to this file (- for standard output)"),
+    AddOutputOption(*command, options->output, TrS("CreateCommand", "Save the network to this file (- for standard output)"),
                     TStandardOutput::Allowed);
     command->add_option("--connection-rate", options->connectionRate,
-                        TrS("create", "Share of the possible connections; below 1 makes a sparse network"))
+                        TrS("CreateCommand", "Share of the possible connections; below 1 makes a sparse network"))
         ->capture_default_str()
         ->check(FloatBetween(0, 1));
-    AddSeedOption(*command, options->seed, TrS("create", "Start from reproducible random weights"));
-    options->activation.Add(*command, TrS("create", " (default sigmoid)"));
+    AddSeedOption(*command, options->seed, TrS("CreateCommand", "Start from reproducible random weights"));
+    options->activation.Add(*command, TrS("CreateCommand", " (default sigmoid)"));
     command->callback([options] { Create(*options); });
 }

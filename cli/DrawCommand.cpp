@@ -29,9 +29,9 @@ void Draw(const TDrawOptions& options)
 void AddDrawCommand(CLI::App& app)
 {
     auto options = std::make_shared<TDrawOptions>();
-    CLI::App* command = app.add_subcommand("draw", TrS("draw", "Write the diagram of a network as PNG"));
+    CLI::App* command = app.add_subcommand("draw", TrS("DrawCommand", "Write the diagram of a network as PNG"));
     AddNetworkArgument(*command, options->network);
-    AddPictureOption(*command, "PNG", options->png, TrS("draw", "PNG file to write (- for standard output)"))
+    AddPictureOption(*command, "PNG", options->png, TrS("DrawCommand", "PNG file to write (- for standard output)"))
         ->required()
         ->check(EndsIn(".png"));
     command->callback([options] { Draw(*options); });

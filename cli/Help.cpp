@@ -16,15 +16,15 @@ namespace {
 // The words that CLI11's help looks its labels up by: headings and markers, and the names of
 // the values that options take.
 const char* const Labels[] = {
-    QT_TRANSLATE_NOOP("CLI11", "Usage"),       QT_TRANSLATE_NOOP("CLI11", "OPTIONS"),
-    QT_TRANSLATE_NOOP("CLI11", "SUBCOMMAND"),  QT_TRANSLATE_NOOP("CLI11", "SUBCOMMANDS"),
-    QT_TRANSLATE_NOOP("CLI11", "REQUIRED"),    QT_TRANSLATE_NOOP("CLI11", "Positionals"),
-    QT_TRANSLATE_NOOP("CLI11", "Env"),         QT_TRANSLATE_NOOP("CLI11", "Needs"),
-    QT_TRANSLATE_NOOP("CLI11", "Excludes"),    QT_TRANSLATE_NOOP("CLI11", "TEXT"),
-    QT_TRANSLATE_NOOP("CLI11", "INT"),         QT_TRANSLATE_NOOP("CLI11", "UINT"),
-    QT_TRANSLATE_NOOP("CLI11", "FLOAT"),       QT_TRANSLATE_NOOP("CLI11", "BOOLEAN"),
-    QT_TRANSLATE_NOOP("CLI11", "NAME"),        QT_TRANSLATE_NOOP("CLI11", "NAME,..."),
-    QT_TRANSLATE_NOOP("CLI11", "FILE"),        QT_TRANSLATE_NOOP("CLI11", "POSITIVE"),
+    QT_TRANSLATE_NOOP("Help", "Usage"),       QT_TRANSLATE_NOOP("Help", "OPTIONS"),
+    QT_TRANSLATE_NOOP("Help", "SUBCOMMAND"),  QT_TRANSLATE_NOOP("Help", "SUBCOMMANDS"),
+    QT_TRANSLATE_NOOP("Help", "REQUIRED"),    QT_TRANSLATE_NOOP("Help", "Positionals"),
+    QT_TRANSLATE_NOOP("Help", "Env"),         QT_TRANSLATE_NOOP("Help", "Needs"),
+    QT_TRANSLATE_NOOP("Help", "Excludes"),    QT_TRANSLATE_NOOP("Help", "TEXT"),
+    QT_TRANSLATE_NOOP("Help", "INT"),         QT_TRANSLATE_NOOP("Help", "UINT"),
+    QT_TRANSLATE_NOOP("Help", "FLOAT"),       QT_TRANSLATE_NOOP("Help", "BOOLEAN"),
+    QT_TRANSLATE_NOOP("Help", "NAME"),        QT_TRANSLATE_NOOP("Help", "NAME,..."),
+    QT_TRANSLATE_NOOP("Help", "FILE"),        QT_TRANSLATE_NOOP("Help", "POSITIVE"),
 };
 
 // CLI11's layout of a name and its description, with the name's column measured on the terminal.
@@ -65,30 +65,30 @@ private:
 void UseTranslatedHelp(CLI::App& app)
 {
     auto formatter = std::make_shared<TFormatter>();
-    for (const char* label : Labels) formatter->label(label, TrS("CLI11", label));
+    for (const char* label : Labels) formatter->label(label, TrS("Help", label));
     app.formatter(formatter);
-    app.set_help_flag("-h,--help", TrS("tovrim-cli", "Print this help message and exit"));
+    app.set_help_flag("-h,--help", TrS("Help", "Print this help message and exit"));
 }
 
 void TranslateHelpNames(CLI::App& app)
 {
     CLI::FormatterBase& formatter = *app.get_formatter();
     for (CLI::Option* option : app.get_options()) {
-        if (option->get_group() == "Options") option->group(TrS("CLI11", "Options"));
+        if (option->get_group() == "Options") option->group(TrS("Help", "Options"));
         // A value's name with its validators' descriptions ("INT:1 or more"): each part alone;
         // validators joined by CLI11 ("(FILE.png) OR (FILE.svg)") with the joining word translated.
         const std::string type = option->get_type_name();
         if (type.empty()) continue;
         QStringList parts = QString::fromStdString(type).split(QLatin1Char(':'));
         for (QString& part : parts) {
-            part = Tr("CLI11", part.toUtf8().constData());
-            part.replace(QLatin1String(") OR ("), Tr("CLI11", ") OR ("));
-            part.replace(QLatin1String(") AND ("), Tr("CLI11", ") AND ("));
+            part = Tr("Help", part.toUtf8().constData());
+            part.replace(QLatin1String(") OR ("), Tr("Help", ") OR ("));
+            part.replace(QLatin1String(") AND ("), Tr("Help", ") AND ("));
         }
         formatter.label(type, parts.join(QLatin1Char(':')).toStdString());
     }
     for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
-        if (sub->get_group() == "Subcommands") sub->group(TrS("CLI11", "Subcommands"));
+        if (sub->get_group() == "Subcommands") sub->group(TrS("Help", "Subcommands"));
         TranslateHelpNames(*sub);
     }
 }

@@ -42,15 +42,15 @@ void Info(const TInfoOptions& options)
         return;
     }
     // The library's names (layered, FANN_TRAIN_RPROP) stay as they are, as in the JSON.
-    QString text = Tr("info", "layers: %1").arg(QString::number(count)) + "\n";
+    QString text = Tr("InfoCommand", "layers: %1").arg(QString::number(count)) + "\n";
     for (std::uint32_t l = 0; l < count; ++l)
-        text += Tr("info", "  layer %1: %2 neurons, %3 bias")
+        text += Tr("InfoCommand", "  layer %1: %2 neurons, %3 bias")
                     .arg(QString::number(l), QString::number(neurons[l]), QString::number(bias[l])) +
                 "\n";
-    text += Tr("info", "connections: %1").arg(QString::number(net->GetTotalConnections())) + "\n";
-    text += Tr("info", "network type: %1").arg(QLatin1String(type)) + "\n";
-    text += Tr("info", "training algorithm: %1").arg(QString::fromStdString(algorithm)) + "\n";
-    text += (net->HasScaling() ? Tr("info", "scaled: yes") : Tr("info", "scaled: no")) + "\n";
+    text += Tr("InfoCommand", "connections: %1").arg(QString::number(net->GetTotalConnections())) + "\n";
+    text += Tr("InfoCommand", "network type: %1").arg(QLatin1String(type)) + "\n";
+    text += Tr("InfoCommand", "training algorithm: %1").arg(QString::fromStdString(algorithm)) + "\n";
+    text += (net->HasScaling() ? Tr("InfoCommand", "scaled: yes") : Tr("InfoCommand", "scaled: no")) + "\n";
     Print(text.toStdString());
 }
 
@@ -60,7 +60,7 @@ void AddInfoCommand(CLI::App& app)
 {
     auto options = std::make_shared<TInfoOptions>();
     CLI::App* command = app.add_subcommand(
-        "info", TrS("info", "Layers, neurons, connections, type, training algorithm and scaling of a network"));
+        "info", TrS("InfoCommand", "Layers, neurons, connections, type, training algorithm and scaling of a network"));
     AddNetworkArgument(*command, options->network);
     AddJsonOption(*command, options->json);
     command->callback([options] { Info(*options); });

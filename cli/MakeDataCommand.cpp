@@ -28,8 +28,8 @@ void MakeData(const TMakeDataOptions& options)
 void AddMakeDataCommand(CLI::App& app)
 {
     auto options = std::make_shared<TMakeDataOptions>();
-    CLI::App* command = app.add_subcommand("make-data", TrS("make-data", "Write the 121 sums as training data"));
-    command->add_option("OUT", options->output, TrS("make-data", "Training-data file to write (- for standard output)"))
+    CLI::App* command = app.add_subcommand("make-data", TrS("MakeDataCommand", "Write the 121 sums as training data"));
+    command->add_option("OUT", options->output, TrS("MakeDataCommand", "Training-data file to write (- for standard output)"))
         ->required()
         ->check(FileName());
     command->callback([options] { MakeData(*options); });

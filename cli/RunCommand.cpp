@@ -55,19 +55,19 @@ public:
     void Line(const std::vector<std::string_view>& texts, std::size_t line, std::string& out)
     {
         const auto where = [line] {
-            return line == 0 ? QString() : Tr("run", "line %1: ").arg(QString::number(line));
+            return line == 0 ? QString() : Tr("RunCommand", "line %1: ").arg(QString::number(line));
         };
         const std::uint32_t needed = FNet.GetNumInput();
         if (texts.size() != needed)
-            throw Exception(where() + Tr("run", "%1 inputs are needed, but there are %2")
+            throw Exception(where() + Tr("RunCommand", "%1 inputs are needed, but there are %2")
                                           .arg(QString::number(needed), QString::number(texts.size())));
         for (std::size_t k = 0; k < texts.size(); ++k) {
             bool outOfRange = false;
             const std::optional<float> value = ParseCNumber(texts[k], &outOfRange);
             const QString shown = QString::fromStdString(Shown(texts[k]));
             if (outOfRange)
-                throw EConvertError(where() + Tr("tovrim-cli", "'%1' is out of range for a 32-bit float").arg(shown));
-            if (!value) throw EConvertError(where() + Tr("run", "'%1' is not a floating-point number").arg(shown));
+                throw EConvertError(where() + Tr("RunCommand", "'%1' is out of range for a 32-bit float").arg(shown));
+            if (!value) throw EConvertError(where() + Tr("RunCommand", "'%1' is not a floating-point number").arg(shown));
             FInputs[k] = *value;
         }
         FNet.Run(FInputs, FOutputs);
@@ -156,7 +156,7 @@ void RunLines(TRunner& runner)
             if (end == buffer.size()) buffer.resize(buffer.size() * 2);
             const auto got = ::read(0, buffer.data() + end, static_cast<unsigned>(buffer.size() - end));
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) throw Exception(Tr("tovrim-cli", "cannot read standard input"));
+            if (got < 0) throw Exception(Tr("RunCommand", "cannot read standard input"));
             if (got == 0) break;
             end += static_cast<std::size_t>(got);
         }
@@ -174,7 +174,7 @@ void Run(const TRunOptions& options)
 {
     if (options.network == "-" && options.inputs.empty())
         throw CLI::ValidationError(
-            "NET", TrS("run", "cannot be - (standard input) when the inputs come from there"));
+            "NET", TrS("RunCommand", "cannot be - (standard input) when the inputs come from there"));
     const auto net = LoadNetwork(options.network);
     TRunner runner(*net);
     if (!options.inputs.empty()) {
@@ -193,9 +193,9 @@ void AddRunCommand(CLI::App& app)
 {
     auto options = std::make_shared<TRunOptions>();
     CLI::App* command = app.add_subcommand(
-        "run", TrS("run", "Run a network: inputs on the command line give one line of outputs; without them, "
+        "run", TrS("RunCommand", "Run a network: inputs on the command line give one line of outputs; without them, "
                           "each line of standard input does"));
-    AddNetworkArgument(*command, options->network, TrS("run", "Network file (- for standard input, with inputs X)"));
-    command->add_option("X", options->inputs, TrS("run", "Input values (C format: 0.5, -1e-3)"));
+    AddNetworkArgument(*command, options->network, TrS("RunCommand", "Network file (- for standard input, with inputs X)"));
+    command->add_option("X", options->inputs, TrS("RunCommand", "Input values (C format: 0.5, -1e-3)"));
     command->callback([options] { Run(*options); });
 }

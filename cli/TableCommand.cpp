@@ -34,7 +34,7 @@ void Table(const TTableOptions& options)
     task.CheckShape(*net, options.network);
     const std::vector<float> outputs = task.Outputs(*net);
     maps.Write(task, outputs,
-               Tr("table", "a %1 b as the network in %2 answers")
+               Tr("TableCommand", "a %1 b as the network in %2 answers")
                    .arg(QString::fromStdString(task.Symbol()), TitleName(options.network)));
     files.Commit();
 
@@ -74,7 +74,7 @@ void Table(const TTableOptions& options)
         const QJsonObject table{{"answers", rows}, {"correct", correct}, {"total", total}};
         Print(QJsonDocument(table).toJson(QJsonDocument::Indented).toStdString());
     } else {
-        Print(text + Tr("table", "%1/%2 correct").arg(QString::number(correct), QString::number(total)).toStdString() +
+        Print(text + Tr("TableCommand", "%1/%2 correct").arg(QString::number(correct), QString::number(total)).toStdString() +
               "\n");
     }
 }
@@ -84,14 +84,14 @@ void Table(const TTableOptions& options)
 void AddTableCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTableOptions>();
-    CLI::App* command = app.add_subcommand("table", TrS("table", "The network's answers for 0..10 + 0..10"));
+    CLI::App* command = app.add_subcommand("table", TrS("TableCommand", "The network's answers for 0..10 + 0..10"));
     AddNetworkArgument(*command, options->network);
     AddJsonOption(*command, options->json);
     AddPictureOption(*command, "--png", options->png,
-                     TrS("table", "Write the answer map, an 800 x 700 picture, to this PNG file"))
+                     TrS("TableCommand", "Write the answer map, an 800 x 700 picture, to this PNG file"))
         ->check(NotStandardOutput())
         ->check(EndsIn(".png"));
-    AddPictureOption(*command, "--svg", options->svg, TrS("table", "Write the answer map to this SVG file"))
+    AddPictureOption(*command, "--svg", options->svg, TrS("TableCommand", "Write the answer map to this SVG file"))
         ->check(NotStandardOutput())
         ->check(EndsIn(".svg"));
     command->callback([options] { Table(*options); });

@@ -42,12 +42,12 @@ void Test(const TTestOptions& options)
     }
     std::string maxError;
     for (const float e : result.MaxError) maxError += ' ' + CNumber(e);
-    Print(Tr("test", "samples: %1").arg(QString::number(result.Samples)).toStdString() + "\n" +
-          Tr("test", "mse: %1").arg(QString::fromStdString(CNumber(result.MSE))).toStdString() + "\n" +
-          Tr("test", "bit fail: %1 (limit %2)")
+    Print(Tr("TestCommand", "samples: %1").arg(QString::number(result.Samples)).toStdString() + "\n" +
+          Tr("TestCommand", "mse: %1").arg(QString::fromStdString(CNumber(result.MSE))).toStdString() + "\n" +
+          Tr("TestCommand", "bit fail: %1 (limit %2)")
                   .arg(QString::number(result.BitFail), QString::fromStdString(CNumber(result.BitFailLimit)))
                   .toStdString() +
-          "\n" + TrS("test", "largest error per output:") + maxError + "\n");
+          "\n" + TrS("TestCommand", "largest error per output:") + maxError + "\n");
 }
 
 } // namespace
@@ -56,7 +56,7 @@ void AddTestCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTestOptions>();
     CLI::App* command = app.add_subcommand(
-        "test", TrS("test",
+        "test", TrS("TestCommand",
                     "A network's error on a training-data file, without training: mean squared error, bit fails, "
                     "largest error per output"));
     AddNetworkArgument(*command, options->network);

@@ -31,10 +31,10 @@ struct TTrainOptions {
 
 QString CurveTitle(const TTrainOptions& o, const TTask& task)
 {
-    return Tr("train", "train %1, seed %2: %3 × %4 epochs over %5")
+    return Tr("TrainCommand", "train %1, seed %2: %3 × %4 epochs over %5")
         .arg(o.from ? QStringLiteral("--from ") + TitleName(*o.from) : QStringLiteral("2-5-2-1"),
-             o.seed ? QString::number(*o.seed) : Tr("train", "none"),
-             o.presses == 1 ? Tr("train", "1 press") : Tr("train", "%1 presses").arg(QString::number(o.presses)),
+             o.seed ? QString::number(*o.seed) : Tr("TrainCommand", "none"),
+             o.presses == 1 ? Tr("TrainCommand", "1 press") : Tr("TrainCommand", "%1 presses").arg(QString::number(o.presses)),
              QString::number(o.epochs), task.SamplesDescription());
 }
 
@@ -75,7 +75,7 @@ void Train(const TTrainOptions& options)
             epochs += slice;
             divergence.See(epochs, session.Network().GetMSE());
             if (progress)
-                Progress(Tr("train", "press %1/%2, epoch %3/%4")
+                Progress(Tr("TrainCommand", "press %1/%2, epoch %3/%4")
                              .arg(QString::number(press), QString::number(options.presses), QString::number(done),
                                   QString::number(options.epochs))
                              .toStdString());
@@ -99,17 +99,17 @@ void AddTrainCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTrainOptions>();
     CLI::App* command =
-        app.add_subcommand("train", TrS("train", "What \"学習\" does: train the 2-5-2-1 network on the 121 sums"));
-    const auto from = AddFromOption(*command, options->from, TrS("train", "Continue training the network in this file"));
-    command->add_option("--presses", options->presses, TrS("train", "How many presses"))
+        app.add_subcommand("train", TrS("TrainCommand", "What \"学習\" does: train the 2-5-2-1 network on the 121 sums"));
+    const auto from = AddFromOption(*command, options->from, TrS("TrainCommand", "Continue training the network in this file"));
+    command->add_option("--presses", options->presses, TrS("TrainCommand", "How many presses"))
         ->capture_default_str()
         ->check(AtLeast(0));
-    command->add_option("--epochs", options->epochs, TrS("train", "Epochs per press"))
+    command->add_option("--epochs", options->epochs, TrS("TrainCommand", "Epochs per press"))
         ->capture_default_str()
         ->check(AtLeast(0));
-    AddSeedOption(*command, options->seed, TrS("train", "Start from a reproducible random network"))->excludes(from);
-    AddOutputOption(*command, options->output, TrS("train", "Save the network to this file"));
-    AddPictureOption(*command, "--diagram", options->diagram, TrS("train", "Write the network's diagram to this PNG file"))
+    AddSeedOption(*command, options->seed, TrS("TrainCommand", "Start from a reproducible random network"))->excludes(from);
+    AddOutputOption(*command, options->output, TrS("TrainCommand", "Save the network to this file"));
+    AddPictureOption(*command, "--diagram", options->diagram, TrS("TrainCommand", "Write the network's diagram to this PNG file"))
         ->check(NotStandardOutput())
         ->check(EndsIn(".png"));
     AddCurveOptions(*command, options->curve, TTaskRecorder::DefaultEvery);

@@ -31,7 +31,7 @@ struct TTrainFileOptions {
 
 QString CurveTitle(const TTrainFileOptions& o, const TBroxFann& net)
 {
-    return Tr("train-file", "train-file %1 on %2: %3, at most %4 epochs, desired error %5")
+    return Tr("TrainFileCommand", "train-file %1 on %2: %3, at most %4 epochs, desired error %5")
         .arg(TitleName(o.network), TitleName(o.data),
              QString::fromStdString(TrainingAlgorithmName(net.GetTrainingAlgorithm())), QString::number(o.maxEpochs),
              QString::number(o.desiredError));
@@ -61,7 +61,7 @@ void TrainFile(const TTrainFileOptions& options)
     training.keepPoints = static_cast<bool>(curveFile);
     if (progress)
         training.onReport = [&](const TTrainingReport& r) {
-            Progress(Tr("train-file", "epoch %1/%2").arg(QString::number(r.step), QString::number(max)).toStdString());
+            Progress(Tr("TrainFileCommand", "epoch %1/%2").arg(QString::number(r.step), QString::number(max)).toStdString());
             return TNext::Continue;
         };
     const TFileTrainingResult result = TrainFromFile(*net, data, training);
@@ -79,21 +79,21 @@ void AddTrainFileCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTrainFileOptions>();
     CLI::App* command =
-        app.add_subcommand("train-file", TrS("train-file", "Train a saved network from a training-data file"));
+        app.add_subcommand("train-file", TrS("TrainFileCommand", "Train a saved network from a training-data file"));
     AddNetworkArgument(*command, options->network);
     AddDataArgument(*command, options->data);
-    AddOutputOption(*command, options->output, TrS("train-file", "Save the trained network to this file"));
-    command->add_option("--max-epochs", options->maxEpochs, TrS("train-file", "Most epochs to train"))
+    AddOutputOption(*command, options->output, TrS("TrainFileCommand", "Save the trained network to this file"));
+    command->add_option("--max-epochs", options->maxEpochs, TrS("TrainFileCommand", "Most epochs to train"))
         ->capture_default_str();
     AddDesiredErrorOption(*command, options->desiredError);
-    AddAlgorithmOption(*command, options->algorithm, TrS("train-file", "Training algorithm"));
-    command->add_option("--learning-rate", options->learningRate, TrS("train-file", "Learning rate"))
+    AddAlgorithmOption(*command, options->algorithm, TrS("TrainFileCommand", "Training algorithm"));
+    command->add_option("--learning-rate", options->learningRate, TrS("TrainFileCommand", "Learning rate"))
         ->check(FloatBetween(0, std::numeric_limits<float>::max()));
-    command->add_option("--momentum", options->momentum, TrS("train-file", "Learning momentum"))
+    command->add_option("--momentum", options->momentum, TrS("TrainFileCommand", "Learning momentum"))
         ->check(FloatBetween(0, std::numeric_limits<float>::max()));
     options->activation.Add(*command);
     command->add_flag("--scale", options->scale,
-                      TrS("train-file",
+                      TrS("TrainFileCommand",
                           "Scale the network to the data's own units, as the data file spans them; saved with the "
                           "network, so that run and test then take and give raw values"));
     AddCurveOptions(*command, options->curve, TBroxFann::EpochsBetweenReports);

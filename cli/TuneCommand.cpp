@@ -66,9 +66,9 @@ void Tune(const TTuneOptions& options)
     const bool progress = ProgressWanted();
     const QString total = QString::number(candidates.size());
     if (progress) {
-        Progress(Tr("tune", "candidates %1/%2 trained").arg(QString::number(0), total).toStdString());
+        Progress(Tr("TuneCommand", "candidates %1/%2 trained").arg(QString::number(0), total).toStdString());
         setup.ended = [&](const TTuneCandidate& c, std::size_t ended) {
-            Progress(Tr("tune", "candidates %1/%2 trained, last %3: %4")
+            Progress(Tr("TuneCommand", "candidates %1/%2 trained, last %3: %4")
                          .arg(QString::number(ended), total, QString::fromStdString(c.name),
                               QString::fromStdString(CNumber(c.mse)))
                          .toStdString());
@@ -96,9 +96,9 @@ void Tune(const TTuneOptions& options)
         const auto padded = [](const QString& word, int width) {
             return (word + QString(std::max(0, width - DisplayWidth(word)), QLatin1Char(' '))).toStdString();
         };
-        std::string table = padded(Tr("tune", "candidate"), 30) + " " +
-                            (options.test ? padded(Tr("tune", "mse"), 14) + " " + TrS("tune", "test mse")
-                                          : TrS("tune", "mse"));
+        std::string table = padded(Tr("TuneCommand", "candidate"), 30) + " " +
+                            (options.test ? padded(Tr("TuneCommand", "mse"), 14) + " " + TrS("TuneCommand", "test mse")
+                                          : TrS("TuneCommand", "mse"));
         table += '\n';
         for (const TTuneCandidate& c : candidates) {
             char line[160];
@@ -116,7 +116,7 @@ void Tune(const TTuneOptions& options)
         files.Write(*best, [&](const QString& path) { candidates.front().net->SaveToFile(path); });
     }
     if (chart) {
-        const QString title = Tr("tune", "tune on %1: %2 epochs from the same start")
+        const QString title = Tr("TuneCommand", "tune on %1: %2 epochs from the same start")
                                   .arg(TitleName(options.data), QString::number(options.epochs));
         files.Write(*chart, [&](const QString& path) { WriteCurvesChart(path, *options.chart, curves, title); });
     }
@@ -129,47 +129,47 @@ void AddTuneCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTuneOptions>();
     CLI::App* command = app.add_subcommand(
-        "tune", TrS("tune",
+        "tune", TrS("TuneCommand",
                     "Which training set-up suits this data: the same start trained with each algorithm (and hidden "
                     "function) for a fixed number of epochs, in parallel; best first"));
     AddDataArgument(*command, options->data);
-    const auto from = AddFromOption(*command, options->from, TrS("tune", "Start from this network"));
+    const auto from = AddFromOption(*command, options->from, TrS("TuneCommand", "Start from this network"));
     const auto layers =
-        command->add_option("--layers", options->layers, TrS("tune", "Or from a new network of these layer sizes"))
+        command->add_option("--layers", options->layers, TrS("TuneCommand", "Or from a new network of these layer sizes"))
             ->excludes(from)
             ->check(CLI::PositiveNumber);
     from->excludes(layers);
     AddSeedOption(*command, options->seed,
-                  TrS("tune", "Reproducible random numbers: the new network's weights and what SARPROP draws (default 1)"));
+                  TrS("TuneCommand", "Reproducible random numbers: the new network's weights and what SARPROP draws (default 1)"));
     command->add_option("--algorithms", options->algorithms,
-                        TrS("tune", "Training algorithms to try (default: all five)"))
+                        TrS("TuneCommand", "Training algorithms to try (default: all five)"))
         ->delimiter(',')
         ->transform(ChoiceOf(TrainingAlgorithms()))
         ->type_name("NAME,...");
     command->add_option("--hidden-functions", options->hidden,
-                        TrS("tune", "Hidden activation functions to try with each algorithm"))
+                        TrS("TuneCommand", "Hidden activation functions to try with each algorithm"))
         ->delimiter(',')
         ->transform(ChoiceOf(ActivationFunctions()))
         ->type_name("NAME,...");
-    command->add_option("--epochs", options->epochs, TrS("tune", "Epochs each candidate trains"))
+    command->add_option("--epochs", options->epochs, TrS("TuneCommand", "Epochs each candidate trains"))
         ->capture_default_str()
         ->check(AtLeast(1));
-    command->add_option("--curve-every", options->every, TrS("tune", "Epochs between the curves' points"))
+    command->add_option("--curve-every", options->every, TrS("TuneCommand", "Epochs between the curves' points"))
         ->capture_default_str()
         ->check(AtLeast(1));
-    command->add_option("--test", options->test, TrS("tune", "A second data file: sort by the error on it"))
+    command->add_option("--test", options->test, TrS("TuneCommand", "A second data file: sort by the error on it"))
         ->check(FileName());
-    command->add_option("--jobs", options->jobs, TrS("tune", "Candidates trained at once (default: the cores)"))
+    command->add_option("--jobs", options->jobs, TrS("TuneCommand", "Candidates trained at once (default: the cores)"))
         ->check(AtLeast(1));
     AddJsonOption(*command, options->json);
-    AddOutputOption(*command, options->output, TrS("tune", "Save the best candidate's network to this file"));
+    AddOutputOption(*command, options->output, TrS("TuneCommand", "Save the best candidate's network to this file"));
     AddPictureOption(*command, "--chart", options->chart,
-                     TrS("tune", "Chart of every candidate's learning curve (.png or .svg)"))
+                     TrS("TuneCommand", "Chart of every candidate's learning curve (.png or .svg)"))
         ->check(NotStandardOutput())
         ->check(EndsIn(".png") | EndsIn(".svg"));
     command->callback([options] {
         if (!options->from && options->layers.empty())
-            throw CLI::ValidationError(TrS("tune", "--from or --layers"), TrS("tune", "one of them is required"));
+            throw CLI::ValidationError(TrS("TuneCommand", "--from or --layers"), TrS("TuneCommand", "one of them is required"));
         Tune(*options);
     });
 }

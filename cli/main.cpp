@@ -27,7 +27,7 @@ namespace {
 
 std::string RunWithHelp()
 {
-    return TrS("tovrim-cli", "Run with --help for more information.");
+    return TrS("main", "Run with --help for more information.");
 }
 
 // The first argument that is not an option names the subcommand; CLI11 itself would only say
@@ -42,7 +42,7 @@ bool NamesUnknownSubcommand(CLI::App& app, int argc, char** argv)
         for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
             names += (names.empty() ? "" : ", ") + sub->get_name();
         std::cerr << "tovrim-cli: "
-                  << Tr("tovrim-cli", "'%1' is not a tovrim-cli command. Commands: %2")
+                  << Tr("main", "'%1' is not a tovrim-cli command. Commands: %2")
                          .arg(QString::fromStdString(DisplayName(argv[i])), QString::fromStdString(names))
                          .toStdString()
                   << "\n"
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     // Kept to the end of the run: the arguments for a hand-over, or what painting starts.
     const TPainting painting(argc, argv);
 
-    CLI::App app{TrS("tovrim-cli", "Tovrim on the terminal: train a 2-5-2-1 network to add, run, draw and tune it."),
+    CLI::App app{TrS("main", "Tovrim on the terminal: train a 2-5-2-1 network to add, run, draw and tune it."),
                  "tovrim-cli"};
     // Set before the subcommands are added, which take them over.
     UseTranslatedHelp(app);
@@ -83,8 +83,8 @@ int main(int argc, char** argv)
         return std::string(error.what()) + "\n" + RunWithHelp() + "\n";
     });
     app.set_version_flag("--version", "tovrim-cli " TOVRIM_VERSION,
-                         TrS("tovrim-cli", "Display program version information and exit"));
-    app.add_flag_callback("-q,--quiet", [] { SetQuiet(true); }, TrS("tovrim-cli", "Show no progress"));
+                         TrS("main", "Display program version information and exit"));
+    app.add_flag_callback("-q,--quiet", [] { SetQuiet(true); }, TrS("main", "Show no progress"));
     app.require_subcommand(1);
     app.fallthrough();
 

@@ -23,7 +23,7 @@ TBroxFann& TAdditionSession::Network()
 
 const TBroxFann& TAdditionSession::Existing() const
 {
-    if (!BroxFann) throw Exception(Tr("TAdditionSession", "ネットワークがありません"));
+    if (!BroxFann) throw Exception(Tr("AdditionSession", "ネットワークがありません"));
     return *BroxFann;
 }
 

@@ -24,12 +24,12 @@ TTask::TTask(TDefinition definition) : FDefinition(std::move(definition))
 
 QString TTask::Description() const
 {
-    return Tr("TTask", FDefinition.description);
+    return Tr("Task", FDefinition.description);
 }
 
 QString TTask::SamplesDescription() const
 {
-    return Tr("TTask", "%1 通りの%2").arg(QString::number(FSamples.size()), Description());
+    return Tr("Task", "%1 通りの%2").arg(QString::number(FSamples.size()), Description());
 }
 
 void TTask::CheckShape(const TBroxFann& net, const std::string& name) const
@@ -38,7 +38,7 @@ void TTask::CheckShape(const TBroxFann& net, const std::string& name) const
     if (inputs == FDefinition.layers.front() && outputs == FDefinition.layers.back()) return;
     // The name leads as it was given: a file name's bytes need not be UTF-8.
     throw Exception(name + ": " +
-                    Tr("TTask", "入力 %1・出力 %2 のネットワークです（%3には入力 %4・出力 %5 が必要です）")
+                    Tr("Task", "入力 %1・出力 %2 のネットワークです（%3には入力 %4・出力 %5 が必要です）")
                         .arg(QString::number(inputs), QString::number(outputs), Description(),
                              QString::number(FDefinition.layers.front()), QString::number(FDefinition.layers.back()))
                         .toStdString());
@@ -114,7 +114,7 @@ const TTask& AdditionTask()
                              .outputScale = 20,
                              .symbol = "+",
                              .name = "sums",
-                             .description = QT_TRANSLATE_NOOP("TTask", "足し算"),
+                             .description = QT_TRANSLATE_NOOP("Task", "足し算"),
                              .combine = [](int a, int b) { return a + b; }});
     return task;
 }

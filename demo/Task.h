@@ -45,7 +45,7 @@ public:
         std::string symbol;  // "+", as tables and titles write the operation
         std::string name;    // what the answers are called in files (a CSV column): "sums"
         // What the task is called in messages and pictures ("足し算"): marked where it is written
-        // with QT_TRANSLATE_NOOP("TTask", text), translated where it is shown.
+        // with QT_TRANSLATE_NOOP("Task", text), translated where it is shown.
         const char* description;
         int (*combine)(int a, int b);
     };

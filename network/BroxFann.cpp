@@ -21,16 +21,16 @@ namespace {
 void CheckLayerSizes(std::span<const std::uint32_t> sizes)
 {
     if (sizes.size() > std::numeric_limits<std::uint32_t>::max())
-        throw Exception(Tr("TBroxFann", "レイヤーが多すぎます"));
+        throw Exception(Tr("BroxFann", "レイヤーが多すぎます"));
     if (std::find(sizes.begin(), sizes.end(), 0u) != sizes.end())
-        throw Exception(Tr("TBroxFann", "ニューロン数が0のレイヤーは作れません"));
+        throw Exception(Tr("BroxFann", "ニューロン数が0のレイヤーは作れません"));
     std::uint64_t connections = 0;
     for (std::size_t l = 1; l < sizes.size(); ++l) {
         // Each neuron of a layer is fed by every neuron of the layer before and its bias.
         const std::uint64_t layer = (std::uint64_t{sizes[l - 1]} + 1) * sizes[l];
         connections += layer;
         if (connections > std::numeric_limits<std::uint32_t>::max())
-            throw Exception(Tr("TBroxFann", "結合数が多すぎます"));
+            throw Exception(Tr("BroxFann", "結合数が多すぎます"));
     }
 }
 
@@ -68,17 +68,17 @@ void SilenceLibraryDefaultLog()
 
 void RaiseUntrainable()
 {
-    throw Exception(Tr("TBroxFann", "学習できません: 学習に使えない活性化関数があります (FANN エラー 12)"));
+    throw Exception(Tr("BroxFann", "学習できません: 学習に使えない活性化関数があります (FANN エラー 12)"));
 }
 
 TBroxFann::TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float ConnectionRate,
                      std::optional<unsigned> seed)
 {
-    if (NeuronNumInLayer.size() < 2) throw Exception(Tr("TBroxFann", "２レイヤー以上が必要です"));
+    if (NeuronNumInLayer.size() < 2) throw Exception(Tr("BroxFann", "２レイヤー以上が必要です"));
     CheckLayerSizes(NeuronNumInLayer);
     // The library turns a negative rate into an unsigned count: some rates kill the process,
     // others give no network.
-    if (ConnectionRate < 0.0f) throw Exception(Tr("TBroxFann", "結合率が負です"));
+    if (ConnectionRate < 0.0f) throw Exception(Tr("BroxFann", "結合率が負です"));
 
     FConnectionRate = ConnectionRate;
     SilenceLibraryDefaultLog();
@@ -92,7 +92,7 @@ TBroxFann::TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float Conn
 
 TBroxFann::TBroxFann(TShortcut, std::span<const std::uint32_t> NeuronNumInLayer, std::optional<unsigned> seed)
 {
-    if (NeuronNumInLayer.size() < 2) throw Exception(Tr("TBroxFann", "２レイヤー以上が必要です"));
+    if (NeuronNumInLayer.size() < 2) throw Exception(Tr("BroxFann", "２レイヤー以上が必要です"));
     CheckLayerSizes(NeuronNumInLayer);
     FConnectionRate = 1.0f;
     SilenceLibraryDefaultLog();
@@ -102,7 +102,7 @@ TBroxFann::TBroxFann(TShortcut, std::span<const std::uint32_t> NeuronNumInLayer,
 
 void TBroxFann::Start(std::span<const std::uint32_t> NeuronNumInLayer, std::optional<unsigned> seed)
 {
-    if (!FFann) throw Exception(Tr("TBroxFann", "ネットワークを作成できません"));
+    if (!FFann) throw Exception(Tr("BroxFann", "ネットワークを作成できません"));
     FLearningRate = 0.7f;
     FLearningMomentum = 0.0f;
     FActivationFunctionHidden = TFann_activationfunc_enum::FANN_SIGMOID;
@@ -149,7 +149,7 @@ std::unique_ptr<TBroxFann> TBroxFann::Copy() const
     std::unique_ptr<TBroxFann> copy(new TBroxFann);
     SilenceLibraryDefaultLog();
     copy->FFann.reset(fann_copy(FFann.get()));
-    if (!copy->FFann) throw Exception(Tr("TBroxFann", "ネットワークを作成できません"));
+    if (!copy->FFann) throw Exception(Tr("BroxFann", "ネットワークを作成できません"));
     SilenceLibrary(copy->FFann.get());
     copy->FConnectionRate = FConnectionRate;
     copy->FLearningRate = FLearningRate;

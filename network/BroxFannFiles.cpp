@@ -23,7 +23,7 @@ namespace {
 void OpenPrivate(QTemporaryFile& file)
 {
     if (!file.open())
-        throw Exception(Tr("TBroxFann", "一時フォルダーに書き込めません: %1: %2")
+        throw Exception(Tr("BroxFannFiles", "一時フォルダーに書き込めません: %1: %2")
                             .arg(QDir::toNativeSeparators(QDir::tempPath()), file.errorString()));
 }
 
@@ -82,12 +82,12 @@ void TBroxFann::SaveToFile(const QString& FileName)
     {
         const CNumericLocale c;
         if (fann_save(FFann.get(), LibraryName(written).constData()) != 0)
-            throw Exception(Tr("TBroxFann", "一時フォルダーに書き込めません: %1")
+            throw Exception(Tr("BroxFannFiles", "一時フォルダーに書き込めません: %1")
                                 .arg(QDir::toNativeSeparators(QDir::tempPath())));
     }
     const QByteArray bytes = WithExactConnectionRate(written.readAll(), fann_get_connection_rate(FFann.get()));
     if (bytes.isEmpty())
-        throw Exception(Tr("TBroxFann", "一時ファイルを読み込めません: %1: %2")
+        throw Exception(Tr("BroxFannFiles", "一時ファイルを読み込めません: %1: %2")
                             .arg(written.fileName(), written.errorString()));
     WriteWholeFile(FileName, bytes);
 }
@@ -99,7 +99,7 @@ void TBroxFann::LoadFromFile(const QString& FileName)
     QTemporaryFile copy;
     OpenPrivate(copy);
     const auto failedCopy = [&] {
-        throw Exception(Tr("TBroxFann", "一時フォルダーに書き込めません: %1: %2")
+        throw Exception(Tr("BroxFannFiles", "一時フォルダーに書き込めません: %1: %2")
                             .arg(QDir::toNativeSeparators(QDir::tempPath()), copy.errorString()));
     };
     CheckNetworkFile(FileName, [&](std::string_view bytes) {
@@ -113,7 +113,7 @@ void TBroxFann::LoadFromFile(const QString& FileName)
         fann_set_error_log(nullptr, nullptr);
         ann.reset(fann_create_from_file(LibraryName(copy).constData()));
     }
-    if (!ann) throw Exception(Tr("TBroxFann", "ネットワークファイルを読み込めません: %1").arg(FileName));
+    if (!ann) throw Exception(Tr("BroxFannFiles", "ネットワークファイルを読み込めません: %1").arg(FileName));
     SilenceLibrary(ann.get());
     const std::uint32_t inputs = fann_get_num_input(ann.get());
     FNumOutput = fann_get_num_output(ann.get());

@@ -74,14 +74,14 @@ float FarthestInDeviations(fann_type** rows, std::uint32_t samples, std::uint32_
         }
         for (std::uint32_t i = 0; i < samples; ++i) farthest = std::max(farthest, std::abs(rows[i][k] - mean) / deviation);
     }
-    const QString kind = Tr("TBroxFann", what);
+    const QString kind = Tr("BroxFannScaling", what);
     if (!tooLarge.empty())
-        throw Exception(Tr("TBroxFann", "スケーリングできません: %1 %2 の値が大きすぎます").arg(kind, tooLarge.join(", ")));
+        throw Exception(Tr("BroxFannScaling", "スケーリングできません: %1 %2 の値が大きすぎます").arg(kind, tooLarge.join(", ")));
     if (!same.empty())
-        throw Exception(Tr("TBroxFann", "スケーリングできません: %1 %2 の値がすべて同じです").arg(kind, same.join(", ")));
+        throw Exception(Tr("BroxFannScaling", "スケーリングできません: %1 %2 の値がすべて同じです").arg(kind, same.join(", ")));
     if (!tooClose.empty())
         throw Exception(
-            Tr("TBroxFann", "スケーリングできません: %1 %2 の値は近すぎて浮動小数点数では区別できません").arg(kind, tooClose.join(", ")));
+            Tr("BroxFannScaling", "スケーリングできません: %1 %2 の値は近すぎて浮動小数点数では区別できません").arg(kind, tooClose.join(", ")));
     return farthest;
 }
 
@@ -106,12 +106,12 @@ void TBroxFann::SetScalingFromData(const TTrainingDataFile& file)
     fann_train_data* data = file.Data();
     const std::uint32_t samples = fann_length_train_data(data);
     const float input = 1.0f / FarthestInDeviations(data->input, samples, data->num_input,
-                                                      QT_TRANSLATE_NOOP("TBroxFann", "入力"));
+                                                      QT_TRANSLATE_NOOP("BroxFannScaling", "入力"));
     const float output = 1.0f / FarthestInDeviations(data->output, samples, data->num_output,
-                                                       QT_TRANSLATE_NOOP("TBroxFann", "出力"));
+                                                       QT_TRANSLATE_NOOP("BroxFannScaling", "出力"));
     const auto [low, high] = OutputRange(ann);
     const float centre = (low + high) / 2.0f, half = (high - low) / 2.0f * output;
     if (fann_set_scaling_params(ann, data, -input, input, centre - half, centre + half) != 0)
-        throw Exception(Tr("TBroxFann", "スケーリングできません"));
+        throw Exception(Tr("BroxFannScaling", "スケーリングできません"));
     StartScaling();
 }

@@ -22,7 +22,7 @@ public:
     {
         // Testing changes the library's error measure and the neurons' values: the copy takes
         // them, so the network tested stays exactly as it was.
-        if (!FAnn) throw Exception(Tr("TBroxFann", "ネットワークを作成できません"));
+        if (!FAnn) throw Exception(Tr("BroxFannTesting", "ネットワークを作成できません"));
         const std::uint32_t outputs = fann_get_num_output(FAnn.get());
         FResult.MaxError.assign(outputs, 0.0f);
         FRaw.resize(outputs);

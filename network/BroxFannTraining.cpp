@@ -121,11 +121,11 @@ void RaiseTrainingFailure(struct fann_error* errors, const std::string& logged =
         std::from_chars(logged.data() + prefix.size(), logged.data() + logged.size(), error);
     if (error == FANN_E_CANT_TRAIN_ACTIVATION) RaiseUntrainable();
     if (error == FANN_E_CANT_ALLOCATE_MEM)
-        throw Exception(Tr("TBroxFann", "学習できません: メモリが足りません (FANN エラー %1)").arg(QString::number(error)));
+        throw Exception(Tr("BroxFannTraining", "学習できません: メモリが足りません (FANN エラー %1)").arg(QString::number(error)));
     if (error != FANN_E_NO_ERROR)
-        throw Exception(Tr("TBroxFann", "学習できません: FANN エラー %1").arg(QString::number(error)));
+        throw Exception(Tr("BroxFannTraining", "学習できません: FANN エラー %1").arg(QString::number(error)));
     if (!logged.empty())
-        throw Exception(Tr("TBroxFann", "学習できません: %1")
+        throw Exception(Tr("BroxFannTraining", "学習できません: %1")
                             .arg(QString::fromStdString(logged.substr(0, logged.find('\n')))));
 }
 
@@ -207,20 +207,20 @@ void TBroxFann::CheckCascade() const
 {
     PFann ann = FFann.get();
     const auto refuse = [](const QString& why) {
-        throw Exception(Tr("TBroxFann", "カスケード学習にはショートカット型の全結合ネットワークが必要です: %1").arg(why));
+        throw Exception(Tr("BroxFannTraining", "カスケード学習にはショートカット型の全結合ネットワークが必要です: %1").arg(why));
     };
-    if (!IsShortcut()) throw Exception(Tr("TBroxFann", "カスケード学習にはショートカット型のネットワークが必要です"));
+    if (!IsShortcut()) throw Exception(Tr("BroxFannTraining", "カスケード学習にはショートカット型のネットワークが必要です"));
     // The library's cascade code adds neurons and connections by position: it is consistent only
     // with the network that it makes itself, a bias in the input layer alone and every neuron fed
     // by all neurons before its layer, in order.
     const float rate = fann_get_connection_rate(ann);
-    if (!(rate >= 1.0f)) refuse(Tr("TBroxFann", "結合率が %1 です").arg(QString::number(rate)));
+    if (!(rate >= 1.0f)) refuse(Tr("BroxFannTraining", "結合率が %1 です").arg(QString::number(rate)));
     const std::uint32_t layers = GetNumLayers();
     std::vector<std::uint32_t> neurons(layers), bias(layers);
     GetLayerArray(neurons.data());
     GetBiasArray(bias.data());
     for (std::uint32_t l = 1; l < layers; ++l)
-        if (bias[l] != 0) refuse(Tr("TBroxFann", "レイヤー %1 にバイアスニューロンがあります").arg(QString::number(l + 1)));
+        if (bias[l] != 0) refuse(Tr("BroxFannTraining", "レイヤー %1 にバイアスニューロンがあります").arg(QString::number(l + 1)));
     std::vector<TFann_Connection> connections(GetTotalConnections());
     GetConnectionArray(connections.data());
     std::size_t next = 0;
@@ -230,10 +230,10 @@ void TBroxFann::CheckCascade() const
             for (std::uint32_t from = 0; from < first; ++from, ++next)
                 if (next >= connections.size() || connections[next].to_neuron != n ||
                     connections[next].from_neuron != from)
-                    refuse(Tr("TBroxFann", "ニューロン %1 の入力が前のすべてのニューロンではありません").arg(QString::number(n)));
+                    refuse(Tr("BroxFannTraining", "ニューロン %1 の入力が前のすべてのニューロンではありません").arg(QString::number(n)));
         first += neurons[l];
     }
-    if (next != connections.size()) refuse(Tr("TBroxFann", "結合が多すぎます"));
+    if (next != connections.size()) refuse(Tr("BroxFannTraining", "結合が多すぎます"));
     // The outputs' training takes whole epochs only: the incremental and batch steps report an
     // error for every epoch.
     switch (fann_get_training_algorithm(ann)) {
@@ -241,7 +241,7 @@ void TBroxFann::CheckCascade() const
     case FANN_TRAIN_QUICKPROP:
     case FANN_TRAIN_SARPROP: break;
     default:
-        throw Exception(Tr("TBroxFann", "カスケード学習の学習アルゴリズムは rprop、quickprop、sarprop のいずれかです"));
+        throw Exception(Tr("BroxFannTraining", "カスケード学習の学習アルゴリズムは rprop、quickprop、sarprop のいずれかです"));
     }
     CheckTrainable();
     // The candidates: an empty pool installs a neuron that was never trained, and the library
@@ -250,15 +250,15 @@ void TBroxFann::CheckCascade() const
     const std::uint64_t functions = fann_get_cascade_activation_functions_count(ann);
     const std::uint64_t steepnesses = fann_get_cascade_activation_steepnesses_count(ann);
     const std::uint64_t candidates = groups * functions * steepnesses;
-    if (candidates == 0) throw Exception(Tr("TBroxFann", "カスケード学習の候補がありません (候補グループ数 %1)").arg(QString::number(groups)));
+    if (candidates == 0) throw Exception(Tr("BroxFannTraining", "カスケード学習の候補がありません (候補グループ数 %1)").arg(QString::number(groups)));
     if (candidates > MaxCascadeCandidates)
-        throw Exception(Tr("TBroxFann", "カスケード学習の候補が多すぎます: %1 (グループ %2 × 活性化関数 %3 × 急峻度 %4、最大 %5)")
+        throw Exception(Tr("BroxFannTraining", "カスケード学習の候補が多すぎます: %1 (グループ %2 × 活性化関数 %3 × 急峻度 %4、最大 %5)")
                             .arg(QString::number(candidates), QString::number(groups), QString::number(functions),
                                  QString::number(steepnesses), QString::number(MaxCascadeCandidates)));
     const fann_activationfunc_enum* candidateFunctions = fann_get_cascade_activation_functions(ann);
     for (std::uint64_t i = 0; i < functions; ++i)
         if (candidateFunctions[i] == FANN_THRESHOLD || candidateFunctions[i] == FANN_THRESHOLD_SYMMETRIC)
-            throw Exception(Tr("TBroxFann", "カスケード学習の候補の活性化関数 %1 は学習に使えません")
+            throw Exception(Tr("BroxFannTraining", "カスケード学習の候補の活性化関数 %1 は学習に使えません")
                                 .arg(QString::fromLatin1(ActivationFunctionNames()[candidateFunctions[i]])));
 }
 
@@ -297,7 +297,7 @@ struct fann_error* TBroxFann::Errors() const
 void TBroxFann::CheckData(const TTrainingDataFile& data) const
 {
     if (data.NumInput() != GetNumInput() || data.NumOutput() != GetNumOutput())
-        throw Exception(Tr("TBroxFann", "学習データの入力 %1・出力 %2 がネットワークの入力 %3・出力 %4 と合いません")
+        throw Exception(Tr("BroxFannTraining", "学習データの入力 %1・出力 %2 がネットワークの入力 %3・出力 %4 と合いません")
                             .arg(QString::number(data.NumInput()), QString::number(data.NumOutput()),
                                  QString::number(GetNumInput()), QString::number(GetNumOutput())));
 }

@@ -49,14 +49,14 @@ TFannText::TFannText(const QString& FileName, std::string What, TSink sink)
     // One open and one pass: the checked bytes are the only ones ever used, so a file that
     // changes meanwhile cannot slip anything past the checks.
     FFile.reset(FileName.isEmpty() ? nullptr : std::fopen(QFile::encodeName(FileName).constData(), "rb"));
-    if (!FFile) FailFile(TrS("TFannText", "開けません"));
+    if (!FFile) FailFile(TrS("FannText", "開けません"));
     // The handle's own size: a regular file's bounds every count in it.
     struct stat status {};
     if (fstat(fileno(FFile.get()), &status) == 0 && S_ISREG(status.st_mode)) {
         FSizeKnown = true;
         FSize = static_cast<std::uint64_t>(status.st_size);
     }
-    if (!ReadMore()) FailFile(TrS("TFannText", "空のファイルです"));
+    if (!ReadMore()) FailFile(TrS("FannText", "空のファイルです"));
 }
 
 TFannText::~TFannText() = default;
@@ -89,7 +89,7 @@ bool TFannText::ReadMore()
     if (FBuf.size() < FEnd + Chunk) FBuf.resize(FEnd + Chunk);
     const std::size_t got = std::fread(FBuf.data() + FEnd, 1, Chunk, FFile.get());
     if (got == 0) {
-        if (std::ferror(FFile.get())) FailFile(TrS("TFannText", "読み込めません"));
+        if (std::ferror(FFile.get())) FailFile(TrS("FannText", "読み込めません"));
         FEof = true;
         FSafe = std::numeric_limits<std::size_t>::max();
         return false;
@@ -97,7 +97,7 @@ bool TFannText::ReadMore()
     const char* fresh = FBuf.data() + FEnd;
     if (const void* nul = std::memchr(fresh, '\0', got))
         FailAt(FDropped + FEnd + static_cast<std::size_t>(static_cast<const char*>(nul) - fresh), "",
-               TrS("TFannText", "テキストではありません"));
+               TrS("FannText", "テキストではありません"));
     for (std::size_t i = got; i > 0; --i)
         if (IsSpace(fresh[i - 1])) {
             FSafe = FEnd + i - 1;
@@ -137,8 +137,8 @@ void TFannText::Expect(std::string_view literal, std::string_view field)
             SkipSpace();
             continue;
         }
-        if (AtEnd()) Fail(field, TrS("TFannText", "ファイルが途中で終わっています"));
-        if (FBuf[FPos] != c) Fail(field, TrS("TFannText", "見つかりません"));
+        if (AtEnd()) Fail(field, TrS("FannText", "ファイルが途中で終わっています"));
+        if (FBuf[FPos] != c) Fail(field, TrS("FannText", "見つかりません"));
         ++FPos;
     }
 }
@@ -154,36 +154,36 @@ void TFannText::SkipSpace()
 std::uint32_t TFannText::Unsigned(std::string_view field)
 {
     SkipSpace();
-    if (AtEnd()) Fail(field, TrS("TFannText", "ファイルが途中で終わっています"));
+    if (AtEnd()) Fail(field, TrS("FannText", "ファイルが途中で終わっています"));
     EnsureToken();
     FValue = FDropped + FPos;
     const char* first = FBuf.data() + FPos;
     const char* last = FBuf.data() + FEnd;
     std::uint32_t value = 0;
     const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec == std::errc::result_out_of_range) Fail(field, TrS("TFannText", "数が大きすぎます"));
-    if (ec != std::errc{}) Fail(field, TrS("TFannText", "数ではありません"));
+    if (ec == std::errc::result_out_of_range) Fail(field, TrS("FannText", "数が大きすぎます"));
+    if (ec != std::errc{}) Fail(field, TrS("FannText", "数ではありません"));
     FPos += static_cast<std::size_t>(end - first);
     return value;
 }
 
 float TFannText::Float(std::string_view field)
 {
-    const float value = ReadFloat(field, QT_TRANSLATE_NOOP("TFannText", "有限の数ではありません"));
-    if (!std::isfinite(value)) FailValue(field, TrS("TFannText", "有限の数ではありません"));
+    const float value = ReadFloat(field, QT_TRANSLATE_NOOP("FannText", "有限の数ではありません"));
+    if (!std::isfinite(value)) FailValue(field, TrS("FannText", "有限の数ではありません"));
     return value;
 }
 
 float TFannText::AnyFloat(std::string_view field)
 {
     // A value too large for a float is none that the library writes: it writes "inf".
-    return ReadFloat(field, QT_TRANSLATE_NOOP("TFannText", "範囲外の値です"));
+    return ReadFloat(field, QT_TRANSLATE_NOOP("FannText", "範囲外の値です"));
 }
 
 float TFannText::ReadFloat(std::string_view field, const char* tooLarge)
 {
     SkipSpace();
-    if (AtEnd()) Fail(field, TrS("TFannText", "ファイルが途中で終わっています"));
+    if (AtEnd()) Fail(field, TrS("FannText", "ファイルが途中で終わっています"));
     EnsureToken();
     FValue = FDropped + FPos;
     const char* first = FBuf.data() + FPos;
@@ -194,11 +194,11 @@ float TFannText::ReadFloat(std::string_view field, const char* tooLarge)
         // Out of range is also a value too close to zero; the library reads that as 0.
         double wide = 0.0;
         const auto [wideEnd, wideEc] = std::from_chars(first, last, wide);
-        if (wideEc != std::errc{} || !(std::fabs(wide) < 1.0)) Fail(field, TrS("TFannText", tooLarge));
+        if (wideEc != std::errc{} || !(std::fabs(wide) < 1.0)) Fail(field, TrS("FannText", tooLarge));
         value = 0.0f;
         end = wideEnd;
     } else if (ec != std::errc{}) {
-        Fail(field, TrS("TFannText", "数ではありません"));
+        Fail(field, TrS("FannText", "数ではありません"));
     }
     FPos += static_cast<std::size_t>(end - first);
     return value;
@@ -207,7 +207,7 @@ float TFannText::ReadFloat(std::string_view field, const char* tooLarge)
 void TFannText::ExpectEnd()
 {
     SkipSpace();
-    if (!AtEnd()) Fail("", TrS("TFannText", "最後のレコードの後に余分なデータがあります"));
+    if (!AtEnd()) Fail("", TrS("FannText", "最後のレコードの後に余分なデータがあります"));
     if (FSink && FEnd > 0) FSink(std::string_view(FBuf.data(), FEnd));
 }
 
@@ -235,7 +235,7 @@ void TFannText::FailAt(std::uint64_t pos, std::string_view field, std::string_vi
         if (FEof && at == FEnd && pos > 0 && before == '\n') --line;
     }
     std::string message = FWhat + ": " + FName + ": " +
-                          Tr("TFannText", "%1行目").arg(QString::number(line)).toStdString() + ": ";
+                          Tr("FannText", "%1行目").arg(QString::number(line)).toStdString() + ": ";
     if (!field.empty()) message.append(field).append(": ");
     throw Exception(message.append(what));
 }

@@ -41,7 +41,7 @@ private:
     {
         FText.Expect(std::string(key) + "=", key);
         const std::uint32_t value = FText.Unsigned(key);
-        if (limit != 0 && value >= limit) FText.FailValue(key, TrS("TNetworkFile", "範囲外の値です"));
+        if (limit != 0 && value >= limit) FText.FailValue(key, TrS("NetworkFile", "範囲外の値です"));
         FText.SkipSpace();
         return value;
     }
@@ -59,30 +59,30 @@ private:
     // A stream of unknown size is bounded by what arrives: nothing is sized by these counts.
     void Fits(std::uint64_t count, std::size_t minBytes, std::string_view field)
     {
-        if (FText.SizeKnown() && count > FText.Remaining() / minBytes) FText.FailValue(field, TrS("TNetworkFile", "数が大きすぎます"));
+        if (FText.SizeKnown() && count > FText.Remaining() / minBytes) FText.FailValue(field, TrS("NetworkFile", "数が大きすぎます"));
     }
 
     void LayerCount(std::uint32_t numLayers)
     {
-        if (numLayers < 2) FText.FailValue("num_layers", TrS("TNetworkFile", "２レイヤー以上が必要です"));
+        if (numLayers < 2) FText.FailValue("num_layers", TrS("NetworkFile", "２レイヤー以上が必要です"));
         Fits(numLayers, 2, "num_layers");
     }
 
     // The library never writes a rate outside 0..1, nor one that is not a number.
     void ConnectionRate(float rate)
     {
-        if (!(rate >= 0.0f && rate <= 1.0f)) FText.FailValue("connection_rate", TrS("TNetworkFile", "範囲外の値です"));
+        if (!(rate >= 0.0f && rate <= 1.0f)) FText.FailValue("connection_rate", TrS("NetworkFile", "範囲外の値です"));
     }
 
     void NetworkType(std::uint32_t type)
     {
-        if (type >= NetworkTypes) FText.FailValue("network_type", TrS("TNetworkFile", "範囲外の値です"));
+        if (type >= NetworkTypes) FText.FailValue("network_type", TrS("NetworkFile", "範囲外の値です"));
         FNetworkType = type;
     }
 
     void ActivationFunction(std::string_view field)
     {
-        if (FText.Unsigned(field) >= ActivationCodes) FText.FailValue(field, TrS("TNetworkFile", "未知の活性化関数です"));
+        if (FText.Unsigned(field) >= ActivationCodes) FText.FailValue(field, TrS("NetworkFile", "未知の活性化関数です"));
     }
 
     // Layer sizes count the bias neurons: one per layer in a layered network (the output
@@ -94,11 +94,11 @@ private:
         for (std::uint32_t l = 0; l < numLayers; ++l) {
             FSizes.push_back(FText.Unsigned("layer_sizes"));
             const std::uint32_t fewest = l == 0 || FNetworkType != Shortcut ? 2 : 1;
-            if (FSizes[l] < fewest) FText.FailValue("layer_sizes", TrS("TNetworkFile", "ニューロン数が0のレイヤーがあります"));
+            if (FSizes[l] < fewest) FText.FailValue("layer_sizes", TrS("NetworkFile", "ニューロン数が0のレイヤーがあります"));
             FTotalNeurons += FSizes[l];
         }
         FText.SkipSpace();
-        if (FTotalNeurons > UINT32_MAX) FText.FailValue("layer_sizes", TrS("TNetworkFile", "数が大きすぎます"));
+        if (FTotalNeurons > UINT32_MAX) FText.FailValue("layer_sizes", TrS("NetworkFile", "数が大きすぎます"));
         Fits(FTotalNeurons, neuronRecordBytes, "layer_sizes");
     }
 
@@ -127,15 +127,15 @@ private:
             }
             before += FSizes[l];
         }
-        if (FTotalConnections > UINT32_MAX) FText.FailValue("num_inputs", TrS("TNetworkFile", "数が大きすぎます"));
+        if (FTotalConnections > UINT32_MAX) FText.FailValue("num_inputs", TrS("NetworkFile", "数が大きすぎます"));
     }
 
     std::uint32_t Inputs(TInputLimit limit)
     {
         const std::uint32_t inputs = FText.Unsigned("num_inputs");
         if (inputs > limit.most)
-            FText.FailValue("num_inputs", limit.bias ? TrS("TNetworkFile", "バイアスニューロンに入力があります")
-                                                     : TrS("TNetworkFile", "入力数が前のレイヤーのニューロン数を超えています"));
+            FText.FailValue("num_inputs", limit.bias ? TrS("NetworkFile", "バイアスニューロンに入力があります")
+                                                     : TrS("NetworkFile", "入力数が前のレイヤーのニューロン数を超えています"));
         return inputs;
     }
 
@@ -146,7 +146,7 @@ private:
         for (std::uint64_t c = 0; c < FTotalConnections; ++c) {
             FText.Expect("(", record);
             if (FText.Unsigned("connected_to_neuron") >= FTotalNeurons)
-                FText.FailValue("connected_to_neuron", TrS("TNetworkFile", "存在しないニューロンです"));
+                FText.FailValue("connected_to_neuron", TrS("NetworkFile", "存在しないニューロンです"));
             FText.Expect(separator, record);
             FText.AnyFloat("weight");
             FText.Expect(") ", record);
@@ -169,7 +169,7 @@ void TNetworkReader::Current()
     NetworkType(Key("network_type"));
     KeyFloat("learning_momentum");
     if (Key("training_algorithm") >= TrainingCodes)
-        FText.FailValue("training_algorithm", TrS("TNetworkFile", "未知の学習アルゴリズムです"));
+        FText.FailValue("training_algorithm", TrS("NetworkFile", "未知の学習アルゴリズムです"));
     Key("train_error_function", ErrorFunctions);
     Key("train_stop_function", StopFunctions);
     for (const char* key : {"cascade_output_change_fraction", "quickprop_decay", "quickprop_mu",
@@ -188,13 +188,13 @@ void TNetworkReader::Current()
     // The library sizes both lists by their counts before reading them; an empty list is a
     // failed allocation to it.
     const std::uint32_t functions = Key("cascade_activation_functions_count");
-    if (functions == 0) FText.FailValue("cascade_activation_functions_count", TrS("TNetworkFile", "範囲外の値です"));
+    if (functions == 0) FText.FailValue("cascade_activation_functions_count", TrS("NetworkFile", "範囲外の値です"));
     Fits(functions, 2, "cascade_activation_functions_count");
     FText.Expect("cascade_activation_functions=", "cascade_activation_functions");
     for (std::uint32_t i = 0; i < functions; ++i) ActivationFunction("cascade_activation_functions");
     FText.SkipSpace();
     const std::uint32_t steepnesses = Key("cascade_activation_steepnesses_count");
-    if (steepnesses == 0) FText.FailValue("cascade_activation_steepnesses_count", TrS("TNetworkFile", "範囲外の値です"));
+    if (steepnesses == 0) FText.FailValue("cascade_activation_steepnesses_count", TrS("NetworkFile", "範囲外の値です"));
     Fits(steepnesses, 2, "cascade_activation_steepnesses_count");
     FText.Expect("cascade_activation_steepnesses=", "cascade_activation_steepnesses");
     for (std::uint32_t i = 0; i < steepnesses; ++i) FText.AnyFloat("cascade_activation_steepnesses");
@@ -206,7 +206,7 @@ void TNetworkReader::Current()
     // Optional in files of 2.0; scaling holds one value per input and per output in each list.
     if (FText.StartsWith("scale_included=")) {
         const std::uint32_t scaled = FText.Unsigned("scale_included");
-        if (scaled > 1) FText.FailValue("scale_included", TrS("TNetworkFile", "範囲外の値です"));
+        if (scaled > 1) FText.FailValue("scale_included", TrS("NetworkFile", "範囲外の値です"));
         FText.SkipSpace();
         if (scaled == 1) {
             const std::array<std::string, 8> lists{"scale_mean_in",  "scale_deviation_in",  "scale_new_min_in",
@@ -283,7 +283,7 @@ void CheckNetworkFile(const QString& FileName, const std::function<void(std::str
             }
             copy(lf);
         };
-    TFannText text(FileName, TrS("TNetworkFile", "ネットワークファイルを読み込めません"), std::move(sink));
+    TFannText text(FileName, TrS("NetworkFile", "ネットワークファイルを読み込めません"), std::move(sink));
     TNetworkReader reader(text);
 
     // The library compares the first 13 bytes and then reads on directly after them.
@@ -293,7 +293,7 @@ void CheckNetworkFile(const QString& FileName, const std::function<void(std::str
     else if (text.StartsWith("FANN_FLO_1.1\n") || text.StartsWith("FANN_FLO_1.1\r\n"))
         reader.Old();
     else
-        text.FailValue("FANN_FLO_2.1", TrS("TNetworkFile", "ネットワークファイルの形式ではありません"));
+        text.FailValue("FANN_FLO_2.1", TrS("NetworkFile", "ネットワークファイルの形式ではありません"));
     text.ExpectEnd();
     if (heldCR) copy("\r");
 }

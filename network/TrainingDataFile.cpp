@@ -22,22 +22,22 @@ THeader Header(TFannText& text, const std::uint32_t* NumInput, const std::uint32
     const std::uint32_t numData = text.Unsigned("num_data");
     const std::uint32_t numInput = text.Unsigned("num_input");
     const std::uint32_t numOutput = text.Unsigned("num_output");
-    if (numData == 0) text.FailValue("num_data", TrS("TTrainingDataFile", "サンプルがありません"));
+    if (numData == 0) text.FailValue("num_data", TrS("TrainingDataFile", "サンプルがありません"));
     if (NumInput && numInput != *NumInput)
-        text.FailValue("num_input", Tr("TTrainingDataFile", "ネットワークの入力数 %1 と合いません")
+        text.FailValue("num_input", Tr("TrainingDataFile", "ネットワークの入力数 %1 と合いません")
                                         .arg(QString::number(*NumInput))
                                         .toStdString());
     if (NumOutput && numOutput != *NumOutput)
-        text.FailValue("num_output", Tr("TTrainingDataFile", "ネットワークの出力数 %1 と合いません")
+        text.FailValue("num_output", Tr("TrainingDataFile", "ネットワークの出力数 %1 と合いません")
                                          .arg(QString::number(*NumOutput))
                                          .toStdString());
-    if (!NumInput && numInput == 0) text.FailValue("num_input", TrS("TTrainingDataFile", "入力がありません"));
-    if (!NumOutput && numOutput == 0) text.FailValue("num_output", TrS("TTrainingDataFile", "出力がありません"));
+    if (!NumInput && numInput == 0) text.FailValue("num_input", TrS("TrainingDataFile", "入力がありません"));
+    if (!NumOutput && numOutput == 0) text.FailValue("num_output", TrS("TrainingDataFile", "出力がありません"));
     // The library sizes its arrays by 32-bit products.
     const std::uint64_t inputs = std::uint64_t{numData} * numInput;
     const std::uint64_t outputs = std::uint64_t{numData} * numOutput;
     if (inputs > UINT32_MAX || outputs > UINT32_MAX)
-        text.FailValue("num_data", TrS("TTrainingDataFile", "数が大きすぎます"));
+        text.FailValue("num_data", TrS("TrainingDataFile", "数が大きすぎます"));
     return {numData, numInput, numOutput};
 }
 
@@ -46,7 +46,7 @@ THeader Header(TFannText& text, const std::uint32_t* NumInput, const std::uint32
 std::uint32_t TTrainingDataFile::ForEachSample(const QString& FileName, std::uint32_t NumInput,
                                                std::uint32_t NumOutput, const TSample& sample)
 {
-    TFannText text(FileName, TrS("TTrainingDataFile", "学習データを読み込めません"));
+    TFannText text(FileName, TrS("TrainingDataFile", "学習データを読み込めません"));
     const std::uint32_t numData = Header(text, &NumInput, &NumOutput).samples;
     std::vector<float> in(NumInput), out(NumOutput);
     for (std::uint32_t i = 0; i < numData; ++i) {
@@ -70,7 +70,7 @@ TTrainingDataFile::TTrainingDataFile(const QString& FileName)
 
 void TTrainingDataFile::Read(const QString& FileName, const std::uint32_t* NumInput, const std::uint32_t* NumOutput)
 {
-    TFannText text(FileName, TrS("TTrainingDataFile", "学習データを読み込めません"));
+    TFannText text(FileName, TrS("TrainingDataFile", "学習データを読み込めません"));
     const THeader header = Header(text, NumInput, NumOutput);
     // The values grow with what is read, so that memory follows the text and not the header's
     // counts (which a file of a few bytes, or a sparse one of gigabytes, can make as large as it
@@ -83,7 +83,7 @@ void TTrainingDataFile::Read(const QString& FileName, const std::uint32_t* NumIn
     }
     text.ExpectEnd();
     FData.reset(fann_create_train(header.samples, header.inputs, header.outputs));
-    if (!FData) text.FailFile(TrS("TTrainingDataFile", "メモリが足りません"));
+    if (!FData) text.FailFile(TrS("TrainingDataFile", "メモリが足りません"));
     // The library keeps each list in one block, the rows in order.
     if (!in.empty()) std::copy(in.begin(), in.end(), FData->input[0]);
     if (!out.empty()) std::copy(out.begin(), out.end(), FData->output[0]);
@@ -108,6 +108,6 @@ TTrainingDataFile TTrainingDataFile::Copy() const
 {
     TTrainingDataFile copy;
     copy.FData.reset(fann_duplicate_train_data(FData.get()));
-    if (!copy.FData) throw Exception(Tr("TTrainingDataFile", "メモリが足りません"));
+    if (!copy.FData) throw Exception(Tr("TrainingDataFile", "メモリが足りません"));
     return copy;
 }

@@ -1,7 +1,27 @@
 # Every translatable text of the sources has a translation in its .ts file, and the file holds no
 # text that the sources no longer have. lupdate updates a copy, so the sources stay as they are.
+# Every context is the name of the file that holds its text (network/include/tovrim/Translation.h).
 #   -D LUPDATE=<program> -D OPTIONS=<lupdate options, separated by |> -D LIST=<list file of sources>
 #   -D TS=<.ts file> -D WORK=<folder of the test's own>
+file(STRINGS ${LIST} sources)
+set(misnamed)
+foreach(source IN LISTS sources)
+  get_filename_component(base ${source} NAME_WLE)
+  file(READ ${source} text)
+  string(REGEX MATCHALL "[^A-Za-z0-9_](Tr|TrS|QT_TRANSLATE_NOOP)\\(\"[^\"]*\"" calls "${text}")
+  foreach(call IN LISTS calls)
+    string(REGEX REPLACE "^.*\\(\"([^\"]*)\"$" "\\1" context "${call}")
+    if(NOT context STREQUAL base)
+      list(APPEND misnamed "  ${source}: ${context}")
+    endif()
+  endforeach()
+endforeach()
+if(misnamed)
+  list(REMOVE_DUPLICATES misnamed)
+  list(JOIN misnamed "\n" lines)
+  message(FATAL_ERROR "contexts that are not the name of their text's file:\n${lines}")
+endif()
+
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 get_filename_component(name ${TS} NAME)

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
 <context>
+    <name>AddCommand</name>
+    <message>
+        <source>What &quot;加算&quot; does: the network&apos;s answer for A + B</source>
+        <translation>「加算」と同じ: A + B に対するネットワークの答え</translation>
+    </message>
+    <message>
+        <source>First number</source>
+        <translation>１つ目の数</translation>
+    </message>
+    <message>
+        <source>Second number</source>
+        <translation>２つ目の数</translation>
+    </message>
+</context>
+<context>
     <name>AnswerMap</name>
     <message>
         <source>%1 × output
@@ -17,94 +32,175 @@ wrong answer</source>
     </message>
 </context>
 <context>
-    <name>CLI11</name>
+    <name>Arguments</name>
     <message>
-        <source>Usage</source>
-        <translation>使い方</translation>
+        <source>Network file (- for standard input)</source>
+        <translation>ネットワークファイル（- で標準入力）</translation>
     </message>
     <message>
-        <source>OPTIONS</source>
-        <translation>オプション</translation>
+        <source>Training-data file (- for standard input)</source>
+        <translation>学習データファイル（- で標準入力）</translation>
     </message>
     <message>
-        <source>SUBCOMMAND</source>
-        <translation>サブコマンド</translation>
+        <source>Write JSON</source>
+        <translation>JSON で書く</translation>
     </message>
     <message>
-        <source>SUBCOMMANDS</source>
-        <translation>サブコマンド</translation>
+        <source>Stop at this error</source>
+        <translation>誤差がこの値になったら止める</translation>
     </message>
     <message>
-        <source>REQUIRED</source>
-        <translation>必須</translation>
+        <source>Activation function of the output layer</source>
+        <translation>出力レイヤーの活性化関数</translation>
     </message>
     <message>
-        <source>Positionals</source>
-        <translation>引数</translation>
+        <source>NET and DATA</source>
+        <translation>NET と DATA</translation>
     </message>
     <message>
-        <source>Env</source>
-        <translation>環境変数</translation>
+        <source>cannot both be - (standard input)</source>
+        <translation>両方を -（標準入力）にはできません</translation>
     </message>
     <message>
-        <source>Needs</source>
-        <translation>必要</translation>
+        <source>%1 or more</source>
+        <translation>%1 以上</translation>
     </message>
     <message>
-        <source>Excludes</source>
-        <translation>排他</translation>
+        <source>must be %1 or more</source>
+        <translation>%1 以上でなければなりません</translation>
     </message>
     <message>
-        <source>TEXT</source>
-        <translation>テキスト</translation>
+        <source>&apos;%1&apos; is out of range for a 32-bit float</source>
+        <translation>&apos;%1&apos; は 32 ビット浮動小数点数の範囲外です</translation>
     </message>
     <message>
-        <source>INT</source>
-        <translation>整数</translation>
+        <source>&apos;%1&apos; is not a number (C format: 0.5, 1e-3)</source>
+        <translation>&apos;%1&apos; は数ではありません（C の書式: 0.5、1e-3）</translation>
     </message>
     <message>
-        <source>UINT</source>
-        <translation>0 以上の整数</translation>
+        <source>must be in %1</source>
+        <translation>%1 の範囲でなければなりません</translation>
     </message>
     <message>
-        <source>FLOAT</source>
-        <translation>数</translation>
+        <source>a file name cannot be empty</source>
+        <translation>ファイル名が空です</translation>
     </message>
     <message>
-        <source>BOOLEAN</source>
-        <translation>真偽値</translation>
+        <source>the file name must end in %1</source>
+        <translation>ファイル名は %1 で終わる必要があります</translation>
     </message>
     <message>
-        <source>NAME</source>
-        <translation>名前</translation>
+        <source>FILE%1</source>
+        <translation>ファイル%1</translation>
     </message>
     <message>
-        <source>NAME,...</source>
-        <translation>名前,...</translation>
+        <source>cannot be - (standard output), which carries the results here</source>
+        <translation>-（標準出力）にはできません。ここでは標準出力に結果を書きます</translation>
     </message>
     <message>
-        <source>FILE</source>
-        <translation>ファイル</translation>
+        <source>Activation function of the hidden layers</source>
+        <translation>隠れレイヤーの活性化関数</translation>
     </message>
     <message>
-        <source>POSITIVE</source>
-        <translation>正の数</translation>
+        <source>&apos;%1&apos; is not one of %2</source>
+        <translation>&apos;%1&apos; は %2 のいずれでもありません</translation>
+    </message>
+</context>
+<context>
+    <name>CascadeCommand</name>
+    <message>
+        <source>cascade %1 on %2: %3, at most %4 neurons, desired error %5</source>
+        <translation>cascade %1、データ %2: %3、最大 %4 ニューロン、目標誤差 %5</translation>
     </message>
     <message>
-        <source>Options</source>
-        <translation>オプション</translation>
+        <source>from inputs and outputs</source>
+        <translation>入力と出力から</translation>
     </message>
     <message>
-        <source>Subcommands</source>
-        <translation>サブコマンド</translation>
+        <source>neurons %1/%2, error %3</source>
+        <translation>ニューロン %1/%2、誤差 %3</translation>
     </message>
     <message>
-        <source>) OR (</source>
-        <translation>) または (</translation>
+        <source>neurons added: %1</source>
+        <translation>追加したニューロン: %1</translation>
     </message>
     <message>
-        <source>) AND (</source>
-        <translation>) かつ (</translation>
+        <source>Grow a network while it trains: hidden neurons added one at a time, each the best of a pool of trained candidates</source>
+        <translation>学習しながらネットワークを育てる: 隠れニューロンを１つずつ、学習させた候補の中で最良のものを追加する</translation>
+    </message>
+    <message>
+        <source>Save the grown network to this file</source>
+        <translation>育てたネットワークをこのファイルに保存する</translation>
+    </message>
+    <message>
+        <source>Grow this shortcut network (default: a new one of the data&apos;s inputs and outputs, with no hidden neuron)</source>
+        <translation>このショートカット型のネットワークを育てる（既定: データの入力数と出力数で、隠れニューロンのない新しいネットワーク）</translation>
+    </message>
+    <message>
+        <source>Most hidden neurons to add</source>
+        <translation>追加する隠れニューロンの最大数</translation>
+    </message>
+    <message>
+        <source>Reproducible random weights: the new network&apos;s and the candidates&apos; (with --from, the candidates&apos;)</source>
+        <translation>再現できる乱数の重み: 新しいネットワークと候補のもの（--from では候補のもの）</translation>
+    </message>
+    <message>
+        <source>Training algorithm: rprop, quickprop or sarprop</source>
+        <translation>学習アルゴリズム: rprop、quickprop、sarprop のいずれか</translation>
+    </message>
+    <message>
+        <source>Most epochs of each training of the outputs</source>
+        <translation>出力の学習１回あたりの最大エポック数</translation>
+    </message>
+    <message>
+        <source>Most epochs of each training of the candidates</source>
+        <translation>候補の学習１回あたりの最大エポック数</translation>
+    </message>
+    <message>
+        <source>Candidate groups (each a candidate per activation function and steepness)</source>
+        <translation>候補グループの数（各グループは活性化関数と傾きごとに１つの候補）</translation>
+    </message>
+    <message>
+        <source>Scale the network to the data&apos;s own units, as in train-file</source>
+        <translation>train-file と同じく、ネットワークをデータ自身の単位にスケーリングする</translation>
+    </message>
+</context>
+<context>
+    <name>CompletionCommand</name>
+    <message>
+        <source>Write the shell completion of tovrim-cli for SHELL</source>
+        <translation>SHELL 用の tovrim-cli のシェル補完を書く</translation>
+    </message>
+    <message>
+        <source>bash, zsh or fish</source>
+        <translation>bash、zsh、fish のいずれか</translation>
+    </message>
+</context>
+<context>
+    <name>CreateCommand</name>
+    <message>
+        <source>Make a new network of the given layer sizes, input layer first</source>
+        <translation>指定したレイヤーの大きさで新しいネットワークを作る（入力レイヤーから順に）</translation>
+    </message>
+    <message>
+        <source>Neurons in each layer, input layer first (two layers or more)</source>
+        <translation>各レイヤーのニューロン数（入力レイヤーから順に、２レイヤー以上）</translation>
+    </message>
+    <message>
+        <source>Save the network to this file (- for standard output)</source>
+        <translation>ネットワークをこのファイルに保存する（- で標準出力）</translation>
+    </message>
+    <message>
+        <source>Share of the possible connections; below 1 makes a sparse network</source>
+        <translation>可能な結合のうち使う割合。1 未満で疎なネットワークになる</translation>
+    </message>
+    <message>
+        <source>Start from reproducible random weights</source>
+        <translation>再現できる乱数の重みから始める</translation>
+    </message>
+    <message>
+        <source> (default sigmoid)</source>
+        <translation>（既定: sigmoid）</translation>
     </message>
 </context>
 <context>
@@ -185,6 +281,196 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>DrawCommand</name>
+    <message>
+        <source>Write the diagram of a network as PNG</source>
+        <translation>ネットワークの図を PNG で書く</translation>
+    </message>
+    <message>
+        <source>PNG file to write (- for standard output)</source>
+        <translation>書き込む PNG ファイル（- で標準出力）</translation>
+    </message>
+</context>
+<context>
+    <name>HandOver</name>
+    <message>
+        <source>cannot start the program that draws pictures: %1: %2</source>
+        <translation>絵を描くプログラムを起動できません: %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot draw %1: tovrim-cli-pictures draws the pictures</source>
+        <translation>%1 を描けません: 絵を描くのは tovrim-cli-pictures です</translation>
+    </message>
+    <message>
+        <source>it is tovrim-cli again, which draws none</source>
+        <translation>絵を描かない tovrim-cli そのものです</translation>
+    </message>
+</context>
+<context>
+    <name>Help</name>
+    <message>
+        <source>Usage</source>
+        <translation>使い方</translation>
+    </message>
+    <message>
+        <source>OPTIONS</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>SUBCOMMAND</source>
+        <translation>サブコマンド</translation>
+    </message>
+    <message>
+        <source>SUBCOMMANDS</source>
+        <translation>サブコマンド</translation>
+    </message>
+    <message>
+        <source>REQUIRED</source>
+        <translation>必須</translation>
+    </message>
+    <message>
+        <source>Positionals</source>
+        <translation>引数</translation>
+    </message>
+    <message>
+        <source>Env</source>
+        <translation>環境変数</translation>
+    </message>
+    <message>
+        <source>Needs</source>
+        <translation>必要</translation>
+    </message>
+    <message>
+        <source>Excludes</source>
+        <translation>排他</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <source>INT</source>
+        <translation>整数</translation>
+    </message>
+    <message>
+        <source>UINT</source>
+        <translation>0 以上の整数</translation>
+    </message>
+    <message>
+        <source>FLOAT</source>
+        <translation>数</translation>
+    </message>
+    <message>
+        <source>BOOLEAN</source>
+        <translation>真偽値</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>NAME,...</source>
+        <translation>名前,...</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>POSITIVE</source>
+        <translation>正の数</translation>
+    </message>
+    <message>
+        <source>Print this help message and exit</source>
+        <translation>このヘルプを表示して終了する</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>) OR (</source>
+        <translation>) または (</translation>
+    </message>
+    <message>
+        <source>) AND (</source>
+        <translation>) かつ (</translation>
+    </message>
+    <message>
+        <source>Subcommands</source>
+        <translation>サブコマンド</translation>
+    </message>
+</context>
+<context>
+    <name>InfoCommand</name>
+    <message>
+        <source>layers: %1</source>
+        <translation>レイヤー数: %1</translation>
+    </message>
+    <message>
+        <source>  layer %1: %2 neurons, %3 bias</source>
+        <translation>  レイヤー %1: ニューロン %2、バイアス %3</translation>
+    </message>
+    <message>
+        <source>connections: %1</source>
+        <translation>結合数: %1</translation>
+    </message>
+    <message>
+        <source>network type: %1</source>
+        <translation>ネットワークの種類: %1</translation>
+    </message>
+    <message>
+        <source>training algorithm: %1</source>
+        <translation>学習アルゴリズム: %1</translation>
+    </message>
+    <message>
+        <source>scaled: yes</source>
+        <translation>スケーリング: あり</translation>
+    </message>
+    <message>
+        <source>scaled: no</source>
+        <translation>スケーリング: なし</translation>
+    </message>
+    <message>
+        <source>Layers, neurons, connections, type, training algorithm and scaling of a network</source>
+        <translation>ネットワークのレイヤー、ニューロン、結合、種類、学習アルゴリズム、スケーリング</translation>
+    </message>
+</context>
+<context>
+    <name>InputFile</name>
+    <message>
+        <source>the file name is empty</source>
+        <translation>ファイル名が空です</translation>
+    </message>
+    <message>
+        <source>cannot open: %1: %2</source>
+        <translation>開けません: %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary file: %1</source>
+        <translation>一時ファイルを作れません: %1</translation>
+    </message>
+    <message>
+        <source>cannot write to a temporary file: %1</source>
+        <translation>一時ファイルに書き込めません: %1</translation>
+    </message>
+    <message>
+        <source>cannot read standard input</source>
+        <translation>標準入力を読み込めません</translation>
+    </message>
+</context>
+<context>
+    <name>MakeDataCommand</name>
+    <message>
+        <source>Write the 121 sums as training data</source>
+        <translation>121 通りの和を学習データとして書く</translation>
+    </message>
+    <message>
+        <source>Training-data file to write (- for standard output)</source>
+        <translation>書き込む学習データファイル（- で標準出力）</translation>
+    </message>
+</context>
+<context>
     <name>OutputFiles</name>
     <message>
         <source>cannot make a temporary file: %1</source>
@@ -230,29 +516,6 @@ wrong answer</source>
         <source>cannot write: %1</source>
         <translation>書き込めません: %1</translation>
     </message>
-    <message>
-        <source>cannot open: %1: %2</source>
-        <translation>開けません: %1: %2</translation>
-    </message>
-    <message>
-        <source>cannot write to a temporary file: %1</source>
-        <translation>一時ファイルに書き込めません: %1</translation>
-    </message>
-</context>
-<context>
-    <name>PictureHandOver</name>
-    <message>
-        <source>cannot start the program that draws pictures: %1: %2</source>
-        <translation>絵を描くプログラムを起動できません: %1: %2</translation>
-    </message>
-    <message>
-        <source>cannot draw %1: tovrim-cli-pictures draws the pictures</source>
-        <translation>%1 を描けません: 絵を描くのは tovrim-cli-pictures です</translation>
-    </message>
-    <message>
-        <source>it is tovrim-cli again, which draws none</source>
-        <translation>絵を描かない tovrim-cli そのものです</translation>
-    </message>
 </context>
 <context>
     <name>Pictures</name>
@@ -262,190 +525,7 @@ wrong answer</source>
     </message>
 </context>
 <context>
-    <name>Terminal</name>
-    <message>
-        <source>cannot write to standard output</source>
-        <translation>標準出力に書き込めません</translation>
-    </message>
-</context>
-<context>
-    <name>Writers</name>
-    <message>
-        <source>tovrim-cli %1 handed the command over to tovrim-cli-pictures %2, which draws pictures only for its own version: install both of one version</source>
-        <translation>tovrim-cli %1 からコマンドを渡されましたが、tovrim-cli-pictures %2 は同じバージョンの tovrim-cli の絵しか描きません: 両方を同じバージョンでインストールしてください</translation>
-    </message>
-</context>
-<context>
-    <name>add</name>
-    <message>
-        <source>What &quot;加算&quot; does: the network&apos;s answer for A + B</source>
-        <translation>「加算」と同じ: A + B に対するネットワークの答え</translation>
-    </message>
-    <message>
-        <source>First number</source>
-        <translation>１つ目の数</translation>
-    </message>
-    <message>
-        <source>Second number</source>
-        <translation>２つ目の数</translation>
-    </message>
-</context>
-<context>
-    <name>cascade</name>
-    <message>
-        <source>neurons %1/%2, error %3</source>
-        <translation>ニューロン %1/%2、誤差 %3</translation>
-    </message>
-    <message>
-        <source>neurons added: %1</source>
-        <translation>追加したニューロン: %1</translation>
-    </message>
-    <message>
-        <source>Grow a network while it trains: hidden neurons added one at a time, each the best of a pool of trained candidates</source>
-        <translation>学習しながらネットワークを育てる: 隠れニューロンを１つずつ、学習させた候補の中で最良のものを追加する</translation>
-    </message>
-    <message>
-        <source>Save the grown network to this file</source>
-        <translation>育てたネットワークをこのファイルに保存する</translation>
-    </message>
-    <message>
-        <source>Grow this shortcut network (default: a new one of the data&apos;s inputs and outputs, with no hidden neuron)</source>
-        <translation>このショートカット型のネットワークを育てる（既定: データの入力数と出力数で、隠れニューロンのない新しいネットワーク）</translation>
-    </message>
-    <message>
-        <source>Most hidden neurons to add</source>
-        <translation>追加する隠れニューロンの最大数</translation>
-    </message>
-    <message>
-        <source>Reproducible random weights: the new network&apos;s and the candidates&apos; (with --from, the candidates&apos;)</source>
-        <translation>再現できる乱数の重み: 新しいネットワークと候補のもの（--from では候補のもの）</translation>
-    </message>
-    <message>
-        <source>Training algorithm: rprop, quickprop or sarprop</source>
-        <translation>学習アルゴリズム: rprop、quickprop、sarprop のいずれか</translation>
-    </message>
-    <message>
-        <source>Most epochs of each training of the outputs</source>
-        <translation>出力の学習１回あたりの最大エポック数</translation>
-    </message>
-    <message>
-        <source>Most epochs of each training of the candidates</source>
-        <translation>候補の学習１回あたりの最大エポック数</translation>
-    </message>
-    <message>
-        <source>Candidate groups (each a candidate per activation function and steepness)</source>
-        <translation>候補グループの数（各グループは活性化関数と傾きごとに１つの候補）</translation>
-    </message>
-    <message>
-        <source>Scale the network to the data&apos;s own units, as in train-file</source>
-        <translation>train-file と同じく、ネットワークをデータ自身の単位にスケーリングする</translation>
-    </message>
-    <message>
-        <source>cascade %1 on %2: %3, at most %4 neurons, desired error %5</source>
-        <translation>cascade %1、データ %2: %3、最大 %4 ニューロン、目標誤差 %5</translation>
-    </message>
-    <message>
-        <source>from inputs and outputs</source>
-        <translation>入力と出力から</translation>
-    </message>
-</context>
-<context>
-    <name>completion</name>
-    <message>
-        <source>Write the shell completion of tovrim-cli for SHELL</source>
-        <translation>SHELL 用の tovrim-cli のシェル補完を書く</translation>
-    </message>
-    <message>
-        <source>bash, zsh or fish</source>
-        <translation>bash、zsh、fish のいずれか</translation>
-    </message>
-</context>
-<context>
-    <name>create</name>
-    <message>
-        <source>Make a new network of the given layer sizes, input layer first</source>
-        <translation>指定したレイヤーの大きさで新しいネットワークを作る（入力レイヤーから順に）</translation>
-    </message>
-    <message>
-        <source>Neurons in each layer, input layer first (two layers or more)</source>
-        <translation>各レイヤーのニューロン数（入力レイヤーから順に、２レイヤー以上）</translation>
-    </message>
-    <message>
-        <source>Save the network to this file (- for standard output)</source>
-        <translation>ネットワークをこのファイルに保存する（- で標準出力）</translation>
-    </message>
-    <message>
-        <source>Share of the possible connections; below 1 makes a sparse network</source>
-        <translation>可能な結合のうち使う割合。1 未満で疎なネットワークになる</translation>
-    </message>
-    <message>
-        <source>Start from reproducible random weights</source>
-        <translation>再現できる乱数の重みから始める</translation>
-    </message>
-    <message>
-        <source> (default sigmoid)</source>
-        <translation>（既定: sigmoid）</translation>
-    </message>
-</context>
-<context>
-    <name>draw</name>
-    <message>
-        <source>Write the diagram of a network as PNG</source>
-        <translation>ネットワークの図を PNG で書く</translation>
-    </message>
-    <message>
-        <source>PNG file to write (- for standard output)</source>
-        <translation>書き込む PNG ファイル（- で標準出力）</translation>
-    </message>
-</context>
-<context>
-    <name>info</name>
-    <message>
-        <source>layers: %1</source>
-        <translation>レイヤー数: %1</translation>
-    </message>
-    <message>
-        <source>  layer %1: %2 neurons, %3 bias</source>
-        <translation>  レイヤー %1: ニューロン %2、バイアス %3</translation>
-    </message>
-    <message>
-        <source>connections: %1</source>
-        <translation>結合数: %1</translation>
-    </message>
-    <message>
-        <source>network type: %1</source>
-        <translation>ネットワークの種類: %1</translation>
-    </message>
-    <message>
-        <source>training algorithm: %1</source>
-        <translation>学習アルゴリズム: %1</translation>
-    </message>
-    <message>
-        <source>scaled: yes</source>
-        <translation>スケーリング: あり</translation>
-    </message>
-    <message>
-        <source>scaled: no</source>
-        <translation>スケーリング: なし</translation>
-    </message>
-    <message>
-        <source>Layers, neurons, connections, type, training algorithm and scaling of a network</source>
-        <translation>ネットワークのレイヤー、ニューロン、結合、種類、学習アルゴリズム、スケーリング</translation>
-    </message>
-</context>
-<context>
-    <name>make-data</name>
-    <message>
-        <source>Write the 121 sums as training data</source>
-        <translation>121 通りの和を学習データとして書く</translation>
-    </message>
-    <message>
-        <source>Training-data file to write (- for standard output)</source>
-        <translation>書き込む学習データファイル（- で標準出力）</translation>
-    </message>
-</context>
-<context>
-    <name>run</name>
+    <name>RunCommand</name>
     <message>
         <source>line %1: </source>
         <translation>%1 行目: </translation>
@@ -455,8 +535,16 @@ wrong answer</source>
         <translation>入力は %1 個必要ですが %2 個あります</translation>
     </message>
     <message>
+        <source>&apos;%1&apos; is out of range for a 32-bit float</source>
+        <translation>&apos;%1&apos; は 32 ビット浮動小数点数の範囲外です</translation>
+    </message>
+    <message>
         <source>&apos;%1&apos; is not a floating-point number</source>
         <translation>&apos;%1&apos; は浮動小数点数ではありません</translation>
+    </message>
+    <message>
+        <source>cannot read standard input</source>
+        <translation>標準入力を読み込めません</translation>
     </message>
     <message>
         <source>cannot be - (standard input) when the inputs come from there</source>
@@ -476,7 +564,11 @@ wrong answer</source>
     </message>
 </context>
 <context>
-    <name>table</name>
+    <name>TableCommand</name>
+    <message>
+        <source>a %1 b as the network in %2 answers</source>
+        <translation>%2 のネットワークが答える a %1 b</translation>
+    </message>
     <message>
         <source>%1/%2 correct</source>
         <translation>%1/%2 正解</translation>
@@ -493,13 +585,16 @@ wrong answer</source>
         <source>Write the answer map to this SVG file</source>
         <translation>答えのマップをこの SVG ファイルに書く</translation>
     </message>
+</context>
+<context>
+    <name>Terminal</name>
     <message>
-        <source>a %1 b as the network in %2 answers</source>
-        <translation>%2 のネットワークが答える a %1 b</translation>
+        <source>cannot write to standard output</source>
+        <translation>標準出力に書き込めません</translation>
     </message>
 </context>
 <context>
-    <name>test</name>
+    <name>TestCommand</name>
     <message>
         <source>samples: %1</source>
         <translation>サンプル数: %1</translation>
@@ -522,110 +617,23 @@ wrong answer</source>
     </message>
 </context>
 <context>
-    <name>tovrim-cli</name>
+    <name>TrainCommand</name>
     <message>
-        <source>Network file (- for standard input)</source>
-        <translation>ネットワークファイル（- で標準入力）</translation>
+        <source>train %1, seed %2: %3 × %4 epochs over %5</source>
+        <translation>train %1、シード %2: %5で %3 × %4 エポック</translation>
     </message>
     <message>
-        <source>NET and DATA</source>
-        <translation>NET と DATA</translation>
+        <source>none</source>
+        <translation>なし</translation>
     </message>
     <message>
-        <source>cannot both be - (standard input)</source>
-        <translation>両方を -（標準入力）にはできません</translation>
+        <source>1 press</source>
+        <translation>1 回</translation>
     </message>
     <message>
-        <source>%1 or more</source>
-        <translation>%1 以上</translation>
+        <source>%1 presses</source>
+        <translation>%1 回</translation>
     </message>
-    <message>
-        <source>must be %1 or more</source>
-        <translation>%1 以上でなければなりません</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is out of range for a 32-bit float</source>
-        <translation>&apos;%1&apos; は 32 ビット浮動小数点数の範囲外です</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not a number (C format: 0.5, 1e-3)</source>
-        <translation>&apos;%1&apos; は数ではありません（C の書式: 0.5、1e-3）</translation>
-    </message>
-    <message>
-        <source>must be in %1</source>
-        <translation>%1 の範囲でなければなりません</translation>
-    </message>
-    <message>
-        <source>a file name cannot be empty</source>
-        <translation>ファイル名が空です</translation>
-    </message>
-    <message>
-        <source>the file name must end in %1</source>
-        <translation>ファイル名は %1 で終わる必要があります</translation>
-    </message>
-    <message>
-        <source>FILE%1</source>
-        <translation>ファイル%1</translation>
-    </message>
-    <message>
-        <source>cannot be - (standard output), which carries the results here</source>
-        <translation>-（標準出力）にはできません。ここでは標準出力に結果を書きます</translation>
-    </message>
-    <message>
-        <source>Activation function of the hidden layers</source>
-        <translation>隠れレイヤーの活性化関数</translation>
-    </message>
-    <message>
-        <source>Activation function of the output layer</source>
-        <translation>出力レイヤーの活性化関数</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not one of %2</source>
-        <translation>&apos;%1&apos; は %2 のいずれでもありません</translation>
-    </message>
-    <message>
-        <source>Training-data file (- for standard input)</source>
-        <translation>学習データファイル（- で標準入力）</translation>
-    </message>
-    <message>
-        <source>Stop at this error</source>
-        <translation>誤差がこの値になったら止める</translation>
-    </message>
-    <message>
-        <source>Write JSON</source>
-        <translation>JSON で書く</translation>
-    </message>
-    <message>
-        <source>Run with --help for more information.</source>
-        <translation>詳しくは --help を付けて実行してください。</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not a tovrim-cli command. Commands: %2</source>
-        <translation>&apos;%1&apos; は tovrim-cli のコマンドではありません。コマンド: %2</translation>
-    </message>
-    <message>
-        <source>Tovrim on the terminal: train a 2-5-2-1 network to add, run, draw and tune it.</source>
-        <translation>端末の Tovrim: 2-5-2-1 のネットワークに足し算を学習させ、実行し、図にし、調整する。</translation>
-    </message>
-    <message>
-        <source>Print this help message and exit</source>
-        <translation>このヘルプを表示して終了する</translation>
-    </message>
-    <message>
-        <source>Display program version information and exit</source>
-        <translation>プログラムのバージョンを表示して終了する</translation>
-    </message>
-    <message>
-        <source>Show no progress</source>
-        <translation>進み具合を表示しない</translation>
-    </message>
-    <message>
-        <source>cannot read standard input</source>
-        <translation>標準入力を読み込めません</translation>
-    </message>
-</context>
-<context>
-    <name>train</name>
     <message>
         <source>press %1/%2, epoch %3/%4</source>
         <translation>%1/%2 回目、エポック %3/%4</translation>
@@ -658,25 +666,13 @@ wrong answer</source>
         <source>Write the network&apos;s diagram to this PNG file</source>
         <translation>ネットワークの図をこの PNG ファイルに書く</translation>
     </message>
-    <message>
-        <source>train %1, seed %2: %3 × %4 epochs over %5</source>
-        <translation>train %1、シード %2: %5で %3 × %4 エポック</translation>
-    </message>
-    <message>
-        <source>none</source>
-        <translation>なし</translation>
-    </message>
-    <message>
-        <source>1 press</source>
-        <translation>1 回</translation>
-    </message>
-    <message>
-        <source>%1 presses</source>
-        <translation>%1 回</translation>
-    </message>
 </context>
 <context>
-    <name>train-file</name>
+    <name>TrainFileCommand</name>
+    <message>
+        <source>train-file %1 on %2: %3, at most %4 epochs, desired error %5</source>
+        <translation>train-file %1、データ %2: %3、最大 %4 エポック、目標誤差 %5</translation>
+    </message>
     <message>
         <source>epoch %1/%2</source>
         <translation>エポック %1/%2</translation>
@@ -709,13 +705,9 @@ wrong answer</source>
         <source>Scale the network to the data&apos;s own units, as the data file spans them; saved with the network, so that run and test then take and give raw values</source>
         <translation>ネットワークを、データファイルの値の範囲に合わせてデータ自身の単位にスケーリングする。ネットワークと一緒に保存されるので、run と test はそのままの値を受け取り、返す</translation>
     </message>
-    <message>
-        <source>train-file %1 on %2: %3, at most %4 epochs, desired error %5</source>
-        <translation>train-file %1、データ %2: %3、最大 %4 エポック、目標誤差 %5</translation>
-    </message>
 </context>
 <context>
-    <name>tune</name>
+    <name>TuneCommand</name>
     <message>
         <source>candidates %1/%2 trained</source>
         <translation>候補 %1/%2 を学習済み</translation>
@@ -735,6 +727,10 @@ wrong answer</source>
     <message>
         <source>test mse</source>
         <translation>テストの平均二乗誤差</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs from the same start</source>
+        <translation>tune、データ %1: 同じ初期状態から %2 エポック</translation>
     </message>
     <message>
         <source>Which training set-up suits this data: the same start trained with each algorithm (and hidden function) for a fixed number of epochs, in parallel; best first</source>
@@ -792,9 +788,35 @@ wrong answer</source>
         <source>one of them is required</source>
         <translation>どちらかが必要です</translation>
     </message>
+</context>
+<context>
+    <name>Writers</name>
     <message>
-        <source>tune on %1: %2 epochs from the same start</source>
-        <translation>tune、データ %1: 同じ初期状態から %2 エポック</translation>
+        <source>tovrim-cli %1 handed the command over to tovrim-cli-pictures %2, which draws pictures only for its own version: install both of one version</source>
+        <translation>tovrim-cli %1 からコマンドを渡されましたが、tovrim-cli-pictures %2 は同じバージョンの tovrim-cli の絵しか描きません: 両方を同じバージョンでインストールしてください</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Run with --help for more information.</source>
+        <translation>詳しくは --help を付けて実行してください。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a tovrim-cli command. Commands: %2</source>
+        <translation>&apos;%1&apos; は tovrim-cli のコマンドではありません。コマンド: %2</translation>
+    </message>
+    <message>
+        <source>Tovrim on the terminal: train a 2-5-2-1 network to add, run, draw and tune it.</source>
+        <translation>端末の Tovrim: 2-5-2-1 のネットワークに足し算を学習させ、実行し、図にし、調整する。</translation>
+    </message>
+    <message>
+        <source>Display program version information and exit</source>
+        <translation>プログラムのバージョンを表示して終了する</translation>
+    </message>
+    <message>
+        <source>Show no progress</source>
+        <translation>進み具合を表示しない</translation>
     </message>
 </context>
 </TS>

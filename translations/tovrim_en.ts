@@ -2,59 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
-    <name>Errors</name>
-    <message>
-        <source>範囲チェックエラー</source>
-        <translation>range check error</translation>
-    </message>
-    <message>
-        <source>範囲チェックエラー: %1</source>
-        <translation>range check error: %1</translation>
-    </message>
-    <message>
-        <source>整数のオーバーフロー</source>
-        <translation>integer overflow</translation>
-    </message>
-    <message>
-        <source>整数のオーバーフロー: %1</source>
-        <translation>integer overflow: %1</translation>
-    </message>
-</context>
-<context>
-    <name>NeuronBmp</name>
-    <message>
-        <source>図が大きすぎます: %1 × %2 ピクセル（上限 各辺 %3 ピクセル、計 %4 ピクセル）</source>
-        <translation>the diagram is too large: %1 × %2 pixels (at most %3 pixels a side and %4 pixels in all)</translation>
-    </message>
-    <message>
-        <source>結合 %1（ニューロン %2 → %3）の重み %4</source>
-        <translation>the weight %4 of connection %1 (neuron %2 → %3)</translation>
-    </message>
-    <message>
-        <source>図を作れません: メモリが足りません</source>
-        <translation>cannot make the diagram: out of memory</translation>
-    </message>
-</context>
-<context>
-    <name>NumberTexts</name>
-    <message>
-        <source>&apos;%1&apos; は浮動小数点数ではありません</source>
-        <translation>&apos;%1&apos; is not a floating-point number</translation>
-    </message>
-</context>
-<context>
-    <name>TAdditionSession</name>
+    <name>AdditionSession</name>
     <message>
         <source>ネットワークがありません</source>
         <translation>there is no network</translation>
     </message>
 </context>
 <context>
-    <name>TBroxFann</name>
-    <message>
-        <source>学習できません: 学習に使えない活性化関数があります (FANN エラー 12)</source>
-        <translation>cannot train: the network has an activation function that cannot be trained (FANN error 12)</translation>
-    </message>
+    <name>BroxFann</name>
     <message>
         <source>レイヤーが多すぎます</source>
         <translation>too many layers</translation>
@@ -68,24 +23,8 @@
         <translation>too many connections</translation>
     </message>
     <message>
-        <source>一時フォルダーに書き込めません: %1: %2</source>
-        <translation>cannot write to the temporary folder: %1: %2</translation>
-    </message>
-    <message>
-        <source>スケーリングできません: %1 %2 の値が大きすぎます</source>
-        <translation>cannot scale: the values of %1 %2 are too large</translation>
-    </message>
-    <message>
-        <source>スケーリングできません: %1 %2 の値がすべて同じです</source>
-        <translation>cannot scale: the values of %1 %2 are all the same</translation>
-    </message>
-    <message>
-        <source>学習できません: FANN エラー %1</source>
-        <translation>cannot train: FANN error %1</translation>
-    </message>
-    <message>
-        <source>学習できません: %1</source>
-        <translation>cannot train: %1</translation>
+        <source>学習できません: 学習に使えない活性化関数があります (FANN エラー 12)</source>
+        <translation>cannot train: the network has an activation function that cannot be trained (FANN error 12)</translation>
     </message>
     <message>
         <source>２レイヤー以上が必要です</source>
@@ -99,25 +38,12 @@
         <source>ネットワークを作成できません</source>
         <translation>cannot create the network</translation>
     </message>
+</context>
+<context>
+    <name>BroxFannFiles</name>
     <message>
-        <source>カスケード学習にはショートカット型のネットワークが必要です</source>
-        <translation>cascade training needs a shortcut network</translation>
-    </message>
-    <message>
-        <source>カスケード学習の学習アルゴリズムは rprop、quickprop、sarprop のいずれかです</source>
-        <translation>the training algorithm for cascade training must be rprop, quickprop or sarprop</translation>
-    </message>
-    <message>
-        <source>入力</source>
-        <translation>input</translation>
-    </message>
-    <message>
-        <source>出力</source>
-        <translation>output</translation>
-    </message>
-    <message>
-        <source>スケーリングできません</source>
-        <translation>cannot scale</translation>
+        <source>一時フォルダーに書き込めません: %1: %2</source>
+        <translation>cannot write to the temporary folder: %1: %2</translation>
     </message>
     <message>
         <source>一時フォルダーに書き込めません: %1</source>
@@ -131,17 +57,62 @@
         <source>ネットワークファイルを読み込めません: %1</source>
         <translation>cannot read the network file: %1</translation>
     </message>
+</context>
+<context>
+    <name>BroxFannScaling</name>
+    <message>
+        <source>スケーリングできません: %1 %2 の値が大きすぎます</source>
+        <translation>cannot scale: the values of %1 %2 are too large</translation>
+    </message>
+    <message>
+        <source>スケーリングできません: %1 %2 の値がすべて同じです</source>
+        <translation>cannot scale: the values of %1 %2 are all the same</translation>
+    </message>
     <message>
         <source>スケーリングできません: %1 %2 の値は近すぎて浮動小数点数では区別できません</source>
         <translation>cannot scale: the values of %1 %2 are too close together for a float to tell apart</translation>
     </message>
     <message>
+        <source>入力</source>
+        <translation>input</translation>
+    </message>
+    <message>
+        <source>出力</source>
+        <translation>output</translation>
+    </message>
+    <message>
+        <source>スケーリングできません</source>
+        <translation>cannot scale</translation>
+    </message>
+</context>
+<context>
+    <name>BroxFannTesting</name>
+    <message>
+        <source>ネットワークを作成できません</source>
+        <translation>cannot create the network</translation>
+    </message>
+</context>
+<context>
+    <name>BroxFannTraining</name>
+    <message>
         <source>学習できません: メモリが足りません (FANN エラー %1)</source>
         <translation>cannot train: out of memory (FANN error %1)</translation>
     </message>
     <message>
+        <source>学習できません: FANN エラー %1</source>
+        <translation>cannot train: FANN error %1</translation>
+    </message>
+    <message>
+        <source>学習できません: %1</source>
+        <translation>cannot train: %1</translation>
+    </message>
+    <message>
         <source>カスケード学習にはショートカット型の全結合ネットワークが必要です: %1</source>
         <translation>cascade training needs a fully connected shortcut network: %1</translation>
+    </message>
+    <message>
+        <source>カスケード学習にはショートカット型のネットワークが必要です</source>
+        <translation>cascade training needs a shortcut network</translation>
     </message>
     <message>
         <source>結合率が %1 です</source>
@@ -158,6 +129,10 @@
     <message>
         <source>結合が多すぎます</source>
         <translation>it has too many connections</translation>
+    </message>
+    <message>
+        <source>カスケード学習の学習アルゴリズムは rprop、quickprop、sarprop のいずれかです</source>
+        <translation>the training algorithm for cascade training must be rprop, quickprop or sarprop</translation>
     </message>
     <message>
         <source>カスケード学習の候補がありません (候補グループ数 %1)</source>
@@ -177,7 +152,26 @@
     </message>
 </context>
 <context>
-    <name>TFannText</name>
+    <name>Errors</name>
+    <message>
+        <source>範囲チェックエラー</source>
+        <translation>range check error</translation>
+    </message>
+    <message>
+        <source>範囲チェックエラー: %1</source>
+        <translation>range check error: %1</translation>
+    </message>
+    <message>
+        <source>整数のオーバーフロー</source>
+        <translation>integer overflow</translation>
+    </message>
+    <message>
+        <source>整数のオーバーフロー: %1</source>
+        <translation>integer overflow: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FannText</name>
     <message>
         <source>開けません</source>
         <translation>cannot open</translation>
@@ -228,7 +222,7 @@
     </message>
 </context>
 <context>
-    <name>TNetworkFile</name>
+    <name>NetworkFile</name>
     <message>
         <source>範囲外の値です</source>
         <translation>the value is out of range</translation>
@@ -250,6 +244,10 @@
         <translation>a layer has 0 neurons</translation>
     </message>
     <message>
+        <source>バイアスニューロンに入力があります</source>
+        <translation>a bias neuron has inputs</translation>
+    </message>
+    <message>
         <source>入力数が前のレイヤーのニューロン数を超えています</source>
         <translation>more inputs than the layer before has neurons</translation>
     </message>
@@ -269,28 +267,46 @@
         <source>ネットワークファイルの形式ではありません</source>
         <translation>not in the network file format</translation>
     </message>
+</context>
+<context>
+    <name>NeuronBmp</name>
     <message>
-        <source>バイアスニューロンに入力があります</source>
-        <translation>a bias neuron has inputs</translation>
+        <source>図が大きすぎます: %1 × %2 ピクセル（上限 各辺 %3 ピクセル、計 %4 ピクセル）</source>
+        <translation>the diagram is too large: %1 × %2 pixels (at most %3 pixels a side and %4 pixels in all)</translation>
+    </message>
+    <message>
+        <source>結合 %1（ニューロン %2 → %3）の重み %4</source>
+        <translation>the weight %4 of connection %1 (neuron %2 → %3)</translation>
+    </message>
+    <message>
+        <source>図を作れません: メモリが足りません</source>
+        <translation>cannot make the diagram: out of memory</translation>
     </message>
 </context>
 <context>
-    <name>TTask</name>
+    <name>NumberTexts</name>
+    <message>
+        <source>&apos;%1&apos; は浮動小数点数ではありません</source>
+        <translation>&apos;%1&apos; is not a floating-point number</translation>
+    </message>
+</context>
+<context>
+    <name>Task</name>
     <message>
         <source>%1 通りの%2</source>
         <translation>the %1 %2</translation>
     </message>
     <message>
-        <source>足し算</source>
-        <translation>sums</translation>
-    </message>
-    <message>
         <source>入力 %1・出力 %2 のネットワークです（%3には入力 %4・出力 %5 が必要です）</source>
         <translation>the network&apos;s inputs and outputs are %1 and %2 (%3 need %4 and %5)</translation>
     </message>
+    <message>
+        <source>足し算</source>
+        <translation>sums</translation>
+    </message>
 </context>
 <context>
-    <name>TTrainingDataFile</name>
+    <name>TrainingDataFile</name>
     <message>
         <source>サンプルがありません</source>
         <translation>no samples</translation>
@@ -304,6 +320,14 @@
         <translation>does not match the network&apos;s number of outputs, %1</translation>
     </message>
     <message>
+        <source>入力がありません</source>
+        <translation>there are no inputs</translation>
+    </message>
+    <message>
+        <source>出力がありません</source>
+        <translation>there are no outputs</translation>
+    </message>
+    <message>
         <source>数が大きすぎます</source>
         <translation>the number is too large</translation>
     </message>
@@ -314,14 +338,6 @@
     <message>
         <source>メモリが足りません</source>
         <translation>out of memory</translation>
-    </message>
-    <message>
-        <source>入力がありません</source>
-        <translation>there are no inputs</translation>
-    </message>
-    <message>
-        <source>出力がありません</source>
-        <translation>there are no outputs</translation>
     </message>
 </context>
 <context>

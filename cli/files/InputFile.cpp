@@ -26,7 +26,7 @@ struct TInputFile::TSpool {
 
 TInputFile::TInputFile(const std::string& argument)
 {
-    if (argument.empty()) throw Exception(Tr("OutputFiles", "the file name is empty"));
+    if (argument.empty()) throw Exception(Tr("InputFile", "the file name is empty"));
     if (argument != "-") {
         FPath = FileArgument(argument);
 #ifdef __linux__
@@ -35,7 +35,7 @@ TInputFile::TInputFile(const std::string& argument)
             FDescriptor = ::open(argument.c_str(), O_RDONLY | O_CLOEXEC);
             if (FDescriptor < 0) {
                 const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-                throw Exception(Tr("OutputFiles", "cannot open: %1: %2").arg(QString::fromStdString(FShown), reason));
+                throw Exception(Tr("InputFile", "cannot open: %1: %2").arg(QString::fromStdString(FShown), reason));
             }
             FPath = QStringLiteral("/proc/self/fd/%1").arg(FDescriptor);
         }
@@ -46,14 +46,14 @@ TInputFile::TInputFile(const std::string& argument)
     // The program's own file, named as such, removed like the outputs' temporary files.
     FSpool->file.setFileTemplate(QDir::tempPath() + QStringLiteral("/tovrim-cli-stdin.XXXXXX"));
     if (!FSpool->file.open())
-        throw Exception(Tr("OutputFiles", "cannot make a temporary file: %1").arg(FSpool->file.errorString()));
+        throw Exception(Tr("InputFile", "cannot make a temporary file: %1").arg(FSpool->file.errorString()));
     FSpool->registered.emplace(FSpool->file.fileName());
     std::vector<char> buffer(1 << 16);
     std::size_t read;
     while ((read = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0)
         if (FSpool->file.write(buffer.data(), static_cast<qint64>(read)) != static_cast<qint64>(read))
-            throw Exception(Tr("OutputFiles", "cannot write to a temporary file: %1").arg(FSpool->file.errorString()));
-    if (std::ferror(stdin)) throw Exception(Tr("tovrim-cli", "cannot read standard input"));
+            throw Exception(Tr("InputFile", "cannot write to a temporary file: %1").arg(FSpool->file.errorString()));
+    if (std::ferror(stdin)) throw Exception(Tr("InputFile", "cannot read standard input"));
     FSpool->file.close();
     FPath = FSpool->file.fileName();
 }

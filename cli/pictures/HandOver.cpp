@@ -45,12 +45,12 @@ QString PicturesProgram()
 
 QString CannotStart(const QString& program, const QString& reason)
 {
-    return Tr("PictureHandOver", "cannot start the program that draws pictures: %1: %2").arg(program, reason);
+    return Tr("HandOver", "cannot start the program that draws pictures: %1: %2").arg(program, reason);
 }
 
 [[noreturn]] void DrawsNoPictures(const std::string& target)
 {
-    throw Exception(Tr("PictureHandOver", "cannot draw %1: tovrim-cli-pictures draws the pictures")
+    throw Exception(Tr("HandOver", "cannot draw %1: tovrim-cli-pictures draws the pictures")
                         .arg(QString::fromStdString(target)));
 }
 
@@ -71,7 +71,7 @@ void PicturesNeeded()
     // Started by a hand-over itself: the program that draws pictures leads back to this one,
     // which would hand the command over again, for ever.
     if (qEnvironmentVariableIsSet(HandOverVariable))
-        throw Exception(CannotStart(program, Tr("PictureHandOver", "it is tovrim-cli again, which draws none")));
+        throw Exception(CannotStart(program, Tr("HandOver", "it is tovrim-cli again, which draws none")));
     qputenv(HandOverVariable, TOVRIM_VERSION);
     const QByteArray path = QFile::encodeName(program);
     std::fflush(stdout);

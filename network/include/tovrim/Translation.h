@@ -11,6 +11,12 @@
 // of a text's values to one arg() call, so that a value holding "%2" is not read as one.
 // lupdate finds the texts with -tr-function-alias translate+=Tr,translate+=TrS, and
 // QT_TRANSLATE_NOOP(context, text) where a text is chosen before it is translated.
+//
+// A text's context is the name of the file that holds it, without folder or extension
+// ("BroxFannTraining" in network/BroxFannTraining.cpp, "TrainCommand" in cli/TrainCommand.cpp);
+// a text chosen before it is translated is marked and translated in one file. So a translator
+// finds every text by where it is made, and a text moved to another file is translated there
+// anew. The Translations tests check the rule.
 
 #include <QString>
 #include <QtGlobal>
