@@ -110,13 +110,15 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
 
     std::vector<QLineSeries*> errorSeries;
     if (checked) {
-        errorSeries.push_back(ErrorSeries(points, Tr("CurveChart", "error since creation (as the window shows it)"), false));
+        errorSeries.push_back(
+            ErrorSeries(points, Tr("CurveChart", "error since creation (as the window shows it)"), false));
         errorSeries.push_back(
             ErrorSeries(points, Tr("CurveChart", "error over %1 now").arg(task->SamplesDescription()), true));
     } else {
-        errorSeries.push_back(ErrorSeries(
-            points, cascade ? Tr("CurveChart", "error after the outputs' training") : Tr("CurveChart", "error of the epoch"),
-            false));
+        errorSeries.push_back(ErrorSeries(points,
+                                          cascade ? Tr("CurveChart", "error after the outputs' training")
+                                                  : Tr("CurveChart", "error of the epoch"),
+                                          false));
     }
     const auto [low, high] = DecadesAround(errorSeries);
     axes.errors->setRange(low, high);
@@ -126,8 +128,9 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
     });
     if (diverged != points.end()) {
         auto* marker = new QLineSeries;
-        marker->setName((cascade ? Tr("CurveChart", "diverged with %1 neurons added") : Tr("CurveChart", "diverged by epoch %1"))
-                            .arg(QString::number(diverged->epoch)));
+        marker->setName(
+            (cascade ? Tr("CurveChart", "diverged with %1 neurons added") : Tr("CurveChart", "diverged by epoch %1"))
+                .arg(QString::number(diverged->epoch)));
         marker->setPen(QPen(Qt::red, 2, Qt::DashLine));
         marker->append(static_cast<double>(diverged->epoch), low);
         marker->append(static_cast<double>(diverged->epoch), high);

@@ -10,7 +10,8 @@
 
 CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const std::string& description)
 {
-    const std::string shown = description.empty() ? TrS("Arguments", "Network file (- for standard input)") : description;
+    const std::string shown =
+        description.empty() ? TrS("Arguments", "Network file (- for standard input)") : description;
     return command.add_option("NET", network, shown)
         ->required()
         ->check(FileName());
@@ -79,7 +80,8 @@ CLI::Option* AddOutputFunctionOption(CLI::App& command, std::optional<TFann_acti
                                      const std::string& defaults)
 {
     return command
-        .add_option("--output-function", function, TrS("Arguments", "Activation function of the output layer") + defaults)
+        .add_option("--output-function", function,
+                    TrS("Arguments", "Activation function of the output layer") + defaults)
         ->transform(ChoiceOf(ActivationFunctions()))
         ->type_name("NAME");
 }
@@ -92,7 +94,8 @@ std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)
 
 TTrainingDataFile LoadData(const TInputFile& file, const TBroxFann& net)
 {
-    return file.Use([&](const QString& path) { return TTrainingDataFile(path, net.GetNumInput(), net.GetNumOutput()); });
+    return file.Use(
+        [&](const QString& path) { return TTrainingDataFile(path, net.GetNumInput(), net.GetNumOutput()); });
 }
 
 TTrainingDataFile LoadData(const TInputFile& file)

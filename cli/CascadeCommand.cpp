@@ -94,8 +94,9 @@ void AddCascadeCommand(CLI::App& app)
 {
     auto options = std::make_shared<TCascadeOptions>();
     CLI::App* command = app.add_subcommand(
-        "cascade", TrS("CascadeCommand", "Grow a network while it trains: hidden neurons added one at a time, each the best "
-                                  "of a pool of trained candidates"));
+        "cascade",
+        TrS("CascadeCommand", "Grow a network while it trains: hidden neurons added one at a time, each the best "
+                              "of a pool of trained candidates"));
     AddDataArgument(*command, options->data);
     AddOutputOption(*command, options->output, TrS("CascadeCommand", "Save the grown network to this file"));
     AddFromOption(*command, options->from,
@@ -109,15 +110,17 @@ void AddCascadeCommand(CLI::App& app)
                   TrS("CascadeCommand",
                       "Reproducible random weights: the new network's and the candidates' (with --from, the "
                       "candidates')"));
-    AddAlgorithmOption(*command, options->algorithm, TrS("CascadeCommand", "Training algorithm: rprop, quickprop or sarprop"));
+    AddAlgorithmOption(*command, options->algorithm,
+                       TrS("CascadeCommand", "Training algorithm: rprop, quickprop or sarprop"));
     command->add_option("--max-out-epochs", options->maxOutEpochs,
                         TrS("CascadeCommand", "Most epochs of each training of the outputs"))
         ->check(AtLeast(1));
     command->add_option("--max-candidate-epochs", options->maxCandEpochs,
                         TrS("CascadeCommand", "Most epochs of each training of the candidates"))
         ->check(AtLeast(1));
-    command->add_option("--candidate-groups", options->candidateGroups,
-                        TrS("CascadeCommand", "Candidate groups (each a candidate per activation function and steepness)"))
+    command
+        ->add_option("--candidate-groups", options->candidateGroups,
+                     TrS("CascadeCommand", "Candidate groups (each a candidate per activation function and steepness)"))
         ->check(AtLeast(1));
     // The hidden neurons' functions are the candidates' own: the best candidate brings its function.
     AddOutputFunctionOption(*command, options->outputFunction);

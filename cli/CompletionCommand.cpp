@@ -220,8 +220,8 @@ void Completion(CLI::App& app, const TCompletionOptions& options)
 void AddCompletionCommand(CLI::App& app)
 {
     auto options = std::make_shared<TCompletionOptions>();
-    CLI::App* command =
-        app.add_subcommand("completion", TrS("CompletionCommand", "Write the shell completion of tovrim-cli for SHELL"));
+    CLI::App* command = app.add_subcommand(
+        "completion", TrS("CompletionCommand", "Write the shell completion of tovrim-cli for SHELL"));
     command->add_option("SHELL", options->shell, TrS("CompletionCommand", "bash, zsh or fish"))
         ->required()
         ->check(CLI::IsMember({"bash", "zsh", "fish"}));

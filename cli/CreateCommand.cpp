@@ -42,7 +42,8 @@ void AddCreateCommand(CLI::App& app)
         ->required()
         ->expected(2, -1)
         ->check(AtLeast(1));
-    AddOutputOption(*command, options->output, TrS("CreateCommand", "Save the network to this file (- for standard output)"),
+    AddOutputOption(*command, options->output,
+                    TrS("CreateCommand", "Save the network to this file (- for standard output)"),
                     TStandardOutput::Allowed);
     command->add_option("--connection-rate", options->connectionRate,
                         TrS("CreateCommand", "Share of the possible connections; below 1 makes a sparse network"))

@@ -29,7 +29,9 @@ void AddMakeDataCommand(CLI::App& app)
 {
     auto options = std::make_shared<TMakeDataOptions>();
     CLI::App* command = app.add_subcommand("make-data", TrS("MakeDataCommand", "Write the 121 sums as training data"));
-    command->add_option("OUT", options->output, TrS("MakeDataCommand", "Training-data file to write (- for standard output)"))
+    command
+        ->add_option("OUT", options->output,
+                     TrS("MakeDataCommand", "Training-data file to write (- for standard output)"))
         ->required()
         ->check(FileName());
     command->callback([options] { MakeData(*options); });

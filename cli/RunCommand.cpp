@@ -67,7 +67,8 @@ public:
             const QString shown = QString::fromStdString(Shown(texts[k]));
             if (outOfRange)
                 throw EConvertError(where() + Tr("RunCommand", "'%1' is out of range for a 32-bit float").arg(shown));
-            if (!value) throw EConvertError(where() + Tr("RunCommand", "'%1' is not a floating-point number").arg(shown));
+            if (!value)
+                throw EConvertError(where() + Tr("RunCommand", "'%1' is not a floating-point number").arg(shown));
             FInputs[k] = *value;
         }
         FNet.Run(FInputs, FOutputs);
@@ -195,7 +196,8 @@ void AddRunCommand(CLI::App& app)
     CLI::App* command = app.add_subcommand(
         "run", TrS("RunCommand", "Run a network: inputs on the command line give one line of outputs; without them, "
                           "each line of standard input does"));
-    AddNetworkArgument(*command, options->network, TrS("RunCommand", "Network file (- for standard input, with inputs X)"));
+    AddNetworkArgument(*command, options->network,
+                       TrS("RunCommand", "Network file (- for standard input, with inputs X)"));
     command->add_option("X", options->inputs, TrS("RunCommand", "Input values (C format: 0.5, -1e-3)"));
     command->callback([options] { Run(*options); });
 }

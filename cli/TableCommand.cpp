@@ -74,7 +74,8 @@ void Table(const TTableOptions& options)
         const QJsonObject table{{"answers", rows}, {"correct", correct}, {"total", total}};
         Print(QJsonDocument(table).toJson(QJsonDocument::Indented).toStdString());
     } else {
-        Print(text + Tr("TableCommand", "%1/%2 correct").arg(QString::number(correct), QString::number(total)).toStdString() +
+        Print(text +
+              Tr("TableCommand", "%1/%2 correct").arg(QString::number(correct), QString::number(total)).toStdString() +
               "\n");
     }
 }

@@ -34,7 +34,8 @@ QString CurveTitle(const TTrainOptions& o, const TTask& task)
     return Tr("TrainCommand", "train %1, seed %2: %3 × %4 epochs over %5")
         .arg(o.from ? QStringLiteral("--from ") + TitleName(*o.from) : QStringLiteral("2-5-2-1"),
              o.seed ? QString::number(*o.seed) : Tr("TrainCommand", "none"),
-             o.presses == 1 ? Tr("TrainCommand", "1 press") : Tr("TrainCommand", "%1 presses").arg(QString::number(o.presses)),
+             o.presses == 1 ? Tr("TrainCommand", "1 press")
+                            : Tr("TrainCommand", "%1 presses").arg(QString::number(o.presses)),
              QString::number(o.epochs), task.SamplesDescription());
 }
 
@@ -100,16 +101,19 @@ void AddTrainCommand(CLI::App& app)
     auto options = std::make_shared<TTrainOptions>();
     CLI::App* command =
         app.add_subcommand("train", TrS("TrainCommand", "What \"学習\" does: train the 2-5-2-1 network on the 121 sums"));
-    const auto from = AddFromOption(*command, options->from, TrS("TrainCommand", "Continue training the network in this file"));
+    const auto from =
+        AddFromOption(*command, options->from, TrS("TrainCommand", "Continue training the network in this file"));
     command->add_option("--presses", options->presses, TrS("TrainCommand", "How many presses"))
         ->capture_default_str()
         ->check(AtLeast(0));
     command->add_option("--epochs", options->epochs, TrS("TrainCommand", "Epochs per press"))
         ->capture_default_str()
         ->check(AtLeast(0));
-    AddSeedOption(*command, options->seed, TrS("TrainCommand", "Start from a reproducible random network"))->excludes(from);
+    AddSeedOption(*command, options->seed, TrS("TrainCommand", "Start from a reproducible random network"))
+        ->excludes(from);
     AddOutputOption(*command, options->output, TrS("TrainCommand", "Save the network to this file"));
-    AddPictureOption(*command, "--diagram", options->diagram, TrS("TrainCommand", "Write the network's diagram to this PNG file"))
+    AddPictureOption(*command, "--diagram", options->diagram,
+                     TrS("TrainCommand", "Write the network's diagram to this PNG file"))
         ->check(NotStandardOutput())
         ->check(EndsIn(".png"));
     AddCurveOptions(*command, options->curve, TTaskRecorder::DefaultEvery);

@@ -61,7 +61,8 @@ void TrainFile(const TTrainFileOptions& options)
     training.keepPoints = static_cast<bool>(curveFile);
     if (progress)
         training.onReport = [&](const TTrainingReport& r) {
-            Progress(Tr("TrainFileCommand", "epoch %1/%2").arg(QString::number(r.step), QString::number(max)).toStdString());
+            Progress(
+                Tr("TrainFileCommand", "epoch %1/%2").arg(QString::number(r.step), QString::number(max)).toStdString());
             return TNext::Continue;
         };
     const TFileTrainingResult result = TrainFromFile(*net, data, training);

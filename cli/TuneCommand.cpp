@@ -135,12 +135,14 @@ void AddTuneCommand(CLI::App& app)
     AddDataArgument(*command, options->data);
     const auto from = AddFromOption(*command, options->from, TrS("TuneCommand", "Start from this network"));
     const auto layers =
-        command->add_option("--layers", options->layers, TrS("TuneCommand", "Or from a new network of these layer sizes"))
+        command
+            ->add_option("--layers", options->layers, TrS("TuneCommand", "Or from a new network of these layer sizes"))
             ->excludes(from)
             ->check(CLI::PositiveNumber);
     from->excludes(layers);
     AddSeedOption(*command, options->seed,
-                  TrS("TuneCommand", "Reproducible random numbers: the new network's weights and what SARPROP draws (default 1)"));
+                  TrS("TuneCommand",
+                      "Reproducible random numbers: the new network's weights and what SARPROP draws (default 1)"));
     command->add_option("--algorithms", options->algorithms,
                         TrS("TuneCommand", "Training algorithms to try (default: all five)"))
         ->delimiter(',')
@@ -169,7 +171,8 @@ void AddTuneCommand(CLI::App& app)
         ->check(EndsIn(".png") | EndsIn(".svg"));
     command->callback([options] {
         if (!options->from && options->layers.empty())
-            throw CLI::ValidationError(TrS("TuneCommand", "--from or --layers"), TrS("TuneCommand", "one of them is required"));
+            throw CLI::ValidationError(TrS("TuneCommand", "--from or --layers"),
+                                       TrS("TuneCommand", "one of them is required"));
         Tune(*options);
     });
 }

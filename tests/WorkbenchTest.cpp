@@ -84,8 +84,9 @@ TEST(FileTraining, FindsTheFirstStepThatDiverged)
     const testfiles::Folder folder;
     const TTrainingDataFile data(folder.Write("sums.data", AdditionTask().DataText()));
     const int batch = 1;
-    TBroxFann net(folder.Write("diverging.net", testfiles::Replaced(testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f}, batch),
-                                                                    "learning_rate=0.700000", "learning_rate=1e38")));
+    TBroxFann net(
+        folder.Write("diverging.net", testfiles::Replaced(testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f}, batch),
+                                                          "learning_rate=0.700000", "learning_rate=1e38")));
     net.SetActivationFunctionOutput(TFann_activationfunc_enum::FANN_LINEAR);
     TFileTraining training;
     training.maxEpochs = 10;

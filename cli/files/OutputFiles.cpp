@@ -37,8 +37,8 @@ std::unique_ptr<QTemporaryFile> Temporary(const fs::path& target, const std::str
     }
     const std::string folder = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
     if (!Decodable(folder))
-        throw Exception(
-            Tr("OutputFiles", "cannot handle the name of this folder: %1").arg(QString::fromStdString(DisplayName(folder))));
+        throw Exception(Tr("OutputFiles", "cannot handle the name of this folder: %1")
+                            .arg(QString::fromStdString(DisplayName(folder))));
     std::string prefix;
     for (const char c : target.filename().string())
         if (prefix.size() < 16 && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_'))
@@ -47,7 +47,8 @@ std::unique_ptr<QTemporaryFile> Temporary(const fs::path& target, const std::str
                                                  QString::fromLatin1(prefix.empty() ? "tovrim" : prefix) +
                                                  QStringLiteral(".XXXXXX"));
     if (!file->open())
-        throw Exception(Tr("OutputFiles", "cannot write: %1: %2").arg(QString::fromStdString(shown), file->errorString()));
+        throw Exception(
+            Tr("OutputFiles", "cannot write: %1: %2").arg(QString::fromStdString(shown), file->errorString()));
     file->close();
     return file;
 }
@@ -84,8 +85,8 @@ std::string Restore(std::vector<TReplaced>& replaced)
             step->backup->setAutoRemove(false);
             if (error)
                 kept += "; " + Tr("OutputFiles", "cannot put back %1 (%2). Its former content is kept in %3")
-                                   .arg(QString::fromStdString(DisplayName(step->target.string())), QString::fromStdString(error.message()),
-                                        step->backup->fileName())
+                                   .arg(QString::fromStdString(DisplayName(step->target.string())),
+                                        QString::fromStdString(error.message()), step->backup->fileName())
                                    .toStdString();
         } else {
             fs::remove(step->target, error);
@@ -141,9 +142,10 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
     }
     for (const auto& other : FOutputs)
         if (other->identity == output->identity)
-            throw CLI::ValidationError("OUTPUT", Tr("OutputFiles", "'%1' and '%2' are the same file: one would be lost")
-                                                     .arg(QString::fromStdString(other->argument), QString::fromStdString(name))
-                                                     .toStdString());
+            throw CLI::ValidationError("OUTPUT",
+                                       Tr("OutputFiles", "'%1' and '%2' are the same file: one would be lost")
+                                           .arg(QString::fromStdString(other->argument), QString::fromStdString(name))
+                                           .toStdString());
     if (FResults == TResults::OnStandardOutput && output->kind != TOutput::TKind::StandardOutput &&
         output->identity.file && output->identity.file == StandardOutputNumber())
         throw CLI::ValidationError(
@@ -184,14 +186,16 @@ void TOutputFiles::Commit()
 {
     for (const auto& output : FOutputs)
         if (!output->written)
-            throw Exception(Tr("OutputFiles", "the output was not written: %1").arg(QString::fromStdString(output->argument)));
+            throw Exception(
+                Tr("OutputFiles", "the output was not written: %1").arg(QString::fromStdString(output->argument)));
 
     const TSignalsHeld held;
     // Every target is checked again before the first rename: it may have changed meanwhile.
     for (const auto& output : FOutputs) {
         std::error_code error;
         if (output->kind == TOutput::TKind::Replace && fs::is_directory(fs::status(output->target, error)))
-            throw Exception(Tr("OutputFiles", "cannot write to a folder: %1").arg(QString::fromStdString(output->argument)));
+            throw Exception(
+                Tr("OutputFiles", "cannot write to a folder: %1").arg(QString::fromStdString(output->argument)));
     }
 
     std::vector<TReplaced> replaced;
