@@ -195,7 +195,7 @@ void AddRunCommand(CLI::App& app)
     auto options = std::make_shared<TRunOptions>();
     CLI::App* command = app.add_subcommand(
         "run", TrS("RunCommand", "Run a network: inputs on the command line give one line of outputs; without them, "
-                          "each line of standard input does"));
+                                 "each line of standard input does"));
     AddNetworkArgument(*command, options->network,
                        TrS("RunCommand", "Network file (- for standard input, with inputs X)"));
     command->add_option("X", options->inputs, TrS("RunCommand", "Input values (C format: 0.5, -1e-3)"));
