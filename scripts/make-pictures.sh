@@ -10,6 +10,8 @@ tovrim_install_packages "${tovrim_build_packages[@]}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTOVRIM_BUILD_BENCH=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target tovrim-cli
 cli=build/cli/tovrim-cli
+# The pictures' texts follow the run's language: English, as the manual's sessions are.
+export LANGUAGE=en
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p docs
