@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
 <context>
+    <name>CExport</name>
+    <message>
+        <source>the network cannot be written as C code: a %1 is not a finite number</source>
+        <translation>ネットワークを C のコードにできません: %1が有限の数ではありません</translation>
+    </message>
+    <message>
+        <source>the name of the C code is not a C identifier: &apos;%1&apos; (letters, digits and _, beginning with a letter)</source>
+        <translation>C のコードの名前が C の識別子ではありません: &apos;%1&apos;（英字・数字・_ で、英字で始まる名前）</translation>
+    </message>
+    <message>
+        <source>the name of the C code is too long: &apos;%1&apos; (at most %2 characters)</source>
+        <translation>C のコードの名前が長すぎます: &apos;%1&apos;（%2 文字まで）</translation>
+    </message>
+    <message>
+        <source>the header&apos;s name cannot stand in an #include line: &apos;%1&apos;</source>
+        <translation>ヘッダーの名前を #include の行に書けません: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>weight</source>
+        <translation>重み</translation>
+    </message>
+    <message>
+        <source>steepness</source>
+        <translation>傾き</translation>
+    </message>
+    <message>
+        <source>scaling parameter</source>
+        <translation>スケーリングのパラメーター</translation>
+    </message>
+</context>
+<context>
     <name>CLI11</name>
     <message>
         <source>Usage</source>
@@ -186,6 +217,21 @@
     <message>
         <source>cannot start the program that draws pictures: %1: %2</source>
         <translation>絵を描くプログラムを起動できません: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RunLayout</name>
+    <message>
+        <source>the network has no layers to run</source>
+        <translation>ネットワークに実行できるレイヤーがありません</translation>
+    </message>
+    <message>
+        <source>the network&apos;s connections are not in the library&apos;s order</source>
+        <translation>ネットワークの結合がライブラリの順序になっていません</translation>
+    </message>
+    <message>
+        <source>neuron %1 reads neuron %2, which the run computes after it: its answers depend on the run before</source>
+        <translation>ニューロン %1 は、実行でそれより後に計算されるニューロン %2 を読みます: 答えが前回の実行に左右されます</translation>
     </message>
 </context>
 <context>
