@@ -302,7 +302,7 @@ TCCode FloatCCode(const TBroxFann& network, const TCExportOptions& options)
         s += "    for (i = 0; i < @N@_NUM_OUTPUT; ++i) output[i] = v[" + firstOutput + " + i];\n";
     s += "}\n";
 
-    return CCode(options, layout, s,
+    return CCode(options, layout, s, "",
                  "/* The network's outputs for one sample: input holds @N@_NUM_INPUT values (raw values for a "
                  "scaled\n   network), output receives @N@_NUM_OUTPUT. */\nvoid @P@_run(const float *input, float "
                  "*output);\n");

@@ -5,10 +5,8 @@
 #include "FannTypes.h"
 #include "RunLayout.h"
 
-#include <functional>
-
 #include <cstdint>
-#include <span>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,14 +19,15 @@ std::string CFloat(float value);
 std::string CTable(const std::string& prefix, const std::string& what, const std::string& type,
                    const std::vector<std::string>& values);
 
-// The code of a run of layout: the source from its text, the header with declaration. Both texts
+// The code of a run of layout: the source from its text, and the header. Both texts
 // may hold placeholders: @P@ the name, @N@ the name in capitals (the macros' prefix), @I@ the
 // index type (the smallest of int and long that counts every neuron and connection: int may have
 // 16 bits), @S@ the type of a table of neuron numbers, @H@ the header's name (in the source's
 // #include line only). @ is no character of a name, so no name holds a placeholder.
 struct TCCode;
+// The header holds top (its includes and macros of its own), the sizes, then declaration.
 TCCode CCode(const TCExportOptions& options, const TRunLayout& layout, const std::string& source,
-             const std::string& declaration);
+             const std::string& top, const std::string& declaration);
 
 // The library's name of an activation function in small letters without FANN_: "sigmoid".
 std::string FunctionName(TFann_activationfunc_enum function);
