@@ -337,6 +337,31 @@ TEST(FixedExport, RefusesWhatTheLibrarysFixedPointRunCannotGive)
                   std::to_string(point) + "): its weights are too large");
 }
 
+// The code is made from what the library loads: a fixed-point file with a function that its run
+// cannot compute is refused, one that tovrim-fixed refuses is refused with its reason, and a
+// helper that cannot start says so.
+TEST(FixedExport, MakesCodeOnlyOfWhatTheLibrarysFixedPointRunComputes)
+{
+    const auto text = [](int function) {
+        return FixedText({2, 3, 1}, false, 10, 60, 1024, [=](unsigned l, unsigned) {
+            return std::pair<int, std::int32_t>{l == 1 ? function : FANN_SIGMOID, 512};
+        });
+    };
+    const TFixedNetwork elliot = FromFixedText(text(FANN_ELLIOT), 10, 2, 1);
+    EXPECT_EQ(testfiles::Raised<Exception>([&] { FixedCCode(elliot, {"net", ""}, TOVRIM_FIXED); }),
+              "neuron 3 (layer 1) has the activation function FANN_ELLIOT, which the library's fixed-point run cannot "
+              "compute");
+    const TFixedNetwork damaged =
+        FromFixedText(testfiles::Replaced(text(FANN_SIGMOID), "decimal_point=10", "decimal_point=31"), 10, 2, 1);
+    EXPECT_EQ(testfiles::Raised<Exception>([&] { FixedCCode(damaged, {"net", ""}, TOVRIM_FIXED); }),
+              "the fixed-point run failed: tovrim-fixed: refused: the network: line 2: decimal_point: out of range");
+    const TFixedNetwork sound = FromFixedText(text(FANN_SIGMOID), 10, 2, 1);
+    EXPECT_EQ(testfiles::Raised<Exception>([&] { FixedCCode(sound, {"net", ""}, "/nonexistent/tovrim-fixed"); }),
+              "cannot start the program that runs fixed-point networks: /nonexistent/tovrim-fixed: No such file or "
+              "directory");
+    EXPECT_EQ(testfiles::Raised<Exception>([&] { FixedCCode(sound, {"9net", ""}, TOVRIM_FIXED); }), CNameError("9net"));
+}
+
 TEST(FixedExport, WarnsOfACoarseNetworkAndOfTheLibrarysOverflowingTables)
 {
     const testfiles::Folder folder;

@@ -368,10 +368,8 @@ TCCode FixedCCode(const TFixedNetwork& fixed, const TCExportOptions& options, co
         if (found == loaded.neurons.end()) Unreadable();
         function.push_back(found->second.first);
         steepness.push_back(found->second.second);
-        // The float steepness is gone: the fixed-point one is what the run uses.
-        const float asFloat = std::ldexp(static_cast<float>(found->second.second), -loaded.decimalPoint);
-        CheckNeuron(n, function.back(), FixedKind(function.back()) == TFixedKind::Linear ? 1.0f : asFloat,
-                    found->second.second);
+        // The float network is not here: only what the fixed-point run cannot do is refused.
+        CheckNeuron(n, function.back(), 1.0f, found->second.second);
     }
     const std::vector<TNeuronBlock> blocks = NeuronBlocks(layout, [&](std::size_t a, std::size_t b) {
         return function[a] == function[b] && steepness[a] == steepness[b];

@@ -9,7 +9,7 @@
 // program reads the file only from its caller's stream, a file just made here, and checks it
 // before the library does.
 //
-// Refused (Exception), before any file is made:
+// Refused (Exception) by MakeFixedNetwork:
 //   - a scaled network: the fixed-point file has no scaling, and raw values would reach a network
 //     that expects scaled ones;
 //   - a neuron whose activation function the fixed-point run cannot compute: it refuses the
@@ -57,7 +57,8 @@ std::int32_t ToFixed(float value, int decimalPoint);
 //     void name_run(const int32_t *input, int32_t *output);
 // whose answers are those of libfixedfann's fann_run on the same inputs, exactly (its stepwise
 // sigmoid tables are the ones that the library computes when it loads the file, as helper
-// reports them). helper is the path of tovrim-fixed.
+// reports them). helper is the path of tovrim-fixed. Refuses (Exception) a bad name, and what
+// the fixed-point run cannot compute: the functions above, a sigmoid's steepness below 1.
 TCCode FixedCCode(const TFixedNetwork& fixed, const TCExportOptions& options, const QString& helper);
 
 // libfixedfann's answers to inputs (each numInput values in fixed point).
