@@ -102,8 +102,11 @@ static int Measure(const char *folder, const char *name, const char *title, Run 
     }
     qsort(library, REPETITIONS, sizeof(double), Compare);
     qsort(code, REPETITIONS, sizeof(double), Compare);
-    printf("%-32s fann_run %9.1f ns  generated code %9.1f ns  ratio %.2f\n", title,
-           library[REPETITIONS / 2] * 1e9, code[REPETITIONS / 2] * 1e9, code[REPETITIONS / 2] / library[REPETITIONS / 2]);
+    {
+        const double libraryTime = library[REPETITIONS / 2], codeTime = code[REPETITIONS / 2];
+        printf("%-32s fann_run %9.1f ns  generated code %9.1f ns  ratio %.2f\n", title, libraryTime * 1e9,
+               codeTime * 1e9, codeTime / libraryTime);
+    }
     free(inputs);
     fann_destroy(ann);
     return 0;
