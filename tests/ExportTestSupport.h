@@ -112,6 +112,45 @@ inline std::string TestName(const std::string& name)
     return test;
 }
 
+// The training parameters of a network file, from learning_momentum to
+// cascade_num_candidate_groups, as the library writes its defaults (float and fixed point alike).
+inline constexpr const char* TrainingParameters =
+    "\nlearning_momentum=0.000000\ntraining_algorithm=2\ntrain_error_function=1\ntrain_stop_function=0\n"
+    "cascade_output_change_fraction=0.010000\nquickprop_decay=-0.000100\nquickprop_mu=1.750000\n"
+    "rprop_increase_factor=1.200000\nrprop_decrease_factor=0.500000\nrprop_delta_min=0.000000\n"
+    "rprop_delta_max=50.000000\nrprop_delta_zero=0.100000\ncascade_output_stagnation_epochs=12\n"
+    "cascade_candidate_change_fraction=0.010000\ncascade_candidate_stagnation_epochs=12\n"
+    "cascade_max_out_epochs=150\ncascade_min_out_epochs=50\ncascade_max_cand_epochs=150\n"
+    "cascade_min_cand_epochs=50\ncascade_num_candidate_groups=2\n";
+
+// A neuron of a fully connected (or shortcut) network where the library numbers it: its layer, its
+// number in the layer and in the network, the neurons that feed it (from firstInput on), and
+// whether it is its layer's bias neuron, which has no inputs.
+struct TPlace {
+    unsigned layer = 0, inLayer = 0, index = 0, firstInput = 0, inputs = 0;
+    bool bias = false;
+};
+
+// Every neuron of a network of the layer sizes (bias neurons not counted) in the library's
+// order: each layer's neurons, then its bias neuron (in a shortcut network only the input
+// layer's). A neuron is fed by every neuron of the layer before, its bias last, or in a shortcut
+// network by every neuron before its layer.
+inline std::vector<TPlace> Places(const std::vector<unsigned>& sizes, bool shortcut)
+{
+    std::vector<TPlace> places;
+    unsigned start = 0, previousStart = 0;  // the first neuron of this layer and of the layer before
+    for (unsigned l = 0; l < sizes.size(); ++l) {
+        const bool bias = l == 0 || !shortcut;
+        const unsigned inputs = l == 0 ? 0 : shortcut ? start : sizes[l - 1] + 1;
+        for (unsigned n = 0; n < sizes[l]; ++n)
+            places.push_back({l, n, start + n, shortcut ? 0 : previousStart, inputs, false});
+        if (bias) places.push_back({l, sizes[l], start + sizes[l], 0, 0, true});
+        previousStart = start;
+        start += sizes[l] + (bias ? 1 : 0);
+    }
+    return places;
+}
+
 // One neuron of a hand-written network file: its activation function (library code) and
 // steepness.
 struct TNeuronKind {
@@ -135,13 +174,8 @@ inline std::string NetworkText(const std::vector<unsigned>& sizes, bool shortcut
     c.imbue(std::locale::classic());
     t << "FANN_FLO_2.1\nnum_layers=" << sizes.size() << "\nlearning_rate=0.700000\nconnection_rate=1.000000\n"
       << "network_type=" << (shortcut ? 1 : 0)
-      << "\nlearning_momentum=0.000000\ntraining_algorithm=2\ntrain_error_function=1\ntrain_stop_function=0\n"
-         "cascade_output_change_fraction=0.010000\nquickprop_decay=-0.000100\nquickprop_mu=1.750000\n"
-         "rprop_increase_factor=1.200000\nrprop_decrease_factor=0.500000\nrprop_delta_min=0.000000\n"
-         "rprop_delta_max=50.000000\nrprop_delta_zero=0.100000\ncascade_output_stagnation_epochs=12\n"
-         "cascade_candidate_change_fraction=0.010000\ncascade_candidate_stagnation_epochs=12\n"
-         "cascade_max_out_epochs=150\ncascade_min_out_epochs=50\ncascade_max_cand_epochs=150\n"
-         "cascade_min_cand_epochs=50\ncascade_num_candidate_groups=2\nbit_fail_limit=3.5e-01\n"
+      << TrainingParameters
+      << "bit_fail_limit=3.5e-01\n"
          "cascade_candidate_limit=1.0e+03\ncascade_weight_multiplier=4.0e-01\n"
          "cascade_activation_functions_count=10\ncascade_activation_functions=3 5 7 8 10 11 14 15 16 17 \n"
          "cascade_activation_steepnesses_count=4\n"
@@ -149,21 +183,12 @@ inline std::string NetworkText(const std::vector<unsigned>& sizes, bool shortcut
     for (std::size_t l = 0; l < sizes.size(); ++l) t << sizes[l] + (l == 0 || !shortcut ? 1 : 0) << ' ';
     t << "\nscale_included=0\nneurons (num_inputs, activation_function, activation_steepness)=";
     c << "\nconnections (connected_to_neuron, weight)=";
-    unsigned start = 0, previousStart = 0;  // the first neuron of this layer and of the layer before
-    for (std::size_t l = 0; l < sizes.size(); ++l) {
-        const bool bias = l == 0 || !shortcut;
-        const unsigned inputs = l == 0 ? 0 : shortcut ? start : sizes[l - 1] + 1;
-        const unsigned from = shortcut ? 0 : previousStart;
-        for (unsigned n = 0; n < sizes[l]; ++n) {
-            const TNeuronKind k = l == 0 ? TNeuronKind{0, 0.0f} : kind(static_cast<unsigned>(l), n);
-            t << '(' << inputs << ", " << k.function << ", " << testfiles::Num(k.steepness) << ") ";
-            for (unsigned i = 0; i < inputs; ++i)
-                c << '(' << (named ? named(start + n, i, from + i) : from + i) << ", "
-                  << testfiles::Num(weight(random)) << ") ";
-        }
-        if (bias) t << "(0, 0, 0.0) ";
-        previousStart = start;
-        start += sizes[l] + (bias ? 1 : 0);
+    for (const TPlace& p : Places(sizes, shortcut)) {
+        const TNeuronKind k = p.layer == 0 || p.bias ? TNeuronKind{0, 0.0f} : kind(p.layer, p.inLayer);
+        t << '(' << p.inputs << ", " << k.function << ", " << testfiles::Num(k.steepness) << ") ";
+        for (unsigned i = 0; i < p.inputs; ++i)
+            c << '(' << (named ? named(p.index, i, p.firstInput + i) : p.firstInput + i) << ", "
+              << testfiles::Num(weight(random)) << ") ";
     }
     return t.str() + c.str() + "\n";
 }

@@ -106,13 +106,7 @@ std::string FixedText(const std::vector<unsigned>& sizes, bool shortcut, int dec
     std::ostringstream t, c;
     t << "FANN_FIX_2.0\ndecimal_point=" << decimalPoint << "\nnum_layers=" << sizes.size()
       << "\nlearning_rate=0.700000\nconnection_rate=1.000000\nnetwork_type=" << (shortcut ? 1 : 0)
-      << "\nlearning_momentum=0.000000\ntraining_algorithm=2\ntrain_error_function=1\ntrain_stop_function=0\n"
-         "cascade_output_change_fraction=0.010000\nquickprop_decay=-0.000100\nquickprop_mu=1.750000\n"
-         "rprop_increase_factor=1.200000\nrprop_decrease_factor=0.500000\nrprop_delta_min=0.000000\n"
-         "rprop_delta_max=50.000000\nrprop_delta_zero=0.100000\ncascade_output_stagnation_epochs=12\n"
-         "cascade_candidate_change_fraction=0.010000\ncascade_candidate_stagnation_epochs=12\n"
-         "cascade_max_out_epochs=150\ncascade_min_out_epochs=50\ncascade_max_cand_epochs=150\n"
-         "cascade_min_cand_epochs=50\ncascade_num_candidate_groups=2\nbit_fail_limit="
+      << exporttest::TrainingParameters << "bit_fail_limit="
       << static_cast<std::int32_t>(0.35 * one) << "\ncascade_candidate_limit=" << 1000 * one
       << "\ncascade_weight_multiplier=" << static_cast<std::int32_t>(0.4 * one)
       << "\ncascade_activation_functions_count=10\ncascade_activation_functions=3 5 7 8 10 11 14 15 16 17 \n"
@@ -121,19 +115,11 @@ std::string FixedText(const std::vector<unsigned>& sizes, bool shortcut, int dec
     for (std::size_t l = 0; l < sizes.size(); ++l) t << sizes[l] + (l == 0 || !shortcut ? 1 : 0) << ' ';
     t << "\nneurons (num_inputs, activation_function, activation_steepness)=";
     c << "\nconnections (connected_to_neuron, weight)=";
-    unsigned start = 0, previousStart = 0;
-    for (std::size_t l = 0; l < sizes.size(); ++l) {
-        const bool bias = l == 0 || !shortcut;
-        const unsigned inputs = l == 0 ? 0 : shortcut ? start : sizes[l - 1] + 1;
-        for (unsigned n = 0; n < sizes[l]; ++n) {
-            const auto [function, steepness] = l == 0 ? std::pair<int, std::int32_t>{0, 0} : kind(l, n);
-            t << '(' << inputs << ", " << function << ", " << steepness << ") ";
-            for (unsigned i = 0; i < inputs; ++i)
-                c << '(' << (shortcut ? 0 : previousStart) + i << ", " << weight(random) << ") ";
-        }
-        if (bias) t << "(0, 0, 0) ";
-        previousStart = start;
-        start += sizes[l] + (bias ? 1 : 0);
+    for (const exporttest::TPlace& p : exporttest::Places(sizes, shortcut)) {
+        const auto [function, steepness] =
+            p.layer == 0 || p.bias ? std::pair<int, std::int32_t>{0, 0} : kind(p.layer, p.inLayer);
+        t << '(' << p.inputs << ", " << function << ", " << steepness << ") ";
+        for (unsigned i = 0; i < p.inputs; ++i) c << '(' << p.firstInput + i << ", " << weight(random) << ") ";
     }
     return t.str() + c.str() + "\n";
 }
@@ -502,60 +488,63 @@ TEST(FixedHelper, TakesOnlyACallerOfItsOwnVersion)
     EXPECT_EQ(valid.out.substr(0, 33), "decimal_point 12\nmultiplier 4096\n");
 }
 
+// A stream that tovrim-fixed refuses, in mode, and the reason that it gives.
+struct TRefusal {
+    const char* mode;
+    std::string stream;
+    std::string reason;
+};
+
+void ExpectEachRefused(const std::vector<TRefusal>& refusals)
+{
+    for (const TRefusal& r : refusals) {
+        SCOPED_TRACE(r.reason);
+        const exporttest::TRun run = Helper(r.mode, r.stream);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "tovrim-fixed: refused: " + r.reason + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 TEST(FixedHelper, ChecksTheNetworkBeforeTheLibraryReadsIt)
 {
     const std::string valid = ValidNetwork();
-    const struct {
-        const char* from;
-        const char* to;
-        const char* message;
-    } damages[] = {
-        {"FANN_FIX_2.0", "FANN_FLO_2.1", "line 1: FANN_FIX_2.0: not the layout of a fixed-point network"},
-        {"decimal_point=12", "decimal_point=31", "line 2: decimal_point: out of range"},
-        {"decimal_point=12", "decimal_point=-1", "line 2: decimal_point: not an integer"},
-        {"num_layers=3", "num_layers=1", "line 3: num_layers: at least two layers are needed"},
-        {"num_layers=3", "num_layers=4000000000", "line 3: num_layers: the number is too large"},
-        {"num_layers=3", "num_layers=99999999999", "line 3: num_layers: the number is out of range"},
-        {"connection_rate=1.000000", "connection_rate=2.0", "line 5: connection_rate: out of range"},
-        {"network_type=0", "network_type=2", "line 6: network_type: out of range"},
-        {"bit_fail_limit=1433", "bit_fail_limit=4294967296", "line 27: bit_fail_limit: the number is out of range"},
-        {"cascade_activation_functions_count=10", "cascade_activation_functions_count=0",
-         "line 30: cascade_activation_functions_count: out of range"},
-        {"functions=3 5", "functions=3 18", "line 31: cascade_activation_functions: unknown activation function"},
-        {"layer_sizes=3 4 2 ", "layer_sizes=3 0 2 ", "line 34: layer_sizes: a layer has no neurons"},
-        {"layer_sizes=3 4 2 ", "layer_sizes=3 4 2000000 ", "line 34: layer_sizes: the number is too large"},
-        {"=(0, 0, 0)", "=(1, 0, 0)", "line 35: num_inputs: more inputs than neurons before"},
-        {"(3, 5, 2048)", "(3, 5, 0)", "line 35: activation_steepness: a sigmoid's steepness must be positive"},
-        {"(3, 3, 2048)", "(3, 3, -2048)", "line 35: activation_steepness: a sigmoid's steepness must be positive"},
-        {"(3, 3, 2048)", "(3, 19, 2048)", "line 35: activation_function: unknown activation function"},
-        {"weight)=(0, ", "weight)=(9, ", "line 36: connected_to_neuron: no such neuron"},
-        {"weight)=(0, ", "weight)=(0,", "line 36: connections (connected_to_neuron, weight): not the layout of a "
-                                        "fixed-point network"},
+    // The valid network with from replaced by to, and the line and field that are wrong then.
+    const auto damaged = [&](const char* from, const char* to, const std::string& reason) {
+        return TRefusal{"describe", Stream(testfiles::Replaced(valid, from, to)), "the network: " + reason};
     };
-    for (const auto& d : damages) {
-        SCOPED_TRACE(d.to);
-        const exporttest::TRun run = Helper("describe", Stream(testfiles::Replaced(valid, d.from, d.to)));
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, std::string("tovrim-fixed: refused: the network: ") + d.message + "\n");
-        EXPECT_EQ(run.out, "");
-    }
-    const struct {
-        std::string stream;
-        const char* message;
-    } streams[] = {
-        {Stream(valid).substr(0, Stream(valid).size() - 5), "the network ends early"},
-        {Stream(valid + "more\n"), "the network: line 37: connections: text after the last connection"},
-        {Stream(testfiles::Replaced(valid, "\n", "\r\n")), "the network: line 1: FANN_FIX_2.0: not the layout of a "
-                                                           "fixed-point network"},
-        {std::string("tovrim-fixed ") + TOVRIM_VERSION + "\nnetwork -5\n", "not a number: -5"},
-        {std::string("tovrim-fixed ") + TOVRIM_VERSION + "\nnet 5\n", "no network line"},
-    };
-    for (const auto& s : streams) {
-        SCOPED_TRACE(s.message);
-        const exporttest::TRun run = Helper("describe", s.stream);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, std::string("tovrim-fixed: refused: ") + s.message + "\n");
-    }
+    const std::string version = std::string("tovrim-fixed ") + TOVRIM_VERSION + "\n";
+    ExpectEachRefused({
+        damaged("FANN_FIX_2.0", "FANN_FLO_2.1", "line 1: FANN_FIX_2.0: not the layout of a fixed-point network"),
+        damaged("decimal_point=12", "decimal_point=31", "line 2: decimal_point: out of range"),
+        damaged("decimal_point=12", "decimal_point=-1", "line 2: decimal_point: not an integer"),
+        damaged("num_layers=3", "num_layers=1", "line 3: num_layers: at least two layers are needed"),
+        damaged("num_layers=3", "num_layers=4000000000", "line 3: num_layers: the number is too large"),
+        damaged("num_layers=3", "num_layers=99999999999", "line 3: num_layers: the number is out of range"),
+        damaged("connection_rate=1.000000", "connection_rate=2.0", "line 5: connection_rate: out of range"),
+        damaged("network_type=0", "network_type=2", "line 6: network_type: out of range"),
+        damaged("bit_fail_limit=1433", "bit_fail_limit=4294967296",
+                "line 27: bit_fail_limit: the number is out of range"),
+        damaged("cascade_activation_functions_count=10", "cascade_activation_functions_count=0",
+                "line 30: cascade_activation_functions_count: out of range"),
+        damaged("functions=3 5", "functions=3 18",
+                "line 31: cascade_activation_functions: unknown activation function"),
+        damaged("layer_sizes=3 4 2 ", "layer_sizes=3 0 2 ", "line 34: layer_sizes: a layer has no neurons"),
+        damaged("layer_sizes=3 4 2 ", "layer_sizes=3 4 2000000 ", "line 34: layer_sizes: the number is too large"),
+        damaged("=(0, 0, 0)", "=(1, 0, 0)", "line 35: num_inputs: more inputs than neurons before"),
+        damaged("(3, 5, 2048)", "(3, 5, 0)", "line 35: activation_steepness: a sigmoid's steepness must be positive"),
+        damaged("(3, 3, 2048)", "(3, 3, -2048)",
+                "line 35: activation_steepness: a sigmoid's steepness must be positive"),
+        damaged("(3, 3, 2048)", "(3, 19, 2048)", "line 35: activation_function: unknown activation function"),
+        damaged("weight)=(0, ", "weight)=(9, ", "line 36: connected_to_neuron: no such neuron"),
+        damaged("weight)=(0, ", "weight)=(0,",
+                "line 36: connections (connected_to_neuron, weight): not the layout of a fixed-point network"),
+        damaged("\n", "\r\n", "line 1: FANN_FIX_2.0: not the layout of a fixed-point network"),
+        {"describe", Stream(valid + "more\n"), "the network: line 37: connections: text after the last connection"},
+        {"describe", Stream(valid).substr(0, Stream(valid).size() - 5), "the network ends early"},
+        {"describe", version + "network -5\n", "not a number: -5"},
+        {"describe", version + "net 5\n", "no network line"},
+    });
 }
 
 TEST(FixedHelper, ChecksTheSamples)
@@ -563,28 +552,21 @@ TEST(FixedHelper, ChecksTheSamples)
     const std::string network = ValidNetwork();
     EXPECT_EQ(Helper("run", Stream(network, "samples 2 0\n1 2\n-4096 4096\n")).exitCode, 0);
     EXPECT_EQ(Helper("test", Stream(network, "samples 2 1\n1 2 3\n")).exitCode, 0);
-    const struct {
-        const char* mode;
-        const char* samples;
-        const char* message;
-    } cases[] = {
-        {"run", "", "no samples line"},
-        {"run", "samples 3 0\n", "the samples do not fit the network"},
-        {"test", "samples 2 0\n", "the samples do not fit the network"},
-        {"run", "samples 2 0\n1\n", "a sample has not the network's size"},
-        {"run", "samples 2 0\n1 2 3\n", "a sample has not the network's size"},
-        {"run", "samples 2 0\n1 x\n", "not a number: x"},
-        {"run", "samples 2 0\n1 2147483648\n", "not a number: 2147483648"},
-        {"run", "samples 2 0\n1  2\n", "two spaces in a row"},
-        {"run", "samples 2 0\n1 2 \n", "a space at a line's end"},
-        {"run", "samples 2 0\n1 2", "the input ends within a line"},
+    const auto samples = [&](const char* mode, const char* text, const char* reason) {
+        return TRefusal{mode, Stream(network, text), reason};
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.samples);
-        const exporttest::TRun run = Helper(c.mode, Stream(network, c.samples));
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, std::string("tovrim-fixed: refused: ") + c.message + "\n");
-    }
+    ExpectEachRefused({
+        samples("run", "", "no samples line"),
+        samples("run", "samples 3 0\n", "the samples do not fit the network"),
+        samples("test", "samples 2 0\n", "the samples do not fit the network"),
+        samples("run", "samples 2 0\n1\n", "a sample has not the network's size"),
+        samples("run", "samples 2 0\n1 2 3\n", "a sample has not the network's size"),
+        samples("run", "samples 2 0\n1 x\n", "not a number: x"),
+        samples("run", "samples 2 0\n1 2147483648\n", "not a number: 2147483648"),
+        samples("run", "samples 2 0\n1  2\n", "two spaces in a row"),
+        samples("run", "samples 2 0\n1 2 \n", "a space at a line's end"),
+        samples("run", "samples 2 0\n1 2", "the input ends within a line"),
+    });
 }
 
 // Damage of every kind, anywhere in the stream: tovrim-fixed answers or refuses, and never

@@ -214,29 +214,12 @@ TCCode FloatCCode(const TBroxFann& network, const TCExportOptions& options)
     CheckNames(options);
     const std::string& p = options.name;
 
-    const std::uint32_t layerCount = network.GetNumLayers();
-    std::vector<std::uint32_t> layers(layerCount), bias(layerCount);
-    network.GetLayerArray(layers.data());
-    network.GetBiasArray(bias.data());
-    std::vector<TFann_Connection> connections(network.GetTotalConnections());
-    network.GetConnectionArray(connections.data());
-    std::vector<TRunConnection> order;
-    std::vector<float> weights;
-    for (const TFann_Connection& c : connections) {
-        order.push_back({c.from_neuron, c.to_neuron});
-        CheckFinite(c.weight, QT_TRANSLATE_NOOP("CExport", "weight"));
-        weights.push_back(c.weight);
-    }
-    const TRunLayout layout =
-        MakeRunLayout(layers, bias, order, network.GetConnectionRate(), network.IsShortcut());
-
-    std::vector<F> function;
-    std::vector<float> steepness;
-    for (const TRunNeuron& n : layout.computed) {
-        function.push_back(network.GetActivationFunction(n.layer, n.inLayer));
-        steepness.push_back(network.GetActivationSteepness(n.layer, n.inLayer));
-        CheckFinite(steepness.back(), QT_TRANSLATE_NOOP("CExport", "steepness"));
-    }
+    const TFloatRun run = MakeFloatRun(network);
+    const TRunLayout& layout = run.layout;
+    const std::vector<F>& function = run.function;
+    const std::vector<float>& steepness = run.steepness;
+    for (const float w : run.weights) CheckFinite(w, QT_TRANSLATE_NOOP("CExport", "weight"));
+    for (const float s : steepness) CheckFinite(s, QT_TRANSLATE_NOOP("CExport", "steepness"));
     const TScaling scaling = network.GetScaling();
     for (const auto* list : {&scaling.meanIn, &scaling.deviationIn, &scaling.newMinIn, &scaling.factorIn,
                              &scaling.meanOut, &scaling.deviationOut, &scaling.newMinOut, &scaling.factorOut})
@@ -254,7 +237,7 @@ TCCode FloatCCode(const TBroxFann& network, const TCExportOptions& options)
     // The source: what it assumes, its tables, its functions, the run.
     std::string s = FloatAbout;
     s += "#include \"@H@\"\n\n#include <math.h>\n\n" + std::string(FloatGuards) + "\n";
-    if (!weights.empty()) s += CTable(p, "weight", "float", Floats(weights));
+    if (!run.weights.empty()) s += CTable(p, "weight", "float", Floats(run.weights));
     if (anyIndexed) {
         std::vector<std::string> sources;
         for (const std::uint32_t from : layout.source) sources.push_back(std::to_string(from));

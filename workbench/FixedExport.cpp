@@ -270,33 +270,6 @@ std::vector<std::string> Integers(const std::int32_t* values, std::size_t count)
     return texts;
 }
 
-// The network's layout as the library's run reads it, with each computed neuron's function and
-// steepness.
-struct TFloatNeurons {
-    TRunLayout layout;
-    std::vector<F> function;
-    std::vector<float> steepness;
-};
-
-TFloatNeurons FloatNeurons(const TBroxFann& network)
-{
-    const std::uint32_t layerCount = network.GetNumLayers();
-    std::vector<std::uint32_t> layers(layerCount), bias(layerCount);
-    network.GetLayerArray(layers.data());
-    network.GetBiasArray(bias.data());
-    std::vector<TFann_Connection> connections(network.GetTotalConnections());
-    network.GetConnectionArray(connections.data());
-    std::vector<TRunConnection> order;
-    for (const TFann_Connection& c : connections) order.push_back({c.from_neuron, c.to_neuron});
-    TFloatNeurons neurons;
-    neurons.layout = MakeRunLayout(layers, bias, order, network.GetConnectionRate(), network.IsShortcut());
-    for (const TRunNeuron& n : neurons.layout.computed) {
-        neurons.function.push_back(network.GetActivationFunction(n.layer, n.inLayer));
-        neurons.steepness.push_back(network.GetActivationSteepness(n.layer, n.inLayer));
-    }
-    return neurons;
-}
-
 } // namespace
 
 TFixedNetwork MakeFixedNetwork(const TBroxFann& network)
@@ -304,7 +277,7 @@ TFixedNetwork MakeFixedNetwork(const TBroxFann& network)
     if (network.HasScaling())
         throw Exception(Tr("FixedExport", "a scaled network cannot be put in fixed point: the library's fixed-point "
                                           "file has no scaling, so its network would take raw values for scaled ones"));
-    const TFloatNeurons neurons = FloatNeurons(network);
+    const TFloatRun neurons = MakeFloatRun(network);
     for (std::size_t i = 0; i < neurons.layout.computed.size(); ++i)
         if (FixedKind(neurons.function[i]) == TFixedKind::Refused)
             CheckNeuron(neurons.layout.computed[i], neurons.function[i], neurons.steepness[i], 0);

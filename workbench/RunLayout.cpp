@@ -1,5 +1,6 @@
 #include "RunLayout.h"
 
+#include "BroxFann.h"
 #include "Errors.h"
 #include "Translation.h"
 
@@ -61,4 +62,26 @@ TRunLayout MakeRunLayout(const std::vector<std::uint32_t>& layers, const std::ve
     for (std::uint32_t n = layout.numInput; n < layout.neurons; ++n)
         if (!fed[n]) layout.ones.push_back(n);
     return layout;
+}
+
+TFloatRun MakeFloatRun(const TBroxFann& network)
+{
+    const std::uint32_t layerCount = network.GetNumLayers();
+    std::vector<std::uint32_t> layers(layerCount), bias(layerCount);
+    network.GetLayerArray(layers.data());
+    network.GetBiasArray(bias.data());
+    std::vector<TFann_Connection> connections(network.GetTotalConnections());
+    network.GetConnectionArray(connections.data());
+    std::vector<TRunConnection> order;
+    TFloatRun run;
+    for (const TFann_Connection& c : connections) {
+        order.push_back({c.from_neuron, c.to_neuron});
+        run.weights.push_back(c.weight);
+    }
+    run.layout = MakeRunLayout(layers, bias, order, network.GetConnectionRate(), network.IsShortcut());
+    for (const TRunNeuron& n : run.layout.computed) {
+        run.function.push_back(network.GetActivationFunction(n.layer, n.inLayer));
+        run.steepness.push_back(network.GetActivationSteepness(n.layer, n.inLayer));
+    }
+    return run;
 }

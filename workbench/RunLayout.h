@@ -10,8 +10,12 @@
 // layer before from its first neuron, or in a shortcut network every neuron from the first),
 // whatever the connections name; below 1 it reads the neurons that they name.
 
+#include "FannTypes.h"
+
 #include <cstdint>
 #include <vector>
+
+class TBroxFann;
 
 struct TRunNeuron {
     std::uint32_t index = 0;          // in the library's numbering
@@ -41,3 +45,13 @@ struct TRunConnection {
 // to itself, which hand-made files can have): its answers depend on the run before.
 TRunLayout MakeRunLayout(const std::vector<std::uint32_t>& layers, const std::vector<std::uint32_t>& bias,
                          const std::vector<TRunConnection>& connections, float connectionRate, bool shortcut);
+
+// A float network as its run computes it: the layout, its weights in the library's order, and
+// each computed neuron's activation function and steepness, in the layout's order.
+struct TFloatRun {
+    TRunLayout layout;
+    std::vector<float> weights;
+    std::vector<TFann_activationfunc_enum> function;
+    std::vector<float> steepness;
+};
+TFloatRun MakeFloatRun(const TBroxFann& network);

@@ -86,29 +86,18 @@ public:
         return value;
     }
 
-    std::uint32_t Key(std::string_view key)
+    // A line "key=value": the value as read reads it.
+    template <typename Read>
+    auto Key(std::string_view key, Read read)
     {
         Expect(std::string(key) + "=", key);
-        const std::uint32_t value = Unsigned(key);
+        const auto value = (this->*read)(key);
         Expect("\n", key);
         return value;
     }
-
-    float KeyFloat(std::string_view key)
-    {
-        Expect(std::string(key) + "=", key);
-        const float value = Float(key);
-        Expect("\n", key);
-        return value;
-    }
-
-    std::int32_t KeySigned(std::string_view key)
-    {
-        Expect(std::string(key) + "=", key);
-        const std::int32_t value = Signed(key);
-        Expect("\n", key);
-        return value;
-    }
+    std::uint32_t Key(std::string_view key) { return Key(key, &TCursor::Unsigned); }
+    float KeyFloat(std::string_view key) { return Key(key, &TCursor::Float); }
+    std::int32_t KeySigned(std::string_view key) { return Key(key, &TCursor::Signed); }
 
     // Records of at least minBytes each: more than the rest of the text holds is refused before
     // anything is sized by the count.
