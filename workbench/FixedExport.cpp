@@ -45,8 +45,9 @@ QString NeuronText(const TRunNeuron& n)
 }
 
 // The refusals that a neuron's function and steepness cause; fixedSteepness is the one in the
-// fixed-point file.
-void CheckNeuron(const TRunNeuron& n, F function, float steepness, std::int32_t fixedSteepness)
+// fixed-point file. Without the float network (fromFloat false) only what the fixed-point run
+// cannot do is refused; steepness is then the fixed-point one's value.
+void CheckNeuron(const TRunNeuron& n, F function, float steepness, std::int32_t fixedSteepness, bool fromFloat)
 {
     const QString name = QString::fromLatin1(ActivationFunctionNames()[static_cast<std::size_t>(function)]);
     switch (FixedKind(function)) {
@@ -55,13 +56,13 @@ void CheckNeuron(const TRunNeuron& n, F function, float steepness, std::int32_t 
                                           "cannot compute")
                             .arg(NeuronText(n), name));
     case TFixedKind::Linear:
-        if (steepness != 1.0f)
+        if (fromFloat && steepness != 1.0f)
             throw Exception(Tr("FixedExport", "%1 has %2 with the steepness %3: the library's fixed-point run ignores "
                                               "it (only 1 gives the same answers)")
                                 .arg(NeuronText(n), name, QString::number(steepness)));
         break;
     case TFixedKind::Threshold:
-        if (!(steepness > 0.0f))
+        if (fromFloat && !(steepness > 0.0f))
             throw Exception(Tr("FixedExport", "%1 has %2 with the steepness %3: the library's fixed-point run ignores "
                                               "it (only a positive one gives the same answers)")
                                 .arg(NeuronText(n), name, QString::number(steepness)));
@@ -120,14 +121,15 @@ struct TLoaded {
     throw Exception(Tr("FixedExport", "the answer of the program that runs fixed-point networks cannot be read"));
 }
 
+// The next word of the helper's answer, a number of type T and nothing else.
 template <typename T>
 T Word(std::istringstream& words)
 {
     std::string word;
     T value{};
-    if (!(words >> word) || std::from_chars(word.data(), word.data() + word.size(), value).ec != std::errc{} ||
-        std::from_chars(word.data(), word.data() + word.size(), value).ptr != word.data() + word.size())
-        Unreadable();
+    if (!(words >> word)) Unreadable();
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc{} || end != word.data() + word.size()) Unreadable();
     return value;
 }
 
@@ -193,7 +195,8 @@ const char* const FixedAbout =
     "   answers of the fixed-point build of FANN (libfixedfann) running the network's fixed-point\n"
     "   file: the same sums, wrapping around in 32 bits where they overflow as the library's do, and\n"
     "   the library's stepwise sigmoids with the tables that it computes for this decimal point.\n"
-    "   Inputs within -@N@_MULTIPLIER..@N@_MULTIPLIER keep the sums within 32 bits. */\n";
+    "   The library chose its decimal point for inputs within -@N@_MULTIPLIER..@N@_MULTIPLIER; beyond\n"
+    "   them the sums may overflow (and the library warns). */\n";
 
 const char* const FixedArithmetic =
     "/* A 32-bit pattern as the two's complement number that it is, without relying on how the\n"
@@ -280,7 +283,7 @@ TFixedNetwork MakeFixedNetwork(const TBroxFann& network)
     const TFloatRun neurons = MakeFloatRun(network);
     for (std::size_t i = 0; i < neurons.layout.computed.size(); ++i)
         if (FixedKind(neurons.function[i]) == TFixedKind::Refused)
-            CheckNeuron(neurons.layout.computed[i], neurons.function[i], neurons.steepness[i], 0);
+            CheckNeuron(neurons.layout.computed[i], neurons.function[i], neurons.steepness[i], 0, true);
 
     const TFixedFile file = network.SaveToFixed();
     if (file.decimalPoint < 0)
@@ -298,7 +301,7 @@ TFixedNetwork MakeFixedNetwork(const TBroxFann& network)
         const TRunNeuron& n = neurons.layout.computed[i];
         if (n.index >= fixedSteepness.size())
             throw Exception(Tr("FixedExport", "the library's fixed-point file cannot be read"));
-        CheckNeuron(n, neurons.function[i], neurons.steepness[i], fixedSteepness[n.index]);
+        CheckNeuron(n, neurons.function[i], neurons.steepness[i], fixedSteepness[n.index], true);
         const TFixedKind kind = FixedKind(neurons.function[i]);
         sigmoid = sigmoid || kind == TFixedKind::Sigmoid || kind == TFixedKind::SigmoidSymmetric;
     }
@@ -341,8 +344,8 @@ TCCode FixedCCode(const TFixedNetwork& fixed, const TCExportOptions& options, co
         if (found == loaded.neurons.end()) Unreadable();
         function.push_back(found->second.first);
         steepness.push_back(found->second.second);
-        // The float network is not here: only what the fixed-point run cannot do is refused.
-        CheckNeuron(n, function.back(), 1.0f, found->second.second);
+        CheckNeuron(n, function.back(), std::ldexp(static_cast<float>(found->second.second), -loaded.decimalPoint),
+                    found->second.second, false);
     }
     const std::vector<TNeuronBlock> blocks = NeuronBlocks(layout, [&](std::size_t a, std::size_t b) {
         return function[a] == function[b] && steepness[a] == steepness[b];
