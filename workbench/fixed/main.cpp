@@ -7,12 +7,11 @@
 
 #include <fixedfann.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <iostream>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -56,7 +55,7 @@ bool ReadLine(std::string& line)
     for (int c; (c = std::getchar()) != EOF;) {
         if (c == '\n') return true;
         line += static_cast<char>(c);
-        if (line.size() > (1u << 20)) throw ERefused("a line is too long");
+        if (line.size() > (1u << 28)) throw ERefused("a line is too long");
     }
     if (!line.empty()) throw ERefused("the input ends within a line");
     return false;
