@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the train command against the bare library: times (median of interleaved
 # repetitions) and, where valgrind is installed, instruction counts of the training loops; then
-# tovrim-cli's commands and the window's start against bare programs (bench/commands.sh).
+# tovrim-cli's commands and the window's start against bare programs (bench/commands.sh); then
+# the exported C code of a network against fann_run (bench/bare/export.c).
 #   ./bench.sh [REPETITIONS]                  builds into ./build, then measures (default 7)
 #   ./bench.sh --no-build DIR [REPETITIONS]   measures the programs already built in DIR
 set -euo pipefail
@@ -14,7 +15,7 @@ else
   tovrim_install_packages "${tovrim_build_packages[@]}" "${tovrim_test_packages[@]}" valgrind xvfb
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRIM_BUILD_BENCH=ON >/dev/null
   cmake --build build -j "$(nproc)" --target TovrimBench press tovrim-cli Tovrim \
-    bare-run bare-test bare-add bare-train bare-window measure viewable
+    bare-run bare-test bare-add bare-train bare-window measure viewable bare-export
   bin=build/bench
 fi
 repetitions=${1:-7}
@@ -42,3 +43,20 @@ if command -v valgrind >/dev/null; then
 fi
 
 bench/commands.sh "$bin/.." "$repetitions"
+
+"$bin/bare-export" "$bin/export"
+if command -v valgrind >/dev/null; then
+  # Instructions of one pass over the samples, in fann_run and in the generated NAME_run.
+  exported() {
+    local out
+    out=$(mktemp)
+    valgrind --tool=callgrind --toggle-collect="$3" --callgrind-out-file="$out" \
+      "$bin/bare-export" "$bin/export" "$1" "$2" >/dev/null 2>&1
+    awk '/^(summary|totals):/ {print $2; exit}' "$out"
+    rm -f "$out"
+  }
+  for net in adds wide; do
+    awk -v n="$net" -v l="$(exported $net library fann_run)" -v c="$(exported $net code ${net}_run)" \
+      'BEGIN { printf "instructions of 1000 samples (%s): fann_run %d, generated code %d, ratio %.4f\n", n, l, c, c / l }'
+  done
+fi

@@ -8,3 +8,15 @@ if(NOT TARGET Fann::floatfann)
     IMPORTED_LOCATION "${FLOATFANN_LIBRARY}"
     INTERFACE_INCLUDE_DIRECTORIES "${FANN_INCLUDE_DIR}")
 endif()
+# Its fixed-point build (libfixedfann, in the same Debian package), as Fann::fixedfann, where it is
+# found: only tovrim-fixed links it, a program of its own, since its symbols are the float
+# build's. Programs that use the installed wrapper need it not.
+if(NOT TARGET Fann::fixedfann)
+  find_library(FIXEDFANN_LIBRARY NAMES fixedfann)
+  if(FIXEDFANN_LIBRARY)
+    add_library(Fann::fixedfann UNKNOWN IMPORTED)
+    set_target_properties(Fann::fixedfann PROPERTIES
+      IMPORTED_LOCATION "${FIXEDFANN_LIBRARY}"
+      INTERFACE_INCLUDE_DIRECTORIES "${FANN_INCLUDE_DIR}")
+  endif()
+endif()

@@ -240,6 +240,31 @@ void TBroxFann::GetBiasArray(std::uint32_t* pc) const
     fann_get_bias_array(FFann.get(), pc);
 }
 
+float TBroxFann::GetConnectionRate() const
+{
+    return fann_get_connection_rate(FFann.get());
+}
+
+TFann_activationfunc_enum TBroxFann::GetActivationFunction(std::uint32_t Layer, std::uint32_t Neuron) const
+{
+    // The library answers -1 for a neuron that it does not have (the input layer's included).
+    if (Layer > static_cast<std::uint32_t>(std::numeric_limits<int>::max()) ||
+        Neuron > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
+        throw ERangeError();
+    const int code =
+        fann_get_activation_function(FFann.get(), static_cast<int>(Layer), static_cast<int>(Neuron));
+    if (code < 0 || static_cast<std::size_t>(code) >= ActivationFunctionNames().size()) throw ERangeError();
+    return static_cast<TFann_activationfunc_enum>(code);
+}
+
+float TBroxFann::GetActivationSteepness(std::uint32_t Layer, std::uint32_t Neuron) const
+{
+    // The steepness's own answer for a missing neuron, -1, is also a steepness: the function's
+    // answer tells whether the neuron is there.
+    GetActivationFunction(Layer, Neuron);
+    return fann_get_activation_steepness(FFann.get(), static_cast<int>(Layer), static_cast<int>(Neuron));
+}
+
 std::uint32_t TBroxFann::GetTrainingAlgorithm() const
 {
     return fann_get_training_algorithm(FFann.get());

@@ -92,6 +92,30 @@ void TBroxFann::SaveToFile(const QString& FileName)
     WriteWholeFile(FileName, bytes);
 }
 
+TFixedFile TBroxFann::SaveToFixed() const
+{
+    // As SaveToFile: the library writes a private file under a short name, which is read back.
+    // The library reports a failed write only through its error record (any decimal point is a
+    // possible answer): the record is cleared first.
+    QTemporaryFile written;
+    OpenPrivate(written);
+    TFixedFile fixed;
+    {
+        const CNumericLocale c;
+        fann_reset_errno(reinterpret_cast<struct fann_error*>(FFann.get()));
+        fixed.decimalPoint = fann_save_to_fixed(FFann.get(), LibraryName(written).constData());
+        if (fann_get_errno(reinterpret_cast<struct fann_error*>(FFann.get())) != FANN_E_NO_ERROR)
+            throw Exception(Tr("BroxFannFiles", "一時フォルダーに書き込めません: %1")
+                                .arg(QDir::toNativeSeparators(QDir::tempPath())));
+    }
+    // The fixed-point reader takes the rate as the float one does.
+    fixed.bytes = WithExactConnectionRate(written.readAll(), fann_get_connection_rate(FFann.get()));
+    if (fixed.bytes.isEmpty())
+        throw Exception(Tr("BroxFannFiles", "一時ファイルを読み込めません: %1: %2")
+                            .arg(written.fileName(), written.errorString()));
+    return fixed;
+}
+
 void TBroxFann::LoadFromFile(const QString& FileName)
 {
     // Checked as it is read; the library then loads exactly the checked bytes from a private

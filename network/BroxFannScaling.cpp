@@ -115,3 +115,24 @@ void TBroxFann::SetScalingFromData(const TTrainingDataFile& file)
         throw Exception(Tr("BroxFannScaling", "スケーリングできません"));
     StartScaling();
 }
+
+TScaling TBroxFann::GetScaling() const
+{
+    TScaling scaling;
+    if (!FScaled) return scaling;
+    // The library's record holds the parameters in arrays of the input and output layers' sizes.
+    const fann* ann = FFann.get();
+    const auto list = [](const float* values, std::uint32_t count) {
+        return std::vector<float>(values, values + count);
+    };
+    const std::uint32_t inputs = ann->num_input, outputs = ann->num_output;
+    scaling.meanIn = list(ann->scale_mean_in, inputs);
+    scaling.deviationIn = list(ann->scale_deviation_in, inputs);
+    scaling.newMinIn = list(ann->scale_new_min_in, inputs);
+    scaling.factorIn = list(ann->scale_factor_in, inputs);
+    scaling.meanOut = list(ann->scale_mean_out, outputs);
+    scaling.deviationOut = list(ann->scale_deviation_out, outputs);
+    scaling.newMinOut = list(ann->scale_new_min_out, outputs);
+    scaling.factorOut = list(ann->scale_factor_out, outputs);
+    return scaling;
+}

@@ -87,6 +87,26 @@ TEST(BroxFannCreate, ConnectionRateChoosesTheKindOfNetwork)
     }
 }
 
+// What the export reads of each neuron, as the library holds it; neurons that the library does not
+// have are refused, the input layer's included.
+TEST(BroxFannCreate, EachNeuronsFunctionAndSteepnessAndTheRateAreTheLibrarys)
+{
+    TBroxFann net(Demo, 0.5f, 3);
+    net.SetActivationFunctionHidden(TFann_activationfunc_enum::FANN_ELLIOT);
+    net.SetActivationFunctionOutput(TFann_activationfunc_enum::FANN_LINEAR_PIECE);
+    EXPECT_EQ(net.GetConnectionRate(), 0.5f);
+    for (std::uint32_t n = 0; n < 5; ++n) {
+        EXPECT_EQ(net.GetActivationFunction(1, n), TFann_activationfunc_enum::FANN_ELLIOT);
+        EXPECT_EQ(net.GetActivationSteepness(1, n), 0.5f);
+    }
+    EXPECT_EQ(net.GetActivationFunction(3, 0), TFann_activationfunc_enum::FANN_LINEAR_PIECE);
+    for (const auto& [layer, neuron] : {std::pair{0u, 0u}, {1u, 9u}, {4u, 0u}, {1u, 1u << 31}, {1u << 31, 0u}}) {
+        EXPECT_THROW(net.GetActivationFunction(layer, neuron), ERangeError) << layer << " " << neuron;
+        EXPECT_THROW(net.GetActivationSteepness(layer, neuron), ERangeError) << layer << " " << neuron;
+    }
+    EXPECT_EQ(TBroxFann(Demo, 1.0f).GetConnectionRate(), 1.0f);
+}
+
 TEST(BroxFannCreate, SeedMakesTheStartReproducible)
 {
     const TBroxFann a(Demo, 1.0f, 42), b(Demo, 1.0f, 42), c(Demo, 1.0f, 43);

@@ -107,6 +107,37 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>CExport</name>
+    <message>
+        <source>the network cannot be written as C code: a %1 is not a finite number</source>
+        <translation>ネットワークを C のコードにできません: %1が有限の数ではありません</translation>
+    </message>
+    <message>
+        <source>the name of the C code is not a C identifier: &apos;%1&apos; (letters, digits and _, beginning with a letter)</source>
+        <translation>C のコードの名前が C の識別子ではありません: &apos;%1&apos;（英字・数字・_ で、英字で始まる名前）</translation>
+    </message>
+    <message>
+        <source>the name of the C code is too long: &apos;%1&apos; (at most %2 characters)</source>
+        <translation>C のコードの名前が長すぎます: &apos;%1&apos;（%2 文字まで）</translation>
+    </message>
+    <message>
+        <source>the header&apos;s name cannot stand in an #include line: &apos;%1&apos;</source>
+        <translation>ヘッダーの名前を #include の行に書けません: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>weight</source>
+        <translation>重み</translation>
+    </message>
+    <message>
+        <source>steepness</source>
+        <translation>傾き</translation>
+    </message>
+    <message>
+        <source>scaling parameter</source>
+        <translation>スケーリングのパラメーター</translation>
+    </message>
+</context>
+<context>
     <name>CascadeCommand</name>
     <message>
         <source>cascade %1 on %2: %3, at most %4 neurons, desired error %5</source>
@@ -289,6 +320,72 @@ wrong answer</source>
     <message>
         <source>PNG file to write (- for standard output)</source>
         <translation>書き込む PNG ファイル（- で標準出力）</translation>
+    </message>
+</context>
+<context>
+    <name>FixedExport</name>
+    <message>
+        <source>neuron %1 (layer %2)</source>
+        <translation>ニューロン %1（レイヤー %2）</translation>
+    </message>
+    <message>
+        <source>%1 has the activation function %2, which the library&apos;s fixed-point run cannot compute</source>
+        <translation>%1 の活性化関数 %2 は、ライブラリの固定小数点の実行では計算できません</translation>
+    </message>
+    <message>
+        <source>%1 has %2 with the steepness %3: the library&apos;s fixed-point run ignores it (only 1 gives the same answers)</source>
+        <translation>%1 は %2 で傾きが %3 です: ライブラリの固定小数点の実行は傾きを無視します（同じ答えになるのは 1 のときだけです）</translation>
+    </message>
+    <message>
+        <source>%1 has %2 with the steepness %3: the library&apos;s fixed-point run ignores it (only a positive one gives the same answers)</source>
+        <translation>%1 は %2 で傾きが %3 です: ライブラリの固定小数点の実行は傾きを無視します（同じ答えになるのは正のときだけです）</translation>
+    </message>
+    <message>
+        <source>%1 has %2 with the steepness %3, which is not positive in fixed point (the library&apos;s fixed-point run divides by it)</source>
+        <translation>%1 は %2 で傾きが %3 ですが、固定小数点では正になりません（ライブラリの固定小数点の実行は傾きで割ります）</translation>
+    </message>
+    <message>
+        <source>the library&apos;s fixed-point file cannot be read</source>
+        <translation>ライブラリの固定小数点のファイルを読み込めません</translation>
+    </message>
+    <message>
+        <source>the answer of the program that runs fixed-point networks cannot be read</source>
+        <translation>固定小数点のネットワークを実行するプログラムの答えを読み込めません</translation>
+    </message>
+    <message>
+        <source>a scaled network cannot be put in fixed point: the library&apos;s fixed-point file has no scaling, so its network would take raw values for scaled ones</source>
+        <translation>スケーリングしたネットワークは固定小数点にできません: ライブラリの固定小数点のファイルにはスケーリングがなく、そのネットワークはスケーリング前の値をスケーリング後の値として受け取ってしまいます</translation>
+    </message>
+    <message>
+        <source>the network&apos;s sums do not fit 32 bits in fixed point (the library&apos;s decimal point is %1): its weights are too large</source>
+        <translation>ネットワークの和が固定小数点の 32 ビットに収まりません（ライブラリの小数点の位置は %1）: 重みが大きすぎます</translation>
+    </message>
+    <message>
+        <source>the decimal point is %1: below 6 the fixed-point network is coarse, and the library advises against it</source>
+        <translation>小数点の位置は %1 です: 6 未満では固定小数点のネットワークは粗く、ライブラリも勧めていません</translation>
+    </message>
+    <message>
+        <source>at the decimal point %1 the library&apos;s stepwise sigmoid tables overflow 32 bits: its sigmoids reach their ends early</source>
+        <translation>小数点の位置 %1 ではライブラリの階段状シグモイドの表が 32 ビットからあふれます: シグモイドが早く端の値に達します</translation>
+    </message>
+    <message>
+        <source>the value %1 does not fit 32 bits in the fixed point of the network (decimal point %2)</source>
+        <translation>値 %1 はネットワークの固定小数点の 32 ビットに収まりません（小数点の位置 %2）</translation>
+    </message>
+</context>
+<context>
+    <name>FixedHelper</name>
+    <message>
+        <source>cannot start the program that runs fixed-point networks: %1: %2</source>
+        <translation>固定小数点のネットワークを実行するプログラムを起動できません: %1: %2</translation>
+    </message>
+    <message>
+        <source>ended by signal %1</source>
+        <translation>シグナル %1 で終了しました</translation>
+    </message>
+    <message>
+        <source>the fixed-point run failed: %1</source>
+        <translation>固定小数点の実行に失敗しました: %1</translation>
     </message>
 </context>
 <context>
@@ -561,6 +658,21 @@ wrong answer</source>
     <message>
         <source>Input values (C format: 0.5, -1e-3)</source>
         <translation>入力値（C の書式: 0.5、-1e-3）</translation>
+    </message>
+</context>
+<context>
+    <name>RunLayout</name>
+    <message>
+        <source>the network has no layers to run</source>
+        <translation>ネットワークに実行できるレイヤーがありません</translation>
+    </message>
+    <message>
+        <source>the network&apos;s connections are not in the library&apos;s order</source>
+        <translation>ネットワークの結合がライブラリの順序になっていません</translation>
+    </message>
+    <message>
+        <source>neuron %1 reads neuron %2, which the run computes after it: its answers depend on the run before</source>
+        <translation>ニューロン %1 は、実行でそれより後に計算されるニューロン %2 を読みます: 答えが前回の実行に左右されます</translation>
     </message>
 </context>
 <context>

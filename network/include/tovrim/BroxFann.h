@@ -42,6 +42,24 @@ struct TCascadeSettings {
     float candidateChangeFraction = 0.0f;
 };
 
+// The library's scaling of a scaled network, one value per input (...In) and per output
+// (...Out). A raw input x reaches the network as ((x - mean) / deviation + 1) * factor + newMin
+// and an output y leaves it as ((y - newMin) / factor - 1) * deviation + mean, in float
+// arithmetic and in this order.
+struct TScaling {
+    std::vector<float> meanIn, deviationIn, newMinIn, factorIn;
+    std::vector<float> meanOut, deviationOut, newMinOut, factorOut;
+};
+
+// A network in the library's fixed-point format: the file that its fann_save_to_fixed writes
+// (FANN_FIX_2.0, for the library's fixed-point build, which can run it but not train it; the
+// scaling is not in it) and the decimal point that it returns, the bits after the point. A
+// negative one means that the largest sums do not fit 32 bits; the file then says 0.
+struct TFixedFile {
+    QByteArray bytes;
+    int decimalPoint = 0;
+};
+
 static_assert(std::is_same_v<std::uint32_t, unsigned int>, "layer sizes reach the library as they are");
 
 class TBroxFann {
@@ -141,7 +159,11 @@ public:
     void SetScalingFromData(const TTrainingDataFile& data);
     void SetScalingFromFile(const QString& FileName);
     bool HasScaling() const { return FScaled; }
+    // The scaling's parameters as the library holds them; empty lists without scaling.
+    TScaling GetScaling() const;
     void SaveToFile(const QString& FileName);
+    // The network in the library's fixed-point format, made by the library itself.
+    TFixedFile SaveToFixed() const;
     void LoadFromFile(const QString& FileName);
     // Raises when a neuron has an activation function that the library cannot train (a step).
     void CheckTrainable() const;
@@ -155,6 +177,14 @@ public:
     std::uint32_t GetNumLayers() const;
     void GetLayerArray(std::uint32_t* pc) const;
     void GetBiasArray(std::uint32_t* pc) const;
+    // The library's connection rate: at 1 or more, its run reads each neuron's inputs by position
+    // (the layer before, or in a shortcut network every neuron from the first), whatever the
+    // connections name; below 1 it reads the neurons that the connections name.
+    float GetConnectionRate() const;
+    // A neuron's activation function and steepness; Layer counts from the input layer (0, which
+    // has none), Neuron within the layer. Raises ERangeError for a neuron that does not exist.
+    TFann_activationfunc_enum GetActivationFunction(std::uint32_t Layer, std::uint32_t Neuron) const;
+    float GetActivationSteepness(std::uint32_t Layer, std::uint32_t Neuron) const;
     // Draws the network into bmp: a grid of 100-pixel cells, a row per layer, connections as
     // lines coloured and widened by their weights, neurons as circles on top. A picture past
     // the bound below is refused (Exception) and bmp is left as it was; a weight whose integer
