@@ -1,7 +1,8 @@
 #include "ConfusionMatrix.h"
 
+#include "PictureFonts.h"
+
 #include <QColor>
-#include <QFont>
 #include <QPainter>
 
 #include <algorithm>
@@ -11,14 +12,6 @@ namespace {
 constexpr int GridSide = 520;   // pixels across the whole grid
 constexpr QPoint Grid(220, 130);  // top left corner of the grid
 const QColor None(255, 255, 255), All(8, 48, 107);
-
-QFont Font(QPainter& painter, int pixels, bool bold = false)
-{
-    QFont font = painter.font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 int Cell(std::size_t classes)
 {
@@ -47,9 +40,9 @@ void PaintConfusionMatrix(QPainter& painter, std::span<const QString> classes, s
     const std::size_t k = classes.size();
     const int cell = Cell(k);
     painter.setPen(Qt::black);
-    painter.setFont(Font(painter, 18, true));
+    painter.setFont(PixelFont(painter, 18, true));
     painter.drawText(QRect(0, 10, ConfusionMatrixSize.width(), 30), Qt::AlignCenter, title);
-    painter.setFont(Font(painter, 15, true));
+    painter.setFont(PixelFont(painter, 15, true));
     painter.drawText(QRect(Grid.x(), Grid.y() - 80, GridSide, 24), Qt::AlignCenter, QStringLiteral("answer"));
     painter.save();
     painter.translate(Grid.x() - 200, Grid.y() + GridSide / 2);
@@ -57,7 +50,7 @@ void PaintConfusionMatrix(QPainter& painter, std::span<const QString> classes, s
     painter.drawText(QRect(-GridSide / 2, 0, GridSide, 24), Qt::AlignCenter, QStringLiteral("desired class"));
     painter.restore();
     // Names shortened with an ellipsis where they do not fit.
-    painter.setFont(Font(painter, 14));
+    painter.setFont(PixelFont(painter, 14));
     const QFontMetrics metrics(painter.font());
     for (std::size_t j = 0; j < k; ++j) {
         const QRect across = ConfusionMatrixCell(k, 0, j).translated(0, -cell).adjusted(2, cell - 40, -2, -4);
@@ -77,7 +70,7 @@ void PaintConfusionMatrix(QPainter& painter, std::span<const QString> classes, s
             painter.setPen(QColor(200, 200, 200));
             painter.drawRect(box);
             painter.setPen(shade.lightnessF() < 0.5 ? Qt::white : Qt::black);
-            painter.setFont(Font(painter, std::clamp(cell / 3, 8, 20)));
+            painter.setFont(PixelFont(painter, std::clamp(cell / 3, 8, 20)));
             painter.drawText(box, Qt::AlignCenter, QString::number(n));
             if (a == d) {
                 painter.setPen(QPen(Qt::black, 3));

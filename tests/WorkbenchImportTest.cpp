@@ -197,6 +197,8 @@ TEST(CsvImport, BadTablesAreRefusedWithLineAndColumnAndNothingWritten)
         {"no inputs", "1,2\n", With(Outputs("2"), [](auto& o) { o.skip = Columns("1"); }), "no inputs"},
         {"no delimiter to tell", "abc\ndef\n", Outputs("1"), "cannot tell the delimiter from the first rows"},
         {"one class given", "1,a\n", ClassColumn("2", {"a"}), "at least two classes are needed"},
+        {"classes without a class column", "1,2\n", With(Outputs("2"), [](auto& o) { o.classes = {"a", "b"}; }),
+         "classes are given but no class column"},
         {"a name that is no UTF-8, as bytes", "a\xFF,b\nx,1\n", Outputs("2"),
          "line 2, column 1 (a\\xFF): 'x' is not a number"},
     };

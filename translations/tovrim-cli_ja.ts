@@ -297,6 +297,10 @@
         <source>the range %1 runs backwards</source>
         <translation>範囲 %1 が逆向きです</translation>
     </message>
+    <message>
+        <source>classes are given but no class column</source>
+        <translation>クラスが指定されていますが、クラスの列がありません</translation>
+    </message>
 </context>
 <context>
     <name>CurveFile</name>
@@ -345,7 +349,7 @@
     </message>
     <message>
         <source>&apos;%1 COUNT&apos; expected</source>
-        <translation>'%1 個数' があるはずです</translation>
+        <translation>&apos;%1 個数&apos; があるはずです</translation>
     </message>
     <message>
         <source>%1 names where the data has %2</source>
@@ -373,7 +377,7 @@
     </message>
     <message>
         <source>&apos;%1&apos; expected</source>
-        <translation>'%1' があるはずです</translation>
+        <translation>&apos;%1&apos; があるはずです</translation>
     </message>
     <message>
         <source>the class %1 is named twice</source>

@@ -187,6 +187,15 @@ char TImporter::DetectDelimiter()
         std::size_t fields = 0, rowFields = 1;
         bool quoted = false, same = true, rowHasText = false;
         int rows = 0;
+        const auto endRow = [&] {
+            if (rows == 0 && rowFields > widestFirst) {
+                widest = candidate;
+                widestFirst = rowFields;
+            }
+            same = rows == 0 || rowFields == fields;
+            fields = rowFields;
+            ++rows;
+        };
         for (std::size_t i = 0; i < start.size() && rows < DetectRows && same; ++i) {
             const char c = start[i];
             if (c == '"') quoted = !quoted;
@@ -199,28 +208,12 @@ char TImporter::DetectDelimiter()
                 rowHasText = rowHasText || (c != '\r' && c != ' ');
                 continue;
             }
-            if (rowHasText) {
-                if (rows == 0 && rowFields > widestFirst) {
-                    widest = candidate;
-                    widestFirst = rowFields;
-                }
-                same = rows == 0 || rowFields == fields;
-                fields = rowFields;
-                ++rows;
-            }
+            if (rowHasText) endRow();
             rowFields = 1;
             rowHasText = false;
         }
         // A last row without its line end counts where the table ends there.
-        if (same && !quoted && rowHasText && FEof && start.size() == FEnd - FPos) {
-            if (rows == 0 && rowFields > widestFirst) {
-                widest = candidate;
-                widestFirst = rowFields;
-            }
-            same = rows == 0 || rowFields == fields;
-            fields = rowFields;
-            ++rows;
-        }
+        if (same && !quoted && rowHasText && FEof && start.size() == FEnd - FPos) endRow();
         anyRows = anyRows || rows > 0;
         if (same && rows > 0 && fields > bestFields) {
             best = candidate;
@@ -375,6 +368,8 @@ void TImporter::ChooseColumns(const std::vector<std::string>* names)
                 FRoles[k] = TRole::Input;
                 FInputs.push_back(k);
             }
+    if (!FClassColumn && !FOptions.classes.empty())
+        FailTable(Tr("CsvImport", "classes are given but no class column"));
     if (FClassColumn && !FOutputs.empty())
         FailTable(Tr("CsvImport", "a class column and output columns cannot be combined"));
     if (!FClassColumn && FOutputs.empty())
