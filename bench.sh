@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the train command against the bare library: times (median of interleaved
 # repetitions) and, where valgrind is installed, instruction counts of the training loops; then
-# tovrim-cli's commands and the window's start against bare programs (bench/commands.sh); then
-# the exported C code of a network against fann_run (bench/bare/export.c).
+# tovrim-cli's commands and the window's start against bare programs (bench/commands.sh); the
+# exported C code of a network against fann_run (bench/bare/export.c); and the data services
+# against the library's reader (bench/import.sh).
 #   ./bench.sh [REPETITIONS]                  builds into ./build, then measures (default 7)
 #   ./bench.sh --no-build DIR [REPETITIONS]   measures the programs already built in DIR
 set -euo pipefail
@@ -15,7 +16,7 @@ else
   tovrim_install_packages "${tovrim_build_packages[@]}" "${tovrim_test_packages[@]}" valgrind xvfb
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRIM_BUILD_BENCH=ON >/dev/null
   cmake --build build -j "$(nproc)" --target TovrimBench press tovrim-cli Tovrim \
-    bare-run bare-test bare-add bare-train bare-window measure viewable bare-export
+    bare-run bare-test bare-add bare-train bare-read bare-window measure viewable bare-export data-bench
   bin=build/bench
 fi
 repetitions=${1:-7}
@@ -60,3 +61,5 @@ if command -v valgrind >/dev/null; then
       'BEGIN { printf "instructions of 1000 samples (%s): fann_run %d, generated code %d, ratio %.4f\n", n, l, c, c / l }'
   done
 fi
+
+bench/import.sh "$bin/.." "$repetitions"

@@ -1,8 +1,8 @@
 #include "AnswerMap.h"
 
+#include "PictureFonts.h"
 #include "Translation.h"
 
-#include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -31,14 +31,6 @@ QColor Shade(double offset)
     return t < 0 ? Mix(Middle, Below, -t) : Mix(Middle, Above, t);
 }
 
-QFont Font(QPainter& painter, int pixels, bool bold = false)
-{
-    QFont font = painter.font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 int Cell(const TTask& task)
 {
     return GridSide / task.Side();
@@ -54,7 +46,7 @@ void Legend(QPainter& painter, const TTask& task)
     painter.fillRect(bar, gradient);
     painter.setPen(Qt::black);
     painter.drawRect(bar);
-    painter.setFont(Font(painter, 13));
+    painter.setFont(PixelFont(painter, 13));
     // Ticks every half: beyond ±0.5 the rounded answer is wrong.
     for (int tick = -2; tick <= 2; ++tick) {
         const int y = bar.bottom() - (tick + 2) * bar.height() / 4;
@@ -81,14 +73,14 @@ void PaintAnswerMap(QPainter& painter, const TTask& task, std::span<const float>
 {
     const int cell = Cell(task);
     painter.setPen(Qt::black);
-    painter.setFont(Font(painter, 18, true));
+    painter.setFont(PixelFont(painter, 18, true));
     painter.drawText(QRect(0, 10, AnswerMapSize.width(), 30), Qt::AlignCenter, title);
 
     // Labels: b across the top, a down the left.
-    painter.setFont(Font(painter, 15, true));
+    painter.setFont(PixelFont(painter, 15, true));
     painter.drawText(QRect(Grid.x(), Grid.y() - 60, GridSide, 24), Qt::AlignCenter, QStringLiteral("b"));
     painter.drawText(QRect(Grid.x() - 80, Grid.y(), 24, GridSide), Qt::AlignCenter, QStringLiteral("a"));
-    painter.setFont(Font(painter, 14));
+    painter.setFont(PixelFont(painter, 14));
     for (int k = 0; k < task.Side(); ++k) {
         painter.drawText(QRect(Grid.x() + k * cell, Grid.y() - 30, cell, 26), Qt::AlignCenter, QString::number(k));
         painter.drawText(QRect(Grid.x() - 50, Grid.y() + k * cell, 44, cell), Qt::AlignRight | Qt::AlignVCenter,
@@ -105,7 +97,7 @@ void PaintAnswerMap(QPainter& painter, const TTask& task, std::span<const float>
         painter.setPen(QColor(200, 200, 200));
         painter.drawRect(box);
         painter.setPen(shade.lightnessF() < 0.5 ? Qt::white : Qt::black);
-        painter.setFont(Font(painter, 16));
+        painter.setFont(PixelFont(painter, 16));
         painter.drawText(box, Qt::AlignCenter, task.AnswerText(outputs[k]));
         if (task.Answer(outputs[k]) != right) {
             painter.setPen(QPen(Qt::black, 3));

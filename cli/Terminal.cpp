@@ -37,18 +37,6 @@ std::size_t progressWidth = 0;  // of the line on the terminal now, in columns
 std::atomic<bool> progressShown{false};
 } // namespace
 
-int DisplayWidth(const QString& text)
-{
-    int width = 0;
-    for (const char32_t c : text.toUcs4())
-        width += (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
-                         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-                         (c >= 0xFFE0 && c <= 0xFFE6)
-                     ? 2
-                     : 1;
-    return width;
-}
-
 void SetQuiet(bool on)
 {
     quiet = on;

@@ -1,15 +1,14 @@
 #pragma once
 // The terminal: results on standard output, progress on standard error.
 
+#include "DisplayTexts.h"
+
 #include <QString>
 
 #include <string>
 
 // The one message for a failed write to standard output, in the user's language.
 std::string StandardOutputFailed();
-
-// The columns that text takes on a terminal: East Asian wide characters take two.
-int DisplayWidth(const QString& text);
 
 // Writes results to standard output at once; a failed write raises.
 void Print(const std::string& text);

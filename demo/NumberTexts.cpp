@@ -172,7 +172,10 @@ std::optional<float> ParseCNumber(std::string_view text, bool* outOfRange)
     if (outOfRange) *outOfRange = false;
     // The notation of StrToFloat, with a dot: digits, a sign, a fraction and an exponent only;
     // no words such as inf or nan, which the regional texts have none of either.
-    if (text.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return std::nullopt;
+    // A loop of comparisons rather than find_first_not_of, which searches its set for every
+    // character: tables of millions of numbers come through here.
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E')) return std::nullopt;
     // from_chars takes no "+", which scripts write often enough.
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     float value = 0.0f;

@@ -94,6 +94,15 @@ void TBroxFann::StartScaling()
     FScaledOutputs.assign(FNumOutput, 0.0f);
 }
 
+float TBroxFann::OutputMiddle(std::uint32_t output) const
+{
+    if (output >= FNumOutput) throw ERangeError();
+    const auto [low, high] = OutputRange(FFann.get());
+    std::vector<float> middle(FNumOutput, (low + high) / 2.0f);
+    if (FScaled) fann_descale_output(FFann.get(), middle.data());
+    return middle[output];
+}
+
 void TBroxFann::SetScalingFromFile(const QString& FileName)
 {
     SetScalingFromData(TTrainingDataFile(FileName, GetNumInput(), GetNumOutput()));

@@ -18,7 +18,8 @@ namespace {
 // measured as it trains, on scaled values; its largest errors are in the data's own units.
 class TTesting {
 public:
-    TTesting(PFann network, bool scaled) : FAnn(fann_copy(network)), FScaled(scaled)
+    TTesting(PFann network, bool scaled, const TBroxFann::TTestedSample& tested)
+        : FAnn(fann_copy(network)), FScaled(scaled), FTested(tested)
     {
         // Testing changes the library's error measure and the neurons' values: the copy takes
         // them, so the network tested stays exactly as it was.
@@ -58,6 +59,7 @@ public:
             const float error = std::abs(FRaw[k] - out[k]);
             if (!(error <= FResult.MaxError[k])) FResult.MaxError[k] = error;
         }
+        if (FTested) FTested(std::span<const float>(out, outputs), FRaw);
         ++FResult.Samples;
     }
 
@@ -76,6 +78,7 @@ private:
     };
     std::unique_ptr<struct fann, FannDeleter> FAnn;
     bool FScaled;
+    const TBroxFann::TTestedSample& FTested;
     TTestResult FResult;
     std::uint32_t FNotNumbers = 0;
     std::vector<float> FRaw, FDescaled;
@@ -83,19 +86,19 @@ private:
 
 } // namespace
 
-TTestResult TBroxFann::TestOnFile(const QString& FileName) const
+TTestResult TBroxFann::TestOnFile(const QString& FileName, const TTestedSample& tested) const
 {
-    TTesting testing(FFann.get(), FScaled);
+    TTesting testing(FFann.get(), FScaled, tested);
     // No data set is held: each sample is tested as it is read.
     TTrainingDataFile::ForEachSample(FileName, testing.NumInput(), testing.NumOutput(),
                                      [&](float* inputs, float* desired) { testing.Sample(inputs, desired); });
     return testing.Result();
 }
 
-TTestResult TBroxFann::TestOnData(const TTrainingDataFile& data) const
+TTestResult TBroxFann::TestOnData(const TTrainingDataFile& data, const TTestedSample& tested) const
 {
     CheckData(data);
-    TTesting testing(FFann.get(), FScaled);
+    TTesting testing(FFann.get(), FScaled, tested);
     // A sample's values are scaled in place: a scaled network tests copies of them.
     const fann_train_data* set = data.Data();
     std::vector<float> inputs(set->num_input), desired(set->num_output);

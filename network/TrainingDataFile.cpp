@@ -104,6 +104,23 @@ std::uint32_t TTrainingDataFile::NumOutput() const
     return fann_num_output_train_data(FData.get());
 }
 
+TTrainingDataFile TTrainingDataFile::Subset(std::span<const std::uint32_t> samples) const
+{
+    const std::uint32_t total = Samples(), inputs = NumInput(), outputs = NumOutput();
+    // The library sizes its arrays by 32-bit products.
+    if (samples.empty() || samples.size() * std::max(inputs, outputs) > UINT32_MAX) throw ERangeError();
+    for (const std::uint32_t i : samples)
+        if (i >= total) throw ERangeError(std::to_string(i));
+    TTrainingDataFile subset;
+    subset.FData.reset(fann_create_train(static_cast<std::uint32_t>(samples.size()), inputs, outputs));
+    if (!subset.FData) throw Exception(Tr("TrainingDataFile", "メモリが足りません"));
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        std::copy_n(FData->input[samples[k]], inputs, subset.FData->input[k]);
+        std::copy_n(FData->output[samples[k]], outputs, subset.FData->output[k]);
+    }
+    return subset;
+}
+
 TTrainingDataFile TTrainingDataFile::Copy() const
 {
     TTrainingDataFile copy;

@@ -197,6 +197,53 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>Classes</name>
+    <message>
+        <source>%1 class names for %2 classes</source>
+        <translation>クラス %2 個に名前が %1 個あります</translation>
+    </message>
+    <message>
+        <source>accuracy: %1 (%2 of %3 right)</source>
+        <translation>正解率: %1（%3 件中 %2 件正解）</translation>
+    </message>
+    <message>
+        <source>decision: %1 where the output reaches %2, else %3</source>
+        <translation>判定: 出力が %2 以上なら %1、それ以外は %3</translation>
+    </message>
+    <message>
+        <source>decision: the largest output (the first of equal ones)</source>
+        <translation>判定: 最大の出力（等しいものは先のもの）</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>クラス</translation>
+    </message>
+    <message>
+        <source>precision</source>
+        <translation>適合率</translation>
+    </message>
+    <message>
+        <source>recall</source>
+        <translation>再現率</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>samples</source>
+        <translation>サンプル数</translation>
+    </message>
+    <message>
+        <source>confusion matrix (a row per desired class, a column per answer):</source>
+        <translation>混同行列（行は正解のクラス、列は答え）:</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>答えなし</translation>
+    </message>
+</context>
+<context>
     <name>CompletionCommand</name>
     <message>
         <source>Write the shell completion of tovrim-cli for SHELL</source>
@@ -232,6 +279,169 @@ wrong answer</source>
     <message>
         <source> (default sigmoid)</source>
         <translation>（既定: sigmoid）</translation>
+    </message>
+</context>
+<context>
+    <name>CsvImport</name>
+    <message>
+        <source>no column %1: columns are numbered from 1 up</source>
+        <translation>列 %1 はありません: 列の番号は 1 からです</translation>
+    </message>
+    <message>
+        <source>more values than the library&apos;s data set holds (%1 inputs or outputs in all)</source>
+        <translation>ライブラリのデータセットに収まらない数の値です（入力・出力はそれぞれ全部で %1 個まで）</translation>
+    </message>
+    <message>
+        <source>the row is longer than %1 bytes</source>
+        <translation>行が %1 バイトより長すぎます</translation>
+    </message>
+    <message>
+        <source>cannot read it</source>
+        <translation>読み込めません</translation>
+    </message>
+    <message>
+        <source>cannot tell the delimiter from the first rows (comma, tab or semicolon): give it</source>
+        <translation>最初の行から区切り文字（コンマ、タブ、セミコロン）を判別できません: 指定してください</translation>
+    </message>
+    <message>
+        <source>a quoted field is not closed</source>
+        <translation>引用符で囲まれたフィールドが閉じていません</translation>
+    </message>
+    <message>
+        <source>text after the closing quote</source>
+        <translation>閉じ引用符の後に文字があります</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>%1列目</translation>
+    </message>
+    <message>
+        <source>line %1, column %2</source>
+        <translation>%1行目、%2列目</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>%1行目</translation>
+    </message>
+    <message>
+        <source>cannot import the table: %1: %2</source>
+        <translation>表を取り込めません: %1: %2</translation>
+    </message>
+    <message>
+        <source>columns are chosen by name (%1) but the table has no header row</source>
+        <translation>列が名前（%1）で選ばれていますが、表に見出し行がありません</translation>
+    </message>
+    <message>
+        <source>no column is named %1</source>
+        <translation>%1 という名前の列はありません</translation>
+    </message>
+    <message>
+        <source>%1 names columns %2 and %3</source>
+        <translation>%1 は %2列目と %3列目の名前です</translation>
+    </message>
+    <message>
+        <source>no column %1: the table has %2 columns</source>
+        <translation>列 %1 はありません: 表の列は %2 個です</translation>
+    </message>
+    <message>
+        <source>%1 is chosen twice</source>
+        <translation>%1 が二度選ばれています</translation>
+    </message>
+    <message>
+        <source>one class column, not %1</source>
+        <translation>クラスの列は 1 つだけです（%1 個ではなく）</translation>
+    </message>
+    <message>
+        <source>classes are given but no class column</source>
+        <translation>クラスが指定されていますが、クラスの列がありません</translation>
+    </message>
+    <message>
+        <source>a class column and output columns cannot be combined</source>
+        <translation>クラスの列と出力の列は一緒に使えません</translation>
+    </message>
+    <message>
+        <source>no outputs: choose output columns or a class column</source>
+        <translation>出力がありません: 出力の列かクラスの列を選んでください</translation>
+    </message>
+    <message>
+        <source>no inputs: every column is chosen otherwise</source>
+        <translation>入力がありません: どの列も別の用途に選ばれています</translation>
+    </message>
+    <message>
+        <source>at least two classes are needed</source>
+        <translation>クラスは 2 つ以上必要です</translation>
+    </message>
+    <message>
+        <source>more than %1 classes</source>
+        <translation>クラスが %1 個を超えています</translation>
+    </message>
+    <message>
+        <source>a class given without a name</source>
+        <translation>名前のないクラスが指定されています</translation>
+    </message>
+    <message>
+        <source>a class name longer than %1 bytes</source>
+        <translation>クラス名が %1 バイトより長すぎます</translation>
+    </message>
+    <message>
+        <source>the class %1 is given twice</source>
+        <translation>クラス %1 が二度指定されています</translation>
+    </message>
+    <message>
+        <source>an empty field</source>
+        <translation>空のフィールドです</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is out of range for a 32-bit float</source>
+        <translation>&apos;%1&apos; は 32 ビット浮動小数点数の範囲外です</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number (C format: 0.5, 1e-3)</source>
+        <translation>&apos;%1&apos; は数ではありません（C の書式: 0.5、1e-3）</translation>
+    </message>
+    <message>
+        <source>%1 is not one of the classes given</source>
+        <translation>%1 は指定されたクラスのどれでもありません</translation>
+    </message>
+    <message>
+        <source>%1 fields where the first row has %2</source>
+        <translation>フィールドが %1 個あります（最初の行は %2 個）</translation>
+    </message>
+    <message>
+        <source>a quote or a line end cannot be the delimiter</source>
+        <translation>引用符や改行は区切り文字にできません</translation>
+    </message>
+    <message>
+        <source>a blank line among the rows</source>
+        <translation>行の間に空行があります</translation>
+    </message>
+    <message>
+        <source>a column name longer than %1 bytes</source>
+        <translation>列の名前が %1 バイトより長すぎます</translation>
+    </message>
+    <message>
+        <source>no rows after the header</source>
+        <translation>見出し行の後に行がありません</translation>
+    </message>
+    <message>
+        <source>no rows</source>
+        <translation>行がありません</translation>
+    </message>
+    <message>
+        <source>%1, the class column, holds one class only: %2</source>
+        <translation>クラスの列 %1 にはクラスが 1 つしかありません: %2</translation>
+    </message>
+    <message>
+        <source>the spool ended early</source>
+        <translation>一時ファイルが途中で終わっています</translation>
+    </message>
+    <message>
+        <source>an empty item in the list of columns %1</source>
+        <translation>列の一覧 %1 に空の項目があります</translation>
+    </message>
+    <message>
+        <source>the range %1 runs backwards</source>
+        <translation>範囲 %1 が逆向きです</translation>
     </message>
 </context>
 <context>
@@ -298,6 +508,65 @@ wrong answer</source>
     <message>
         <source>Epochs between the curve&apos;s points</source>
         <translation>学習曲線の点の間のエポック数</translation>
+    </message>
+</context>
+<context>
+    <name>DataNames</name>
+    <message>
+        <source>cannot open it</source>
+        <translation>開けません</translation>
+    </message>
+    <message>
+        <source>cannot read it</source>
+        <translation>読み込めません</translation>
+    </message>
+    <message>
+        <source>larger than %1 bytes</source>
+        <translation>%1 バイトより大きすぎます</translation>
+    </message>
+    <message>
+        <source>the file ends too early</source>
+        <translation>ファイルが途中で終わっています</translation>
+    </message>
+    <message>
+        <source>the last line has no line end</source>
+        <translation>最後の行に改行がありません</translation>
+    </message>
+    <message>
+        <source>&apos;%1 COUNT&apos; expected</source>
+        <translation>&apos;%1 個数&apos; があるはずです</translation>
+    </message>
+    <message>
+        <source>%1 names where the data has %2</source>
+        <translation>名前が %1 個あります（データは %2 個）</translation>
+    </message>
+    <message>
+        <source>a backslash that starts no escape (\\, \n, \r, \xHH)</source>
+        <translation>エスケープ（\\, \n, \r, \xHH）にならないバックスラッシュがあります</translation>
+    </message>
+    <message>
+        <source>a name longer than %1 bytes</source>
+        <translation>名前が %1 バイトより長すぎます</translation>
+    </message>
+    <message>
+        <source>more lines after the last name</source>
+        <translation>最後の名前の後に行が続いています</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>%1行目: %2</translation>
+    </message>
+    <message>
+        <source>cannot read the names: %1: %2</source>
+        <translation>名前を読み込めません: %1: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; expected</source>
+        <translation>&apos;%1&apos; があるはずです</translation>
+    </message>
+    <message>
+        <source>the class %1 is named twice</source>
+        <translation>クラス %1 が二度あります</translation>
     </message>
 </context>
 <context>
@@ -673,6 +942,40 @@ wrong answer</source>
     <message>
         <source>neuron %1 reads neuron %2, which the run computes after it: its answers depend on the run before</source>
         <translation>ニューロン %1 は、実行でそれより後に計算されるニューロン %2 を読みます: 答えが前回の実行に左右されます</translation>
+    </message>
+</context>
+<context>
+    <name>Sinks</name>
+    <message>
+        <source>cannot use a temporary file in %1</source>
+        <translation>%1 に一時ファイルを作れません</translation>
+    </message>
+    <message>
+        <source>cannot write: %1</source>
+        <translation>書き込めません: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Split</name>
+    <message>
+        <source>at least two parts are needed</source>
+        <translation>部分は 2 つ以上必要です</translation>
+    </message>
+    <message>
+        <source>every fraction must be a number above 0</source>
+        <translation>割合はどれも 0 より大きい数でなければなりません</translation>
+    </message>
+    <message>
+        <source>part %1 would hold no samples: %2 samples are too few</source>
+        <translation>部分 %1 にサンプルが入りません: サンプル %2 個では少なすぎます</translation>
+    </message>
+    <message>
+        <source>at least two folds are needed</source>
+        <translation>分割（fold）は 2 つ以上必要です</translation>
+    </message>
+    <message>
+        <source>%1 folds of %2 samples: at most one fold a sample</source>
+        <translation>サンプル %2 個に %1 分割: 分割はサンプル 1 個に 1 つまでです</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,8 @@
 #pragma once
 // File names from the command line: as the file system spells them, as messages show them.
 
+#include "DisplayTexts.h"
+
 #include <QString>
 
 #include <string>
@@ -11,9 +13,8 @@ QString FileArgument(const std::string& argument);
 // A file named on the command line as a picture's title names it: without its folder.
 QString TitleName(const std::string& argument);
 
-// A file name from the command line as messages show it: UTF-8 as it is, every byte that is not
-// part of a UTF-8 character escaped as \xHH.
-std::string DisplayName(const std::string& argument);
+// A file name from the command line is shown in messages by DisplayName (DisplayTexts.h).
+
 // Whether the name reaches the file system unchanged through a QString (Qt decodes names with
 // the locale's encoding, and a byte that is no character of it would be lost).
 bool Decodable(const std::string& argument);

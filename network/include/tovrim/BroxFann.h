@@ -143,10 +143,15 @@ public:
     // An independent copy: the network with its weights, settings, scaling and training state,
     // and the cached settings.
     std::unique_ptr<TBroxFann> Copy() const;
+    // What testing hands on for each sample as it tests it, for measures of the caller's own (a
+    // classification report) in the same pass: the network's outputs and the desired ones, both
+    // in the data's own units (a scaled network's outputs descaled, as Run gives them), valid for
+    // the call. What it raises stops the test and is raised again by it.
+    using TTestedSample = std::function<void(std::span<const float> outputs, std::span<const float> desired)>;
     // The network's error on training data, without training and without changing this network
     // (its error measure included). From a file, each sample is tested as it is read.
-    TTestResult TestOnData(const TTrainingDataFile& data) const;
-    TTestResult TestOnFile(const QString& FileName) const;
+    TTestResult TestOnData(const TTrainingDataFile& data, const TTestedSample& tested = {}) const;
+    TTestResult TestOnFile(const QString& FileName, const TTestedSample& tested = {}) const;
     // Fills Outputs from index 0 with the network's output values. A scaled network takes and
     // gives values in the data's own units.
     void Run(std::span<const float> Inputs, std::span<float> Outputs);
@@ -161,6 +166,10 @@ public:
     bool HasScaling() const { return FScaled; }
     // The scaling's parameters as the library holds them; empty lists without scaling.
     TScaling GetScaling() const;
+    // The middle of the output layer's range (0.5 for the functions of 0..1, 0 for the symmetric
+    // ones and linear, as scaling takes them) for the given output, in the units the network
+    // answers in: descaled for a scaled network.
+    float OutputMiddle(std::uint32_t output = 0) const;
     void SaveToFile(const QString& FileName);
     // The network in the library's fixed-point format, made by the library itself.
     TFixedFile SaveToFixed() const;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 class TTrainingDataFile {
 public:
@@ -32,6 +33,10 @@ public:
     std::uint32_t NumOutput() const;
     // An independent copy, for changes in place such as scaling.
     TTrainingDataFile Copy() const;
+    // A data set of the given samples (by their index here, any of them any number of times), in
+    // the order given: a part of a split, or the folds of a cross-validation but one. At least one
+    // sample; an index past the samples raises ERangeError.
+    TTrainingDataFile Subset(std::span<const std::uint32_t> samples) const;
 
     // Reads and checks FileName as the constructor does, but hands each sample to sample as
     // soon as it is read (its inputs and outputs, valid for the call) and keeps none: memory
