@@ -54,12 +54,7 @@ TEST_F(TovrimCliEdges, ADivergedNetworkIsNeverSaved)
     const QString kept = folder.Write("kept.net", "keep me");
     const QString data = folder.Path("sums.data");
     ASSERT_EQ(Cli({"make-data", data}).code, 0);
-    struct Case {
-        QStringList arguments;
-        int code;
-        QString message;
-    };
-    const Case cases[] = {
+    const TCliCase cases[] = {
         {{"train", "--from", Diverging(), "--epochs", "3", "-o", kept}, 1, "学習が発散しました（3 エポックまでに）"},
         {{"train-file", Trained, data, "-o", kept, "--algorithm", "incremental", "--learning-rate", "1e30",
           "--max-epochs", "5"},
@@ -71,13 +66,7 @@ TEST_F(TovrimCliEdges, ADivergedNetworkIsNeverSaved)
         {{"train-file", Trained, data, "-o", kept, "--momentum", "nan"}, 2, "--momentum"},
         {{"train-file", Trained, data, "-o", kept, "--desired-error", "-1"}, 2, "--desired-error: 0..3.4028234663852886e+38 の範囲でなければなりません"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const Result r = Cli(c.arguments);
-        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
-        EXPECT_EQ(Contents(kept), "keep me");
-    }
+    ExpectEach(cases, [&](const Result&) { EXPECT_EQ(Contents(kept), "keep me"); });
     // The window's error text is still shown for the diverged press.
     EXPECT_EQ(Cli({"train", "--from", Diverging(), "--epochs", "3"}).out, "      NAN\n");
     EXPECT_EQ(Files(), (QStringList{"diverging.net", "kept.net", "sums.data"}));
@@ -90,23 +79,12 @@ TEST_F(TovrimCliEdges, OutputsThatAreOneFileAreRefused)
     const QString kept = folder.Write("kept.png", "keep me");
     ASSERT_TRUE(QFile::link(kept, folder.Path("link.png")));
     ASSERT_TRUE(QFile::link(kept, folder.Path("link.svg")));
-    struct Case {
-        QStringList arguments;
-        QString message;
+    const TCliCase cases[] = {
+        {{"train", "--epochs", "1", "-o", folder.Path("g.csv"), "--curve", folder.Path("g.csv")}, 2, "は同じファイルです", {}, ""},
+        {{"train", "--epochs", "1", "-o", kept, "--diagram", folder.Path("link.png")}, 2, "は同じファイルです", {}, ""},
+        {{"table", Trained, "--png", kept, "--svg", folder.Path("link.svg")}, 2, "は同じファイルです", {}, ""},
     };
-    const Case cases[] = {
-        {{"train", "--epochs", "1", "-o", folder.Path("g.csv"), "--curve", folder.Path("g.csv")}, "は同じファイルです"},
-        {{"train", "--epochs", "1", "-o", kept, "--diagram", folder.Path("link.png")}, "は同じファイルです"},
-        {{"table", Trained, "--png", kept, "--svg", folder.Path("link.svg")}, "は同じファイルです"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const Result r = Cli(c.arguments);
-        EXPECT_EQ(r.code, 2) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_EQ(Contents(kept), "keep me");
-    }
+    ExpectEach(cases, [&](const Result&) { EXPECT_EQ(Contents(kept), "keep me"); });
 
     QProcess table;
     table.setStandardOutputFile(folder.Path("link.png"), QIODevice::Append);

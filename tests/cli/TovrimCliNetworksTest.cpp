@@ -129,40 +129,26 @@ TEST(TovrimCliNetworks, BadInputFailsCleanly)
     const QString net = folder.Write("n.net", testfiles::NetworkText({2, 3, 2}, Weights232));
     const QString wide = folder.Write("wide.data", "1 3 1\n0 0 0\n0\n");
     const QString missing = folder.Path("missing.data");
-    struct Case {
-        QStringList arguments;
-        QByteArray input;
-        int code;
-        QString message, out;
+    const TCliCase cases[] = {
+        {{"create", "3", "-o", folder.Path("x.net")}, 2, "SIZE", {}, ""},
+        {{"create", "2", "0", "1", "-o", folder.Path("x.net")}, 2, "SIZE: 1 以上でなければなりません", {}, ""},
+        {{"create", "2", "1", "--connection-rate", "-1", "-o", folder.Path("x.net")}, 2, "--connection-rate: 0..1 の範囲でなければなりません", {}, ""},
+        {{"create", "2", "1", "--connection-rate", "nan", "-o", folder.Path("x.net")}, 2, "'nan' は数ではありません", {}, ""},
+        {{"run", net, "1", "nan"}, 1, "'nan' は浮動小数点数ではありません", {}, ""},
+        {{"create", "2", "1"}, 2, "--output is required", {}, ""},
+        {{"create", "2", "-1", "-o", folder.Path("x.net")}, 2, "SIZE", {}, ""},
+        {{"run", net, "1"}, 1, "入力は 2 個必要ですが 1 個あります", {}, ""},
+        {{"run", net, "1", "0,5"}, 1, "'0,5' は浮動小数点数ではありません", {}, ""},
+        {{"run", net, "1", "1e99"}, 1, "'1e99' は 32 ビット浮動小数点数の範囲外です", {}, ""},
+        {{"run", net, "1", std::string(100, '7').c_str()}, 1, "'" + QString(40, '7') + "…' は 32 ビット浮動小数点数の範囲外です", {}, ""},
+        {{"run", net}, 1, "2 行目: 'x' は浮動小数点数ではありません", "1 2\n1 x\n3 4\n", QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
+        {{"run", net}, 1, "2 行目: 入力は 2 個必要ですが 0 個あります", "1 2\n\n", QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
+        {{"run", "-"}, 2, "NET", "1 2\n", ""},
+        {{"test", "-", "-"}, 2, "NET と DATA", {}, ""},
+        {{"test", net, wide}, 1, wide, {}, ""},
+        {{"test", net, missing}, 1, missing, {}, ""},
     };
-    const Case cases[] = {
-        {{"create", "3", "-o", folder.Path("x.net")}, {}, 2, "SIZE", ""},
-        {{"create", "2", "0", "1", "-o", folder.Path("x.net")}, {}, 2, "SIZE: 1 以上でなければなりません", ""},
-        {{"create", "2", "1", "--connection-rate", "-1", "-o", folder.Path("x.net")}, {}, 2, "--connection-rate: 0..1 の範囲でなければなりません", ""},
-        {{"create", "2", "1", "--connection-rate", "nan", "-o", folder.Path("x.net")}, {}, 2, "'nan' は数ではありません", ""},
-        {{"run", net, "1", "nan"}, {}, 1, "'nan' は浮動小数点数ではありません", ""},
-        {{"create", "2", "1"}, {}, 2, "--output is required", ""},
-        {{"create", "2", "-1", "-o", folder.Path("x.net")}, {}, 2, "SIZE", ""},
-        {{"run", net, "1"}, {}, 1, "入力は 2 個必要ですが 1 個あります", ""},
-        {{"run", net, "1", "0,5"}, {}, 1, "'0,5' は浮動小数点数ではありません", ""},
-        {{"run", net, "1", "1e99"}, {}, 1, "'1e99' は 32 ビット浮動小数点数の範囲外です", ""},
-        {{"run", net, "1", std::string(100, '7').c_str()}, {}, 1, "'" + QString(40, '7') + "…' は 32 ビット浮動小数点数の範囲外です", ""},
-        {{"run", net}, "1 2\n1 x\n3 4\n", 1, "2 行目: 'x' は浮動小数点数ではありません",
-         QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
-        {{"run", net}, "1 2\n\n", 1, "2 行目: 入力は 2 個必要ですが 0 個あります",
-         QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
-        {{"run", "-"}, "1 2\n", 2, "NET", ""},
-        {{"test", "-", "-"}, {}, 2, "NET と DATA", ""},
-        {{"test", net, wide}, {}, 1, wide, ""},
-        {{"test", net, missing}, {}, 1, missing, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const Result r = Cli(c.arguments, c.input);
-        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
-        EXPECT_EQ(QString(r.out), c.out);
-    }
+    ExpectEach(cases);
 }
 
 // run over a long input answers every line, whatever block its bytes arrive in; a script

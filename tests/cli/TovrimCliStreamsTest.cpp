@@ -39,25 +39,14 @@ TEST_F(TovrimCliStreams, OutputsAreCheckedBeforeTheWork)
     // A folder whose name the pictures' options take.
     QDir(folder.Path(".")).mkdir("dir.png");
     const QString dir = folder.Path("dir.png");
-    struct Case {
-        QStringList arguments;
-        QString named;
+    const TCliCase cases[] = {
+        {{"train", "--epochs", "1", "-o", kept, "--diagram", dir}, 1, dir, {}, ""},
+        {{"train", "--epochs", "1", "-o", folder.Path("missing/x.net")}, 1, folder.Path("missing/x.net"), {}, ""},
+        {{"draw", Trained, dir}, 1, dir, {}, ""},
+        {{"make-data", folder.Path("missing/sums.data")}, 1, folder.Path("missing/sums.data"), {}, ""},
+        {{"train-file", Trained, Trained, "-o", dir}, 1, dir, {}, ""},
     };
-    const Case cases[] = {
-        {{"train", "--epochs", "1", "-o", kept, "--diagram", dir}, dir},
-        {{"train", "--epochs", "1", "-o", folder.Path("missing/x.net")}, folder.Path("missing/x.net")},
-        {{"draw", Trained, dir}, dir},
-        {{"make-data", folder.Path("missing/sums.data")}, folder.Path("missing/sums.data")},
-        {{"train-file", Trained, Trained, "-o", dir}, dir},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const Result r = Cli(c.arguments);
-        EXPECT_EQ(r.code, 1);
-        EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
-        EXPECT_EQ(Contents(kept), "keep me");
-    }
+    ExpectEach(cases, [&](const Result&) { EXPECT_EQ(Contents(kept), "keep me"); });
     EXPECT_EQ(Files(), QStringList{"kept.net"});
 }
 

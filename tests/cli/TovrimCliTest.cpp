@@ -130,12 +130,7 @@ TEST_F(TovrimCli, BadInputFailsCleanly)
     const QString wide = folder.Write("wide.data", "1 3 1\n0 0 0\n0\n");
     const QString missing = folder.Path("missing.net");
     const QString unwritable = folder.Path("no/such/folder/x.net");
-    struct Case {
-        QStringList arguments;
-        int code;
-        QString message;
-    };
-    const Case cases[] = {
+    const TCliCase cases[] = {
         {{"add", missing, "1", "2"}, 1, missing},
         {{"table", garbage}, 1, garbage},
         {{"train", "--from", garbage, "-o", kept}, 1, garbage},
@@ -151,14 +146,10 @@ TEST_F(TovrimCli, BadInputFailsCleanly)
         {{"add", "", "1", "2"}, 2, "NET: ファイル名が空です"},
         {{"train", "--from", trained, "--seed", "1", "-o", kept}, 2, "--from excludes --seed"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const Result r = Cli(c.arguments);
-        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    ExpectEach(cases, [&](const Result& r) {
         EXPECT_FALSE(r.err.contains("FANN Error")) << r.err.toStdString();  // the library's own lines stay off
         EXPECT_EQ(Contents(kept), "keep me");
-    }
+    });
     EXPECT_EQ(Cli({"train", "--help"}).code, 0);
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 // Runs the real tovrim-cli, as a person or a script would.
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <span>
 
 struct Result {
     int code;  // the exit code, or -1 when a signal ended the program
@@ -42,4 +48,30 @@ inline QByteArray Contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A run of tovrim-cli and what it must give: its exit code, a text that its standard error holds,
+// and, where given, its whole standard output.
+struct TCliCase {
+    QStringList arguments;
+    int code = 0;
+    QString message;
+    QByteArray input = {};
+    std::optional<QString> out = std::nullopt;
+};
+
+// Runs each case, traced by its arguments, checks what it gives, then hands its result to also
+// for what every case of the test must leave (files kept, nothing printed).
+inline void ExpectEach(std::span<const TCliCase> cases, const std::function<void(const Result&)>& also = {})
+{
+    for (const TCliCase& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = Cli(c.arguments, c.input);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        if (c.out) {
+            EXPECT_EQ(QString::fromUtf8(r.out), *c.out);
+        }
+        if (also) also(r);
+    }
 }

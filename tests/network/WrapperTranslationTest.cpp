@@ -15,6 +15,7 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -86,61 +87,49 @@ protected:
     testfiles::Folder folder;
 };
 
-TEST_F(InEnglish, AMissingNetworkFile)
+// Each message made from its parts, each value in its place: file names as they are (one that
+// looks like a placeholder too), lines and fields, counts, numbers.
+TEST_F(InEnglish, TheWrappersAndTheDemosMessages)
 {
-    const QString path = folder.Path(QStringLiteral("missing.net"));
-    EXPECT_EQ(Raised<Exception>([&] { TBroxFann net(path); }),
-              "cannot read the network file: " + path.toStdString() + ": cannot open");
-}
-
-TEST_F(InEnglish, AFileNameThatLooksLikeAPlaceholderIsKeptAsItIs)
-{
-    const QString path = folder.Path(QStringLiteral("%2 and %1.net"));
-    EXPECT_EQ(Raised<Exception>([&] { TBroxFann net(path); }),
-              "cannot read the network file: " + path.toStdString() + ": cannot open");
-}
-
-TEST_F(InEnglish, ADamagedNetworkFileNamesTheLineAndTheField)
-{
+    const QString missing = folder.Path(QStringLiteral("missing.net"));
+    const QString placeholder = folder.Path(QStringLiteral("%2 and %1.net"));
     const std::string good = testfiles::NetworkText({2, 1}, {0.1f, 0.2f, 0.3f});
-    const QString path = folder.Write(QStringLiteral("one layer.net"), Replaced(good, "num_layers=2", "num_layers=1"));
-    EXPECT_EQ(Raised<Exception>([&] { TBroxFann net(path); }),
-              "cannot read the network file: " + path.toStdString() + ": line 2: num_layers: at least 2 layers are needed");
-}
-
-TEST_F(InEnglish, TrainingDataOfTheWrongShapeNamesTheNetworksCount)
-{
-    const QString path = folder.Write(QStringLiteral("sums.data"), testfiles::RawSumsText());
-    EXPECT_EQ(Raised<Exception>([&] { TTrainingDataFile data(path, 3, 1); }),
-              "cannot read the training data: " + path.toStdString() +
-                  ": line 1: num_input: does not match the network's number of inputs, 3");
-}
-
-TEST_F(InEnglish, ATextThatIsNotANumber)
-{
-    EXPECT_EQ(Raised<EConvertError>([] { StrToFloat(QStringLiteral("12x%1")); }),
-              "'12x%1' is not a floating-point number");
-}
-
-TEST_F(InEnglish, RangeErrors)
-{
-    EXPECT_STREQ(ERangeError().what(), "range check error");
-    EXPECT_STREQ(ERangeError("index 7").what(), "range check error: index 7");
-    EXPECT_STREQ(EIntOverflow("width").what(), "integer overflow: width");
-}
-
-TEST_F(InEnglish, CommandsWithoutANetwork)
-{
+    const QString oneLayer = folder.Write(QStringLiteral("one layer.net"), Replaced(good, "num_layers=2", "num_layers=1"));
+    const QString sums = folder.Write(QStringLiteral("sums.data"), testfiles::RawSumsText());
     const TAdditionSession session(1u);
-    EXPECT_EQ(Raised<Exception>([&] { session.ErrorText(); }), "there is no network");
-}
-
-TEST_F(InEnglish, ANetworkOfTheWrongShapeForTheTask)
-{
     const std::uint32_t layers[] = {3, 2};
-    const TBroxFann net(layers, 1.0f, 1u);
-    EXPECT_EQ(Raised<Exception>([&] { AdditionTask().CheckShape(net, "three.net"); }),
-              "three.net: the network's inputs and outputs are 3 and 2 (sums need 2 and 1)");
+    const TBroxFann threeTwo(layers, 1.0f, 1u);
+    struct Message {
+        const char* name;
+        std::function<std::string()> made;
+        std::string expected;
+    };
+    const Message messages[] = {
+        {"a missing network file", [&] { return Raised<Exception>([&] { TBroxFann net(missing); }); },
+         "cannot read the network file: " + missing.toStdString() + ": cannot open"},
+        {"a file name that looks like a placeholder", [&] { return Raised<Exception>([&] { TBroxFann net(placeholder); }); },
+         "cannot read the network file: " + placeholder.toStdString() + ": cannot open"},
+        {"a damaged network file", [&] { return Raised<Exception>([&] { TBroxFann net(oneLayer); }); },
+         "cannot read the network file: " + oneLayer.toStdString() + ": line 2: num_layers: at least 2 layers are needed"},
+        {"training data of the wrong shape", [&] { return Raised<Exception>([&] { TTrainingDataFile data(sums, 3, 1); }); },
+         "cannot read the training data: " + sums.toStdString() +
+             ": line 1: num_input: does not match the network's number of inputs, 3"},
+        {"a text that is not a number", [] { return Raised<EConvertError>([] { StrToFloat(QStringLiteral("12x%1")); }); },
+         "'12x%1' is not a floating-point number"},
+        {"a range error", [] { return std::string(ERangeError().what()); }, "range check error"},
+        {"a range error naming its value", [] { return std::string(ERangeError("index 7").what()); },
+         "range check error: index 7"},
+        {"an overflow naming its value", [] { return std::string(EIntOverflow("width").what()); }, "integer overflow: width"},
+        {"a command without a network", [&] { return Raised<Exception>([&] { session.ErrorText(); }); },
+         "there is no network"},
+        {"a network of the wrong shape for the task",
+         [&] { return Raised<Exception>([&] { AdditionTask().CheckShape(threeTwo, "three.net"); }); },
+         "three.net: the network's inputs and outputs are 3 and 2 (sums need 2 and 1)"},
+    };
+    for (const Message& m : messages) {
+        SCOPED_TRACE(m.name);
+        EXPECT_EQ(m.made(), m.expected);
+    }
 }
 
 } // namespace
