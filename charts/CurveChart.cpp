@@ -30,16 +30,40 @@ std::pair<double, double> DecadesAround(const std::vector<QLineSeries*>& series)
     return {std::pow(10.0, std::floor(std::log10(low))), std::pow(10.0, std::ceil(std::log10(high)))};
 }
 
-QLineSeries* ErrorSeries(const std::vector<TCurvePoint>& points, const QString& name, bool checked)
+// Which error of a point a series shows.
+enum class TError { Training, Task, Validation };
+
+double ErrorOf(const TCurvePoint& p, TError error)
+{
+    switch (error) {
+    case TError::Task: return p.task->mse;
+    case TError::Validation: return p.validationMse ? *p.validationMse : std::nan("");
+    case TError::Training: break;
+    }
+    return p.mse;
+}
+
+QLineSeries* ErrorSeries(const std::vector<TCurvePoint>& points, const QString& name, TError error)
 {
     auto* series = new QLineSeries;
     series->setName(name);
     for (const TCurvePoint& p : points) {
-        const double value = checked ? p.task->mse : p.mse;
+        const double value = ErrorOf(p, error);
         // Zero, not a number or infinite: no place on a logarithmic axis.
         if (value > 0 && std::isfinite(value)) series->append(static_cast<double>(p.epoch), value);
     }
     return series;
+}
+
+// A vertical line at x over the error axis's range, dashed in colour, named in the legend.
+QLineSeries* Marker(double x, double low, double high, const QString& name, const QColor& colour)
+{
+    auto* marker = new QLineSeries;
+    marker->setName(name);
+    marker->setPen(QPen(colour, 2, Qt::DashLine));
+    marker->append(x, low);
+    marker->append(x, high);
+    return marker;
 }
 
 // A chart of CurveChartSize in scene, which owns it and everything the chart holds.
@@ -111,31 +135,37 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
     std::vector<QLineSeries*> errorSeries;
     if (checked) {
         errorSeries.push_back(
-            ErrorSeries(points, Tr("CurveChart", "error since creation (as the window shows it)"), false));
-        errorSeries.push_back(
-            ErrorSeries(points, Tr("CurveChart", "error over %1 now").arg(task->SamplesDescription()), true));
+            ErrorSeries(points, Tr("CurveChart", "error since creation (as the window shows it)"), TError::Training));
+        errorSeries.push_back(ErrorSeries(
+            points, Tr("CurveChart", "error over %1 now").arg(task->SamplesDescription()), TError::Task));
     } else {
         errorSeries.push_back(ErrorSeries(points,
                                           cascade ? Tr("CurveChart", "error after the outputs' training")
                                                   : Tr("CurveChart", "error of the epoch"),
-                                          false));
+                                          TError::Training));
     }
+    const bool validated = !points.empty() && points.front().validationMse.has_value();
+    if (validated) errorSeries.push_back(ErrorSeries(points, Tr("CurveChart", "validation error"), TError::Validation));
     const auto [low, high] = DecadesAround(errorSeries);
     axes.errors->setRange(low, high);
     // A training that diverged: a red line where the error was first seen not to be finite.
     const auto diverged = std::find_if(points.begin(), points.end(), [&](const TCurvePoint& p) {
         return !std::isfinite(p.mse) || (checked && !std::isfinite(p.task->mse));
     });
-    if (diverged != points.end()) {
-        auto* marker = new QLineSeries;
-        marker->setName(
+    if (diverged != points.end())
+        errorSeries.push_back(Marker(
+            static_cast<double>(diverged->epoch), low, high,
             (cascade ? Tr("CurveChart", "diverged with %1 neurons added") : Tr("CurveChart", "diverged by epoch %1"))
-                .arg(QString::number(diverged->epoch)));
-        marker->setPen(QPen(Qt::red, 2, Qt::DashLine));
-        marker->append(static_cast<double>(diverged->epoch), low);
-        marker->append(static_cast<double>(diverged->epoch), high);
-        errorSeries.push_back(marker);
-    }
+                .arg(QString::number(diverged->epoch)),
+            Qt::red));
+    // The network kept as the best by the validation error: a green line at its report.
+    const auto best = std::find_if(points.begin(), points.end(), [](const TCurvePoint& p) { return p.best; });
+    if (best != points.end())
+        errorSeries.push_back(Marker(
+            static_cast<double>(best->epoch), low, high,
+            (cascade ? Tr("CurveChart", "best with %1 neurons added") : Tr("CurveChart", "best at epoch %1"))
+                .arg(QString::number(best->epoch)),
+            Qt::darkGreen));
     AddSeries(chart, axes, errorSeries);
 
     if (checked) {
@@ -166,7 +196,7 @@ void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves,
     std::vector<QLineSeries*> series;
     double last = 1;
     for (const TNamedCurve& curve : curves) {
-        series.push_back(ErrorSeries(curve.points, curve.name, false));
+        series.push_back(ErrorSeries(curve.points, curve.name, TError::Training));
         // A hue of its own for every curve: the theme's few colours would repeat.
         const int i = static_cast<int>(series.size()) - 1;
         series.back()->setPen(QPen(QColor::fromHsv(360 * i / static_cast<int>(curves.size()), 220, 200), 2));

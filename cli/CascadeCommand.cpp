@@ -7,10 +7,12 @@
 #include "FileNames.h"
 #include "FileTraining.h"
 #include "InputFile.h"
+#include "NumberTexts.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
+#include "ValidationOptions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -29,6 +31,7 @@ struct TCascadeOptions {
     std::optional<TFann_activationfunc_enum> outputFunction;
     bool scale = false;
     TCurveOptions curve;
+    TValidationOptions validation;
 };
 
 QString CurveTitle(const TCascadeOptions& o, const TBroxFann& net)
@@ -42,6 +45,10 @@ QString CurveTitle(const TCascadeOptions& o, const TBroxFann& net)
 void Cascade(const TCascadeOptions& options)
 {
     if (options.from) RefuseTwoStandardInputs(*options.from, options.data);
+    if (options.validation.file) {
+        if (options.from) RefuseTwoStandardInputs(*options.from, *options.validation.file);
+        RefuseTwoStandardInputs(options.data, *options.validation.file);
+    }
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     const auto grown = files.Add(options.output);
     TCurveFile curveFile(files, options.curve);
@@ -65,25 +72,35 @@ void Cascade(const TCascadeOptions& options)
     net->SetCascadeSettings(cascade);
     if (options.outputFunction) net->SetActivationFunctionOutput(*options.outputFunction);
     if (options.scale) net->SetScalingFromData(*data);
+    const std::optional<TTrainingDataFile> validation = options.validation.Load(*net);
 
     TCascadeTraining training;
     training.maxNeurons = options.maxNeurons;
     training.desiredError = options.desiredError;
     training.seed = options.seed;
     training.keepPoints = static_cast<bool>(curveFile);
+    training.validation = options.validation.For(validation);
     if (progress)
-        training.onReport = [&](const TTrainingReport& r) {
-            Progress(Tr("CascadeCommand", "neurons %1/%2, error %3")
-                         .arg(QString::number(r.step), QString::number(options.maxNeurons), MseText(r.mse))
-                         .toStdString());
+        training.onReport = [&](const TStepReport& r) {
+            QString line = Tr("CascadeCommand", "neurons %1/%2, error %3")
+                               .arg(QString::number(r.step), QString::number(options.maxNeurons), MseText(r.mse));
+            if (r.validationMse)
+                line += Tr("CascadeCommand", ", validation error %1").arg(QString::fromStdString(CNumber(*r.validationMse)));
+            Progress(line.toStdString());
             return TNext::Continue;
         };
     const TFileTrainingResult result = GrowFromFile(*net, *data, training);
     if (progress) EndProgress();
-    Print(MseText(result.mse).toStdString() + "\n" +
-          Tr("CascadeCommand", "neurons added: %1").arg(QString::number(result.steps)).toStdString() + "\n");
-    result.divergence.Refuse(*net);
-    files.Write(grown, [&](const QString& path) { net->SaveToFile(path); });
+    // The network saved: the best report's where that is kept, with the neurons it had then.
+    const TBroxFann& saved = SavedNetwork(result, *net);
+    const bool best = &saved != net.get();
+    Print(MseText(best ? result.best->mse : result.mse).toStdString() + "\n" +
+          Tr("CascadeCommand", "neurons added: %1")
+              .arg(QString::number(best ? result.best->step : result.steps))
+              .toStdString() +
+          "\n" + options.validation.Lines(result, true));
+    result.divergence.Refuse(saved);
+    files.Write(grown, [&](const QString& path) { saved.SaveToFile(path); });
     curveFile.Write(result.curve, CurveTitle(options, *net), nullptr, TCurveAxis::Neurons);
     files.Commit();
 }
@@ -127,5 +144,6 @@ void AddCascadeCommand(CLI::App& app)
     command->add_flag("--scale", options->scale,
                       TrS("CascadeCommand", "Scale the network to the data's own units, as in train-file"));
     AddCurveOptions(*command, options->curve, 0);
+    options->validation.Add(*command);
     command->callback([options] { Cascade(*options); });
 }

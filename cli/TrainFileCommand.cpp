@@ -6,10 +6,12 @@
 #include "FileNames.h"
 #include "FileTraining.h"
 #include "InputFile.h"
+#include "NumberTexts.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
+#include "ValidationOptions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,6 +29,7 @@ struct TTrainFileOptions {
     TActivationOptions activation;
     TCurveOptions curve;
     bool scale = false;
+    TValidationOptions validation;
 };
 
 QString CurveTitle(const TTrainFileOptions& o, const TBroxFann& net)
@@ -40,6 +43,10 @@ QString CurveTitle(const TTrainFileOptions& o, const TBroxFann& net)
 void TrainFile(const TTrainFileOptions& options)
 {
     RefuseTwoStandardInputs(options.network, options.data);
+    if (options.validation.file) {
+        RefuseTwoStandardInputs(options.network, *options.validation.file);
+        RefuseTwoStandardInputs(options.data, *options.validation.file);
+    }
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     const auto trained = files.Add(options.output);
     TCurveFile curveFile(files, options.curve);
@@ -51,6 +58,7 @@ void TrainFile(const TTrainFileOptions& options)
     if (options.momentum) net->SetLearningMomentum(*options.momentum);
     options.activation.Apply(*net);
     const TTrainingDataFile data = LoadData(TInputFile(options.data), *net);
+    const std::optional<TTrainingDataFile> validation = options.validation.Load(*net);
     // From the data as given, before any training; the network keeps it from then on.
     if (options.scale) net->SetScalingFromData(data);
     const std::uint32_t max = options.maxEpochs;
@@ -59,17 +67,23 @@ void TrainFile(const TTrainFileOptions& options)
     training.desiredError = options.desiredError;
     if (curveFile) training.every = static_cast<std::uint32_t>(options.curve.every);
     training.keepPoints = static_cast<bool>(curveFile);
+    training.validation = options.validation.For(validation);
     if (progress)
-        training.onReport = [&](const TTrainingReport& r) {
-            Progress(
-                Tr("TrainFileCommand", "epoch %1/%2").arg(QString::number(r.step), QString::number(max)).toStdString());
+        training.onReport = [&](const TStepReport& r) {
+            QString line = Tr("TrainFileCommand", "epoch %1/%2").arg(QString::number(r.step), QString::number(max));
+            if (r.validationMse)
+                line += Tr("TrainFileCommand", ", validation error %1").arg(QString::fromStdString(CNumber(*r.validationMse)));
+            Progress(line.toStdString());
             return TNext::Continue;
         };
     const TFileTrainingResult result = TrainFromFile(*net, data, training);
     if (progress) EndProgress();
-    Print(MseText(result.mse).toStdString() + "\n");
-    result.divergence.Refuse(*net);
-    files.Write(trained, [&](const QString& path) { net->SaveToFile(path); });
+    // The error of the network saved: the best report's where that is saved.
+    const TBroxFann& saved = SavedNetwork(result, *net);
+    Print(MseText(&saved == net.get() ? result.mse : result.best->mse).toStdString() + "\n" +
+          options.validation.Lines(result, false));
+    result.divergence.Refuse(saved);
+    files.Write(trained, [&](const QString& path) { saved.SaveToFile(path); });
     curveFile.Write(result.curve, CurveTitle(options, *net));
     files.Commit();
 }
@@ -98,5 +112,6 @@ void AddTrainFileCommand(CLI::App& app)
                           "Scale the network to the data's own units, as the data file spans them; saved with the "
                           "network, so that run and test then take and give raw values"));
     AddCurveOptions(*command, options->curve, TBroxFann::EpochsBetweenReports);
+    options->validation.Add(*command);
     command->callback([options] { TrainFile(*options); });
 }

@@ -14,6 +14,7 @@
 #include "Terminal.h"
 #include "Translation.h"
 #include "Tuning.h"
+#include "ValidationOptions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -41,12 +42,18 @@ struct TTuneOptions {
     std::uint32_t every = 10;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     bool json = false;
+    TValidationOptions validation;
 };
 
 void Tune(const TTuneOptions& options)
 {
     if (options.from) RefuseTwoStandardInputs(*options.from, options.data);
     if (options.test) RefuseTwoStandardInputs(options.data, *options.test);
+    if (options.validation.file) {
+        RefuseTwoStandardInputs(options.data, *options.validation.file);
+        if (options.test) RefuseTwoStandardInputs(*options.test, *options.validation.file);
+        if (options.from) RefuseTwoStandardInputs(*options.from, *options.validation.file);
+    }
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     std::optional<TOutputFiles::TIndex> best, chart;
     if (options.output) best = files.Add(*options.output);
@@ -57,12 +64,15 @@ void Tune(const TTuneOptions& options)
     const TTrainingDataFile data = LoadData(TInputFile(options.data), *start);
     std::optional<TTrainingDataFile> test;
     if (options.test) test.emplace(LoadData(TInputFile(*options.test), *start));
+    const std::optional<TTrainingDataFile> validation = options.validation.Load(*start);
+    const bool validated = validation.has_value();
     std::vector<TTuneCandidate> candidates = TuneCandidates(options.algorithms, options.hidden);
     TTuneSetup setup;
     setup.epochs = options.epochs;
     setup.every = options.every;
     setup.seed = options.seed.value_or(1);
     setup.jobs = options.jobs;
+    setup.validation = options.validation.For(validation);
     const bool progress = ProgressWanted();
     const QString total = QString::number(candidates.size());
     if (progress) {
@@ -70,15 +80,20 @@ void Tune(const TTuneOptions& options)
         setup.ended = [&](const TTuneCandidate& c, std::size_t ended) {
             Progress(Tr("TuneCommand", "candidates %1/%2 trained, last %3: %4")
                          .arg(QString::number(ended), total, QString::fromStdString(c.name),
-                              QString::fromStdString(CNumber(c.mse)))
+                              QString::fromStdString(CNumber(c.best ? c.best->validationMse : c.mse)))
                          .toStdString());
         };
     }
     RunCandidates(candidates, *start, data, test ? &*test : nullptr, setup);
     if (progress) EndProgress();
-    // The chart keeps the candidates' order, the table is best first.
+    // The chart keeps the candidates' order, the table is best first. With a validation set the
+    // chart shows the error that ranks them: each candidate's validation error.
     std::vector<TNamedCurve> curves;
-    for (const TTuneCandidate& c : candidates) curves.push_back({QString::fromStdString(c.name), c.curve});
+    for (const TTuneCandidate& c : candidates) {
+        curves.push_back({QString::fromStdString(c.name), c.curve});
+        if (validated)
+            for (TCurvePoint& p : curves.back().points) p.mse = p.validationMse.value_or(p.mse);
+    }
     SortCandidates(candidates);
 
     if (options.json) {
@@ -88,6 +103,12 @@ void Tune(const TTuneOptions& options)
                             {"algorithm", QString::fromStdString(TrainingAlgorithmName(static_cast<std::uint32_t>(c.algorithm)))},
                             {"mse", JsonNumber(c.mse)}};
             if (c.testMse) row.insert("test_mse", JsonNumber(*c.testMse));
+            if (c.best) {
+                row.insert("validation_mse", JsonNumber(c.best->validationMse));
+                row.insert("best_epoch", static_cast<qint64>(c.best->step));
+                row.insert("best_mse", JsonNumber(c.best->mse));
+                row.insert("epochs", static_cast<qint64>(c.epochs));
+            }
             rows.append(row);
         }
         Print(QJsonDocument(rows).toJson(QJsonDocument::Indented).toStdString());
@@ -96,14 +117,24 @@ void Tune(const TTuneOptions& options)
         const auto padded = [](const QString& word, int width) {
             return (word + QString(std::max(0, width - DisplayWidth(word)), QLatin1Char(' '))).toStdString();
         };
-        std::string table = padded(Tr("TuneCommand", "candidate"), 30) + " " +
-                            (options.test ? padded(Tr("TuneCommand", "mse"), 14) + " " + TrS("TuneCommand", "test mse")
-                                          : TrS("TuneCommand", "mse"));
+        // With a validation set: the best report's errors and epoch, which rank the candidates.
+        std::vector<QString> header{Tr("TuneCommand", "candidate"), Tr("TuneCommand", "mse")};
+        if (validated) header.insert(header.end(), {Tr("TuneCommand", "validation mse"), Tr("TuneCommand", "best epoch")});
+        if (options.test) header.push_back(Tr("TuneCommand", "test mse"));
+        std::string table;
+        for (std::size_t k = 0; k < header.size(); ++k)
+            table += k + 1 < header.size() ? padded(header[k], k == 0 ? 30 : 14) + " " : header[k].toStdString();
         table += '\n';
         for (const TTuneCandidate& c : candidates) {
             char line[160];
-            std::snprintf(line, sizeof line, "%-30s %-14s", c.name.c_str(), CNumber(c.mse).c_str());
+            std::snprintf(line, sizeof line, "%-30s %-14s", c.name.c_str(),
+                          CNumber(c.best ? c.best->mse : c.mse).c_str());
             table += line;
+            if (c.best) {
+                std::snprintf(line, sizeof line, " %-14s %-14s", CNumber(c.best->validationMse).c_str(),
+                              std::to_string(c.best->step).c_str());
+                table += line;
+            }
             if (c.testMse) table += " " + CNumber(*c.testMse);
             while (!table.empty() && table.back() == ' ') table.pop_back();
             table += '\n';
@@ -116,8 +147,11 @@ void Tune(const TTuneOptions& options)
         files.Write(*best, [&](const QString& path) { candidates.front().net->SaveToFile(path); });
     }
     if (chart) {
-        const QString title = Tr("TuneCommand", "tune on %1: %2 epochs from the same start")
-                                  .arg(TitleName(options.data), QString::number(options.epochs));
+        const QString title =
+            (validated ? Tr("TuneCommand", "tune on %1: %2 epochs from the same start, validation error on %3")
+                             .arg(TitleName(options.data), QString::number(options.epochs), TitleName(*options.validation.file))
+                       : Tr("TuneCommand", "tune on %1: %2 epochs from the same start")
+                             .arg(TitleName(options.data), QString::number(options.epochs)));
         files.Write(*chart, [&](const QString& path) { WriteCurvesChart(path, *options.chart, curves, title); });
     }
     files.Commit();
@@ -169,6 +203,7 @@ void AddTuneCommand(CLI::App& app)
                      TrS("TuneCommand", "Chart of every candidate's learning curve (.png or .svg)"))
         ->check(NotStandardOutput())
         ->check(EndsIn(".png") | EndsIn(".svg"));
+    options->validation.Add(*command, false);
     command->callback([options] {
         if (!options->from && options->layers.empty())
             throw CLI::ValidationError(TrS("TuneCommand", "--from or --layers"),

@@ -8,11 +8,16 @@
 std::string CurveCsv(const std::vector<TCurvePoint>& points, const std::string& taskName, TCurveAxis axis)
 {
     const bool checked = !points.empty() && points.front().task;
+    const bool validated = !points.empty() && points.front().validationMse;
     const std::string x = axis == TCurveAxis::Neurons ? "neurons" : "epoch";
-    std::string text = checked ? x + ",mse," + taskName + "_mse,right\n" : x + ",mse\n";
+    std::string text = x + ",mse";
+    if (checked) text += "," + taskName + "_mse,right";
+    if (validated) text += ",validation_mse,best";
+    text += '\n';
     for (const TCurvePoint& p : points) {
         text += std::to_string(p.epoch) + ',' + CNumber(p.mse);
         if (checked) text += ',' + CNumber(p.task->mse) + ',' + std::to_string(p.task->right);
+        if (validated) text += ',' + CNumber(p.validationMse.value_or(0.0f)) + (p.best ? ",1" : ",0");
         text += '\n';
     }
     return text;
@@ -25,7 +30,7 @@ TTaskRecorder::TTaskRecorder(const TTask& task, int every) : FTask(task), FEvery
 
 void TTaskRecorder::Record(TBroxFann& net)
 {
-    FPoints.push_back({FEpoch, net.GetMSE(), FTask.Check(net)});
+    FPoints.push_back({FEpoch, net.GetMSE(), FTask.Check(net), std::nullopt, false});
 }
 
 void TTaskRecorder::Train(TBroxFann& net, int epochs)

@@ -18,6 +18,8 @@ struct TCurvePoint {
     std::int64_t epoch = 0;
     float mse = 0.0f;  // the library's error: since creation (train) or of the epoch (from a file)
     std::optional<TTaskCheck> task;
+    std::optional<float> validationMse;  // the error on a validation set then, where one was given
+    bool best = false;                   // the point whose network was kept as the best by it
 };
 
 // One learning curve among several: its name (in a chart's legend) and its points.
@@ -30,8 +32,10 @@ struct TNamedCurve {
 // (a point's epoch then holds that number).
 enum class TCurveAxis { Epochs, Neurons };
 
-// "epoch,mse" lines ("neurons,mse" for a cascade's), with "<name>_mse,right" where the points have a task's check; numbers in
-// the C format, each the shortest text that reads back as the same float.
+// "epoch,mse" lines ("neurons,mse" for a cascade's), with "<name>_mse,right" where the points have
+// a task's check and "validation_mse,best" (best: 1 on the kept point) where they have a
+// validation error; numbers in the C format, each the shortest text that reads back as the same
+// float.
 std::string CurveCsv(const std::vector<TCurvePoint>& points, const std::string& taskName = {},
                      TCurveAxis axis = TCurveAxis::Epochs);
 

@@ -151,6 +151,9 @@ std::unique_ptr<TBroxFann> TBroxFann::Copy() const
     copy->FFann.reset(fann_copy(FFann.get()));
     if (!copy->FFann) throw Exception(Tr("BroxFann", "ネットワークを作成できません"));
     SilenceLibrary(copy->FFann.get());
+    // The library copies the callback of a training that runs now: the copy trains with none.
+    fann_set_callback(copy->FFann.get(), nullptr);
+    fann_set_user_data(copy->FFann.get(), nullptr);
     copy->FConnectionRate = FConnectionRate;
     copy->FLearningRate = FLearningRate;
     copy->FLearningMomentum = FLearningMomentum;

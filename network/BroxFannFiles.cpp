@@ -74,7 +74,7 @@ bool IncludesScaling(QFile& copy)
 
 } // namespace
 
-void TBroxFann::SaveToFile(const QString& FileName)
+void TBroxFann::SaveToFile(const QString& FileName) const
 {
     // The library writes a private file under a short name; its bytes are then copied over.
     QTemporaryFile written;

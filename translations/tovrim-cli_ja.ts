@@ -195,6 +195,10 @@ wrong answer</source>
         <source>Scale the network to the data&apos;s own units, as in train-file</source>
         <translation>train-file と同じく、ネットワークをデータ自身の単位にスケーリングする</translation>
     </message>
+    <message>
+        <source>, validation error %1</source>
+        <translation>、検証誤差 %1</translation>
+    </message>
 </context>
 <context>
     <name>Classes</name>
@@ -489,6 +493,18 @@ wrong answer</source>
     <message>
         <source>right answers</source>
         <translation>正解数</translation>
+    </message>
+    <message>
+        <source>validation error</source>
+        <translation>検証誤差</translation>
+    </message>
+    <message>
+        <source>best with %1 neurons added</source>
+        <translation>%1 ニューロン追加で最良</translation>
+    </message>
+    <message>
+        <source>best at epoch %1</source>
+        <translation>%1 エポックで最良</translation>
     </message>
 </context>
 <context>
@@ -1120,6 +1136,10 @@ wrong answer</source>
         <source>Scale the network to the data&apos;s own units, as the data file spans them; saved with the network, so that run and test then take and give raw values</source>
         <translation>ネットワークを、データファイルの値の範囲に合わせてデータ自身の単位にスケーリングする。ネットワークと一緒に保存されるので、run と test はそのままの値を受け取り、返す</translation>
     </message>
+    <message>
+        <source>, validation error %1</source>
+        <translation>、検証誤差 %1</translation>
+    </message>
 </context>
 <context>
     <name>TuneCommand</name>
@@ -1202,6 +1222,65 @@ wrong answer</source>
     <message>
         <source>one of them is required</source>
         <translation>どちらかが必要です</translation>
+    </message>
+    <message>
+        <source>validation mse</source>
+        <translation>検証の平均二乗誤差</translation>
+    </message>
+    <message>
+        <source>best epoch</source>
+        <translation>最良のエポック</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs from the same start, validation error on %3</source>
+        <translation>tune、データ %1: 同じ初期状態から %2 エポック、%3 に対する検証誤差</translation>
+    </message>
+</context>
+<context>
+    <name>ValidationOptions</name>
+    <message>
+        <source>Measure the network on this data file at every report (a validation set): the curve and the output show its error and the best report by it</source>
+        <translation>報告のたびにこのデータファイルでネットワークを測る（検証セット）: 学習曲線と出力にその誤差と、それによる最良の報告を示す</translation>
+    </message>
+    <message>
+        <source>Stop after this many reports in a row without a new best validation error, and save the network of the best report</source>
+        <translation>検証誤差の最良が更新されない報告がこの回数続いたら止め、最良の報告のネットワークを保存する</translation>
+    </message>
+    <message>
+        <source>A new best validation error must lie below the best so far by more than this share of it (0: any lower error)</source>
+        <translation>新しい最良の検証誤差は、それまでの最良よりその値のこの割合を超えて低くなければならない（0: 低ければよい）</translation>
+    </message>
+    <message>
+        <source>Save the network of the best report by the validation set rather than the last (always so with --patience)</source>
+        <translation>最後ではなく、検証セットで最良の報告のネットワークを保存する（--patience では常にそうする）</translation>
+    </message>
+    <message>
+        <source>error %1, validation error %2</source>
+        <translation>誤差 %1、検証誤差 %2</translation>
+    </message>
+    <message>
+        <source>best after %1 hidden neurons added: %2</source>
+        <translation>隠れニューロン %1 個の追加後が最良: %2</translation>
+    </message>
+    <message>
+        <source>best at epoch %1: %2</source>
+        <translation>%1 エポックが最良: %2</translation>
+    </message>
+    <message>
+        <source> (saved)</source>
+        <translation>（保存済み）</translation>
+    </message>
+    <message>
+        <source> (the last is saved)</source>
+        <translation>（保存したのは最後のもの）</translation>
+    </message>
+    <message>
+        <source>stopped after %1 hidden neurons added: no new best in %2 reports</source>
+        <translation>隠れニューロン %1 個の追加後に停止: %2 回の報告で最良の更新なし</translation>
+    </message>
+    <message>
+        <source>stopped at epoch %1: no new best in %2 reports</source>
+        <translation>%1 エポックで停止: %2 回の報告で最良の更新なし</translation>
     </message>
 </context>
 <context>

@@ -1,33 +1,86 @@
 #include "FileTraining.h"
 
+#include <cmath>
+
 namespace {
 
 // Raised through the library's training by a hook that stops it; caught right after.
 struct TStopped {};
 
-// The training's report: kept in the result, then handed to the hook.
-TBroxFann::TReport Reporter(TFileTrainingResult& result, const TFileTrainingCommon& training)
-{
-    return [&result, &training](const TTrainingReport& report) {
-        result.steps = report.step;
-        result.divergence.See(report.step, report.mse);
-        if (training.keepPoints) result.curve.push_back({report.step, report.mse, std::nullopt});
-        if (training.onReport && training.onReport(report) == TNext::Stop) {
-            result.stopped = true;
+// The training's reports: each measured on the validation set, kept in the result, handed to the
+// hook; the best kept and the patience counted.
+class TReporter {
+public:
+    TReporter(TBroxFann& net, TFileTrainingResult& result, const TFileTrainingCommon& training)
+        : FNet(net), FResult(result), FTraining(training)
+    {
+        if (training.validation.data) net.CheckData(*training.validation.data);
+    }
+
+    TBroxFann::TReport Report()
+    {
+        return [this](const TTrainingReport& report) { Take(report); };
+    }
+
+    // The curve's best point marked, once the training has ended.
+    void Finish()
+    {
+        if (!FResult.best) return;
+        for (TCurvePoint& p : FResult.curve) p.best = p.epoch == FResult.best->step;
+    }
+
+private:
+    void Take(const TTrainingReport& report)
+    {
+        FResult.steps = report.step;
+        FResult.divergence.See(report.step, report.mse);
+        TStepReport step{report.step, report.mse, std::nullopt};
+        const TValidation& validation = FTraining.validation;
+        bool exhausted = false;
+        if (validation.data) {
+            const float error = FNet.TestOnData(*validation.data).MSE;
+            step.validationMse = error;
+            std::optional<TBestReport>& best = FResult.best;
+            if (std::isfinite(error) && (!best || error < best->validationMse * (1.0f - validation.minImprovement))) {
+                best = TBestReport{report.step, report.mse, error, nullptr};
+                if (validation.keepBest || validation.patience) best->net = FNet.Copy();
+                FSinceBest = 0;
+            } else {
+                ++FSinceBest;
+            }
+            exhausted = validation.patience && FSinceBest >= *validation.patience;
+        }
+        if (FTraining.keepPoints) {
+            FResult.curve.push_back({report.step, report.mse, std::nullopt, step.validationMse, false});
+        }
+        if (FTraining.onReport && FTraining.onReport(step) == TNext::Stop) {
+            FResult.stopped = true;
             throw TStopped();
         }
-    };
-}
+        if (exhausted) {
+            FResult.patienceRanOut = true;
+            throw TStopped();
+        }
+    }
+
+    TBroxFann& FNet;
+    TFileTrainingResult& FResult;
+    const TFileTrainingCommon& FTraining;
+    std::uint32_t FSinceBest = 0;
+};
 
 } // namespace
 
 TFileTrainingResult TrainFromFile(TBroxFann& net, const TTrainingDataFile& data, const TFileTraining& training)
 {
     TFileTrainingResult result;
+    TReporter reporter(net, result, training);
     try {
-        net.TrainOnData(data, training.maxEpochs, training.desiredError, Reporter(result, training), training.every);
+        net.TrainOnData(data, training.maxEpochs, training.desiredError, reporter.Report(), training.every,
+                        training.seed);
     } catch (const TStopped&) {
     }
+    reporter.Finish();
     result.mse = training.maxEpochs == 0 ? net.TestOnData(data).MSE : net.GetMSE();
     return result;
 }
@@ -35,10 +88,12 @@ TFileTrainingResult TrainFromFile(TBroxFann& net, const TTrainingDataFile& data,
 TFileTrainingResult GrowFromFile(TBroxFann& net, const TTrainingDataFile& data, const TCascadeTraining& training)
 {
     TFileTrainingResult result;
+    TReporter reporter(net, result, training);
     try {
-        net.CascadeOnData(data, training.maxNeurons, training.desiredError, Reporter(result, training), training.seed);
+        net.CascadeOnData(data, training.maxNeurons, training.desiredError, reporter.Report(), training.seed);
     } catch (const TStopped&) {
     }
+    reporter.Finish();
     result.mse = net.GetMSE();
     return result;
 }

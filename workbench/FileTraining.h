@@ -14,40 +14,77 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 // What a report's hook tells the training: go on, or stop after this report.
 enum class TNext { Continue, Stop };
+// A report as the hook sees it: the library's (the steps done, the error of the last epoch) and,
+// with a validation set, the network's error on it then.
+struct TStepReport {
+    std::uint32_t step = 0;
+    float mse = 0.0f;
+    std::optional<float> validationMse;
+};
 // Called with every report, from the training's thread. What it raises ends the training and is
 // raised again by the training function.
-using TReportHook = std::function<TNext(const TTrainingReport&)>;
+using TReportHook = std::function<TNext(const TStepReport&)>;
+
+// A second data set that the network is measured on at every report, without touching the
+// training (a test on a copy of the network): the best network by it is kept, and the training
+// stops when it has stopped getting better.
+struct TValidation {
+    const TTrainingDataFile* data = nullptr;  // none: no validation
+    // Reports in a row without a new best that stop the training; none: it runs to its end.
+    std::optional<std::uint32_t> patience;
+    // A report's error is a new best when it lies below the best so far by more than this share of
+    // it (0: strictly lower). An error that is not a number is never a best.
+    float minImprovement = 0.0f;
+    // The result holds a copy of the network at its best report (always where patience is given).
+    bool keepBest = false;
+};
+
+// The report with the lowest validation error, by the rule above.
+struct TBestReport {
+    std::uint32_t step = 0;
+    float mse = 0.0f;             // the library's error of that report's epoch
+    float validationMse = 0.0f;
+    std::shared_ptr<TBroxFann> net;  // the network then, where it was kept
+};
 
 // What a training from a file did.
 struct TFileTrainingResult {
     float mse = 0.0f;         // the network's error at the end
     std::uint32_t steps = 0;  // of the last report: epochs trained, or hidden neurons added
     bool stopped = false;     // the hook stopped the training
-    // A point for every report, where points were asked for.
+    bool patienceRanOut = false;  // the validation error stopped getting better
+    // A point for every report, where points were asked for, the best one marked.
     std::vector<TCurvePoint> curve;
     TDivergence divergence;   // the first report whose error was not finite
+    std::optional<TBestReport> best;  // with a validation set
 };
 
-// What all trainings from a file share: the desired error, the hook, whether to keep points.
+// What all trainings from a file share: the desired error, the hook, whether to keep points,
+// the validation.
 struct TFileTrainingCommon {
     float desiredError = 0.0001f;
     TReportHook onReport;
     bool keepPoints = false;
+    TValidation validation;
 };
 
 // train-file's training: at most maxEpochs epochs, stopping at the desired error, with a report
-// after the first epoch, every `every` epochs and after the last.
+// after the first epoch, every `every` epochs and after the last. The seed starts the C generator
+// for an algorithm that draws from it while it trains (TBroxFann::TrainOnData).
 struct TFileTraining : TFileTrainingCommon {
     std::uint32_t maxEpochs = 10000;
     std::uint32_t every = TBroxFann::EpochsBetweenReports;
+    std::optional<unsigned> seed;
 };
 // The result's error is the library's error of the last epoch; with no epoch to train it holds
-// nothing, and the network's error on the data (as TestOnData measures it) is given instead.
+// nothing, and the network's error on the data (as TestOnData measures it) is given instead. The
+// validation set must have the network's inputs and outputs (checked before any training).
 TFileTrainingResult TrainFromFile(TBroxFann& net, const TTrainingDataFile& data, const TFileTraining& training);
 
 // cascade's training (TBroxFann::CascadeOnData): hidden neurons added one at a time, at most

@@ -16,12 +16,12 @@ std::vector<TTuneCandidate> TuneCandidates(const std::vector<TFann_train_enum>& 
     for (const TFann_train_enum algorithm : algorithms) {
         const std::string name = ShortName(algorithm);
         if (hidden.empty()) {
-            candidates.push_back({algorithm, std::nullopt, name, {}, 0.0f, std::nullopt, nullptr});
+            candidates.push_back({algorithm, std::nullopt, name, {}, 0.0f, std::nullopt, std::nullopt, 0, nullptr});
             continue;
         }
         for (const TFann_activationfunc_enum function : hidden)
-            candidates.push_back(
-                {algorithm, function, name + " " + ShortName(function), {}, 0.0f, std::nullopt, nullptr});
+            candidates.push_back({algorithm, function, name + " " + ShortName(function), {}, 0.0f, std::nullopt,
+                                  std::nullopt, 0, nullptr});
     }
     return candidates;
 }
@@ -36,19 +36,32 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& sta
         c.net->SetTrainingAlgorithm(c.algorithm);
         if (c.hidden) c.net->SetActivationFunctionHidden(*c.hidden);
         c.net->CheckTrainable();
+        if (setup.validation.data) c.net->CheckData(*setup.validation.data);
         c.curve.clear();
         c.testMse.reset();
+        c.best.reset();
     }
+    // Exactly the epochs asked, unless the validation stops a candidate: no desired error ends
+    // the training early.
+    TFileTraining training;
+    training.desiredError = 0.0f;
+    training.keepPoints = true;
+    training.validation = setup.validation;
+    training.validation.keepBest = true;
+    training.maxEpochs = setup.epochs;
+    training.every = setup.every;
+    training.seed = setup.seed;
     std::vector<std::exception_ptr> failures(candidates.size());
     const auto train = [&](std::size_t i) {
         TTuneCandidate& c = candidates[i];
         try {
-            // Exactly the epochs asked: no desired error ends the training early.
-            c.net->TrainOnData(
-                data, setup.epochs, 0.0f,
-                [&c](const TTrainingReport& r) { c.curve.push_back({r.step, r.mse, std::nullopt}); },
-                setup.every, setup.seed);
-            c.mse = c.net->GetMSE();
+            TFileTrainingResult result = TrainFromFile(*c.net, data, training);
+            c.curve = std::move(result.curve);
+            c.mse = result.mse;
+            c.epochs = result.steps;
+            c.best = std::move(result.best);
+            // The network of the best report, which is what the candidate offers.
+            if (c.best && c.best->net) c.net = c.best->net;
             if (test) c.testMse = c.net->TestOnData(*test).MSE;
         } catch (...) {
             failures[i] = std::current_exception();
@@ -102,7 +115,9 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& sta
 
 void SortCandidates(std::vector<TTuneCandidate>& candidates)
 {
-    const auto key = [](const TTuneCandidate& c) { return c.testMse ? *c.testMse : c.mse; };
+    const auto key = [](const TTuneCandidate& c) {
+        return c.best ? c.best->validationMse : c.testMse ? *c.testMse : c.mse;
+    };
     std::stable_sort(candidates.begin(), candidates.end(), [&](const TTuneCandidate& a, const TTuneCandidate& b) {
         const float x = key(a), y = key(b);
         if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);

@@ -122,6 +122,63 @@ TEST_F(TovrimCli, TrainFileLearnsFromMadeData)
     EXPECT_EQ(Cli({"info", out}).code, 0);
 }
 
+// A validation set: its error at every report in the curve, the best network saved (the one that
+// training to the best epoch makes), the stop after --patience reports without a new best.
+TEST_F(TovrimCli, TrainFileKeepsTheNetworkBestOnTheValidationSet)
+{
+    const QString data = folder.Path("sums.data"), fresh = folder.Path("fresh.net");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    ASSERT_EQ(Cli({"train", "--seed", "3", "--epochs", "0", "-o", fresh}).code, 0);
+    // The sums with their answers squeezed towards the middle: the training passes through them.
+    QStringList lines = QString::fromUtf8(Contents(data)).split('\n');
+    for (qsizetype k = 2; k < lines.size(); k += 2)
+        if (!lines[k].isEmpty()) lines[k] = QString::number(0.25 + 0.5 * lines[k].toDouble(), 'g', 9);
+    const QString squeezed = folder.Write("squeezed.data", lines.join('\n').toStdString());
+
+    const QString best = folder.Path("best.net"), curve = folder.Path("curve.csv");
+    const Result r = Cli({"train-file", fresh, data, "-o", best, "--validate", squeezed, "--patience", "3",
+                          "--curve-every", "5", "--curve", curve, "--max-epochs", "500"},
+                         {}, {"LANGUAGE=en"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QRegularExpressionMatch said =
+        QRegularExpression("best at epoch (\\d+): error (\\S+), validation error (\\S+) \\(saved\\)\\n"
+                           "stopped at epoch (\\d+): no new best in 3 reports\\n$")
+            .match(QString::fromUtf8(r.out));
+    ASSERT_TRUE(said.hasMatch()) << r.out.toStdString();
+    // The curve: both errors at every report, the best marked; the lowest validation error there.
+    QStringList rows = QString::fromUtf8(Contents(curve)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.takeFirst(), "epoch,mse,validation_mse,best");
+    ASSERT_GE(rows.size(), 4);
+    QString marked;
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const QString& row : rows) {
+        const QStringList f = row.split(',');
+        ASSERT_EQ(f.size(), 4) << row.toStdString();
+        lowest = std::min(lowest, f[2].toDouble());
+        if (f[3] == "1") marked = row;
+    }
+    EXPECT_EQ(marked, said.captured(1) + "," + said.captured(2) + "," + said.captured(3) + ",1");
+    EXPECT_EQ(said.captured(3).toDouble(), lowest);
+    // Three reports after the best, the last one's epoch the stop's.
+    EXPECT_EQ(rows.indexOf(marked) + 4, rows.size());
+    EXPECT_TRUE(rows.back().startsWith(said.captured(4) + ","));
+    // The network saved is the one trained to the best epoch, bit for bit.
+    const QString toBest = folder.Path("to-best.net");
+    ASSERT_EQ(Cli({"train-file", fresh, data, "-o", toBest, "--max-epochs", said.captured(1)}).code, 0);
+    EXPECT_EQ(Contents(best), Contents(toBest));
+
+    const QString kept = folder.Write("kept.net", "keep me");
+    const QString wide = folder.Write("wide.data", "1 3 1\n0 0 0\n0\n");
+    const TCliCase refused[] = {
+        {{"train-file", fresh, data, "-o", kept, "--validate", wide}, 1, wide},
+        {{"cascade", data, "-o", kept, "--validate", wide}, 1, wide},
+        {{"train-file", fresh, data, "-o", kept, "--patience", "3"}, 2, "--patience requires --validate"},
+        {{"train-file", fresh, data, "-o", kept, "--validate", squeezed, "--patience", "0"}, 2, "--patience"},
+        {{"cascade", data, "-o", kept, "--keep-best"}, 2, "--keep-best requires --validate"},
+    };
+    ExpectEach(refused, [&](const Result&) { EXPECT_EQ(Contents(kept), "keep me"); });
+}
+
 // Failures name the file, exit with 1 (2 for wrong usage) and leave existing files as they were.
 TEST_F(TovrimCli, BadInputFailsCleanly)
 {

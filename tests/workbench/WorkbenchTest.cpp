@@ -2,6 +2,7 @@
 // does, stop when the hook says so, and find the first step whose error is not finite; its
 // search names its candidates as the options name them.
 
+#include "NumberTexts.h"
 #include "Task.h"
 #include "TestFiles.h"
 #include "Workbench.h"
@@ -28,12 +29,12 @@ TEST(FileTraining, ReportsAsTheLibraryDoesAndStopsWhenTheHookSaysSo)
     };
     const std::uint32_t layers[] = {2, 5, 2, 1}, ends[] = {2, 1};
     // No desired error: only the stop ends the training early.
-    const auto common = [](const TReportHook& hook) { return TFileTrainingCommon{0.0f, hook, true}; };
+    const auto common = [](const TReportHook& hook) { return TFileTrainingCommon{0.0f, hook, true, {}}; };
     const TCase cases[] = {
         // After the first epoch, then every 10.
         {"train-file", 40, {1, 10, 20, 30, 40},
          [&](TBroxFann& net, const TReportHook& hook) {
-             return TrainFromFile(net, data, TFileTraining{common(hook), 100, 10});
+             return TrainFromFile(net, data, TFileTraining{common(hook), 100, 10, std::nullopt});
          },
          [&] { return std::make_unique<TBroxFann>(layers, 1.0f, 1u); }},
         // After each round of the outputs' training, with the neurons added before it.
@@ -47,13 +48,13 @@ TEST(FileTraining, ReportsAsTheLibraryDoesAndStopsWhenTheHookSaysSo)
         SCOPED_TRACE(c.name);
         const auto net = c.make();
         const std::uint32_t layersBefore = net->GetNumLayers();
-        std::vector<TTrainingReport> reports;
-        const TFileTrainingResult result = c.train(*net, [&](const TTrainingReport& r) {
+        std::vector<TStepReport> reports;
+        const TFileTrainingResult result = c.train(*net, [&](const TStepReport& r) {
             reports.push_back(r);
             return r.step == c.stopAt ? TNext::Stop : TNext::Continue;
         });
         std::vector<std::int64_t> steps;
-        for (const TTrainingReport& r : reports) steps.push_back(r.step);
+        for (const TStepReport& r : reports) steps.push_back(r.step);
         EXPECT_EQ(steps, c.steps);
         EXPECT_TRUE(result.stopped);
         EXPECT_EQ(result.steps, c.stopAt);
@@ -110,6 +111,102 @@ TEST(FileTraining, FindsTheFirstStepThatDiverged)
     EXPECT_FALSE(net.IsFinite());
     const std::string refused = testfiles::Raised<Exception>([&] { result.divergence.Refuse(net); });
     EXPECT_NE(refused.find("(by epoch " + std::to_string(*first) + ")"), std::string::npos) << refused;
+}
+
+// A validation set that the training passes through: the sums' data with the answers squeezed to
+// half their spread about the middle, so that its error falls while the network's answers spread
+// out from the middle and rises once they spread out further.
+std::string SqueezedSums()
+{
+    const TTask& task = AdditionTask();
+    std::string text = std::to_string(task.Samples().size()) + " 2 1\n";
+    for (const TSample& s : task.Samples())
+        text += CNumber(s.inputs[0]) + " " + CNumber(s.inputs[1]) + "\n" + CNumber(0.25f + 0.5f * s.outputs[0]) + "\n";
+    return text;
+}
+
+std::string Saved(const TBroxFann& net, const testfiles::Folder& folder, const std::string& name)
+{
+    const QString path = folder.Path(QString::fromStdString(name));
+    net.SaveToFile(path);
+    return testfiles::Contents(path);
+}
+
+// The validation: measured at every report without touching the training, the best report by it
+// kept bit for bit, the patience counted in reports after the best.
+TEST(FileTraining, KeepsTheBestNetworkByTheValidationSet)
+{
+    const testfiles::Folder folder;
+    const TTrainingDataFile data(folder.Write("sums.data", AdditionTask().DataText()));
+    const TTrainingDataFile squeezed(folder.Write("squeezed.data", SqueezedSums()));
+    const std::uint32_t layers[] = {2, 5, 2, 1};
+    const auto train = [&](std::uint32_t epochs, const TValidation& validation) {
+        auto net = std::make_unique<TBroxFann>(layers, 1.0f, 7u);
+        TFileTraining training;
+        training.desiredError = 0;
+        training.maxEpochs = epochs;
+        training.every = 5;
+        training.keepPoints = true;
+        training.validation = validation;
+        TFileTrainingResult result = TrainFromFile(*net, data, training);
+        return std::pair(std::move(net), std::move(result));
+    };
+
+    const auto [plainNet, plain] = train(200, {});
+    const auto [keptNet, kept] = train(200, {&squeezed, std::nullopt, 0.0f, true});
+    // The same training with and without the validation set.
+    ASSERT_EQ(kept.curve.size(), plain.curve.size());
+    for (std::size_t k = 0; k < plain.curve.size(); ++k) {
+        EXPECT_EQ(kept.curve[k].mse, plain.curve[k].mse) << "report " << k;
+        EXPECT_FALSE(plain.curve[k].validationMse);
+        ASSERT_TRUE(kept.curve[k].validationMse);
+    }
+    EXPECT_EQ(Saved(*keptNet, folder, "kept-last.net"), Saved(*plainNet, folder, "plain.net"));
+    EXPECT_FALSE(plain.best);
+
+    // The best is the first report with the lowest validation error, marked on the curve.
+    std::size_t lowest = 0;
+    for (std::size_t k = 1; k < kept.curve.size(); ++k)
+        if (*kept.curve[k].validationMse < *kept.curve[lowest].validationMse) lowest = k;
+    ASSERT_TRUE(kept.best);
+    ASSERT_LT(lowest + 1, kept.curve.size()) << "the validation error did not rise";
+    EXPECT_GT(lowest, 0u) << "the validation error did not fall";
+    EXPECT_EQ(kept.best->step, kept.curve[lowest].epoch);
+    EXPECT_EQ(kept.best->validationMse, *kept.curve[lowest].validationMse);
+    EXPECT_EQ(kept.best->mse, kept.curve[lowest].mse);
+    for (std::size_t k = 0; k < kept.curve.size(); ++k) EXPECT_EQ(kept.curve[k].best, k == lowest);
+    // The network kept is the one trained to that epoch, bit for bit.
+    ASSERT_TRUE(kept.best->net);
+    const auto [toBestNet, toBest] = train(kept.best->step, {});
+    EXPECT_EQ(Saved(*kept.best->net, folder, "best.net"), Saved(*toBestNet, folder, "to-best.net"));
+
+    // Patience: the training stops at the report that is the patience-th in a row without a new
+    // best (one lower by more than the margin's share of the best so far); the best is kept.
+    struct TCase {
+        std::uint32_t patience;
+        float margin;
+    };
+    for (const TCase c : {TCase{1, 0.0f}, TCase{3, 0.0f}, TCase{2, 0.05f}}) {
+        SCOPED_TRACE(testing::Message() << "patience " << c.patience << ", margin " << c.margin);
+        std::size_t best = 0, since = 0, last = 0;
+        while (since < c.patience && last + 1 < kept.curve.size()) {
+            ++last;
+            if (*kept.curve[last].validationMse < *kept.curve[best].validationMse * (1 - c.margin)) {
+                best = last;
+                since = 0;
+            } else {
+                ++since;
+            }
+        }
+        ASSERT_EQ(since, c.patience) << "the validation error kept falling";
+        const auto [stoppedNet, stopped] = train(200, {&squeezed, c.patience, c.margin, false});
+        EXPECT_TRUE(stopped.patienceRanOut);
+        EXPECT_FALSE(stopped.stopped);
+        ASSERT_TRUE(stopped.best && stopped.best->net);
+        EXPECT_EQ(stopped.best->step, kept.curve[best].epoch);
+        EXPECT_EQ(stopped.steps, kept.curve[last].epoch);
+        EXPECT_EQ(stopped.curve.size(), last + 1);
+    }
 }
 
 // The candidates are named by the library's names without their prefixes, in lower case: the

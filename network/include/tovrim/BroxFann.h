@@ -148,6 +148,8 @@ public:
     // in the data's own units (a scaled network's outputs descaled, as Run gives them), valid for
     // the call. What it raises stops the test and is raised again by it.
     using TTestedSample = std::function<void(std::span<const float> outputs, std::span<const float> desired)>;
+    // Raises when data's inputs and outputs are not the network's.
+    void CheckData(const TTrainingDataFile& data) const;
     // The network's error on training data, without training and without changing this network
     // (its error measure included). From a file, each sample is tested as it is read.
     TTestResult TestOnData(const TTrainingDataFile& data, const TTestedSample& tested = {}) const;
@@ -170,7 +172,7 @@ public:
     // ones and linear, as scaling takes them) for the given output, in the units the network
     // answers in: descaled for a scaled network.
     float OutputMiddle(std::uint32_t output = 0) const;
-    void SaveToFile(const QString& FileName);
+    void SaveToFile(const QString& FileName) const;
     // The network in the library's fixed-point format, made by the library itself.
     TFixedFile SaveToFixed() const;
     void LoadFromFile(const QString& FileName);
@@ -225,8 +227,6 @@ private:
     std::optional<TTrainingDataFile> PrepareTraining(const TTrainingDataFile& data);
     // The library's error record of this network.
     struct fann_error* Errors() const;
-    // Raises when data's inputs and outputs are not the network's.
-    void CheckData(const TTrainingDataFile& data) const;
     // Raises unless the library's cascade training can grow this network: a fully connected
     // shortcut network, an algorithm of whole epochs, and a non-empty pool of trainable
     // candidates within MaxCascadeCandidates.
