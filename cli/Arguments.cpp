@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const std::string& description)
@@ -214,6 +215,12 @@ const TChoice<TFann_activationfunc_enum>& ActivationFunctions()
     return choice;
 }
 
+const TChoice<TFann_errorfunc_enum>& ErrorFunctions()
+{
+    static const auto choice = Choice<TFann_errorfunc_enum>(ErrorFunctionNames());
+    return choice;
+}
+
 std::string TrainingAlgorithmName(std::uint32_t code)
 {
     const auto names = TrainingAlgorithmNames();
@@ -226,6 +233,60 @@ void TActivationOptions::Add(CLI::App& command, const std::string& defaults)
         ->transform(ChoiceOf(ActivationFunctions()))
         ->type_name("NAME");
     AddOutputFunctionOption(command, output, defaults);
+}
+
+namespace {
+
+const std::string WidrowNguyen = "widrow-nguyen";
+
+// "LOW,HIGH" as two finite floats in order; none otherwise.
+std::optional<std::pair<float, float>> WeightRange(const std::string& text)
+{
+    const auto comma = text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const auto low = ParseCNumber(std::string_view(text).substr(0, comma));
+    const auto high = ParseCNumber(std::string_view(text).substr(comma + 1));
+    if (low && high && std::isfinite(*low) && std::isfinite(*high) && *low <= *high) return std::pair(*low, *high);
+    return std::nullopt;
+}
+
+} // namespace
+
+void TTrainingStartOptions::Add(CLI::App& command, TWeights offered)
+{
+    command
+        .add_option("--error-function", errorFunction,
+                    TrS("Arguments", "The error that training minimises: tanh (the library's default, which weighs "
+                                     "large differences more) or linear; saved with the network"))
+        ->transform(ChoiceOf(ErrorFunctions()))
+        ->type_name("NAME");
+    if (offered == TWeights::NotOffered) return;
+    const bool fromData = offered == TWeights::RangeOrData;
+    command
+        .add_option("--init-weights", initWeights,
+                    fromData ? TrS("Arguments", "Start from new weights: random in LOW,HIGH, or widrow-nguyen "
+                                                "(spread over the training data's inputs)")
+                             : TrS("Arguments", "Start from random weights in LOW,HIGH (default -0.5,0.5)"))
+        ->check(CLI::Validator(
+            [fromData](std::string& value) -> std::string {
+                if (fromData && value == WidrowNguyen) return {};
+                if (WeightRange(value)) return {};
+                const QString given = QString::fromStdString(value);
+                return (fromData ? Tr("Arguments", "'%1' is not LOW,HIGH (two numbers, the lower first) or %2")
+                                       .arg(given, QString::fromStdString(WidrowNguyen))
+                                 : Tr("Arguments", "'%1' is not LOW,HIGH (two numbers, the lower first)").arg(given))
+                    .toStdString();
+            },
+            ""))
+        ->type_name(fromData ? "LOW,HIGH|" + WidrowNguyen : "LOW,HIGH");
+}
+
+void TTrainingStartOptions::Apply(TBroxFann& net, const TTrainingDataFile* data, std::optional<unsigned> seed) const
+{
+    if (errorFunction) net.SetTrainErrorFunction(*errorFunction);
+    if (!initWeights) return;
+    if (*initWeights == WidrowNguyen && data) net.InitWeights(*data, seed);
+    else if (const auto range = WeightRange(*initWeights)) net.RandomizeWeights(range->first, range->second, seed);
 }
 
 void TActivationOptions::Apply(TBroxFann& net) const

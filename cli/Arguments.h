@@ -74,6 +74,7 @@ struct TChoice {
 };
 const TChoice<TFann_train_enum>& TrainingAlgorithms();
 const TChoice<TFann_activationfunc_enum>& ActivationFunctions();
+const TChoice<TFann_errorfunc_enum>& ErrorFunctions();
 // Turns an option's text into the code of its name; the help lists the short names.
 template <typename Enum>
 CLI::Validator ChoiceOf(const TChoice<Enum>& choice)
@@ -103,4 +104,17 @@ struct TActivationOptions {
     void Add(CLI::App& command, const std::string& defaults = {});
     // Gives the network the functions that were asked for.
     void Apply(TBroxFann& net) const;
+};
+
+// --error-function and --init-weights: what training minimises, and the weights it starts from
+// (a range, or Widrow and Nguyen's start from the training data where there is data).
+struct TTrainingStartOptions {
+    std::optional<TFann_errorfunc_enum> errorFunction;
+    std::optional<std::string> initWeights;
+
+    // Which starts --init-weights offers, if any.
+    enum class TWeights { NotOffered, Range, RangeOrData };
+    void Add(CLI::App& command, TWeights offered);
+    // Gives the network what was asked for; data is the training data where there is some.
+    void Apply(TBroxFann& net, const TTrainingDataFile* data, std::optional<unsigned> seed) const;
 };

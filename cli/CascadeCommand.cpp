@@ -32,6 +32,7 @@ struct TCascadeOptions {
     bool scale = false;
     TCurveOptions curve;
     TValidationOptions validation;
+    TTrainingStartOptions start;
 };
 
 QString CurveTitle(const TCascadeOptions& o, const TBroxFann& net)
@@ -71,6 +72,7 @@ void Cascade(const TCascadeOptions& options)
     if (options.candidateGroups) cascade.candidateGroups = *options.candidateGroups;
     net->SetCascadeSettings(cascade);
     if (options.outputFunction) net->SetActivationFunctionOutput(*options.outputFunction);
+    options.start.Apply(*net, &*data, options.seed);
     if (options.scale) net->SetScalingFromData(*data);
     const std::optional<TTrainingDataFile> validation = options.validation.Load(*net);
 
@@ -145,5 +147,6 @@ void AddCascadeCommand(CLI::App& app)
                       TrS("CascadeCommand", "Scale the network to the data's own units, as in train-file"));
     AddCurveOptions(*command, options->curve, 0);
     options->validation.Add(*command);
+    options->start.Add(*command, TTrainingStartOptions::TWeights::NotOffered);
     command->callback([options] { Cascade(*options); });
 }

@@ -18,14 +18,18 @@ struct TCreateOptions {
     float connectionRate = 1.0f;
     std::optional<unsigned> seed;
     TActivationOptions activation;
+    TTrainingStartOptions start;
+    bool shortcut = false;
 };
 
 void Create(const TCreateOptions& options)
 {
     TOutputFiles files;
     const auto output = files.Add(options.output);
-    TBroxFann net(options.sizes, options.connectionRate, options.seed);
+    TBroxFann net = options.shortcut ? TBroxFann(TBroxFann::TShortcut{}, options.sizes, options.seed)
+                                     : TBroxFann(options.sizes, options.connectionRate, options.seed);
     options.activation.Apply(net);
+    options.start.Apply(net, nullptr, options.seed);
     files.Write(output, [&](const QString& path) { net.SaveToFile(path); });
     files.Commit();
 }
@@ -51,5 +55,11 @@ void AddCreateCommand(CLI::App& app)
         ->check(FloatBetween(0, 1));
     AddSeedOption(*command, options->seed, TrS("CreateCommand", "Start from reproducible random weights"));
     options->activation.Add(*command, TrS("CreateCommand", " (default sigmoid)"));
+    command
+        ->add_flag("--shortcut", options->shortcut,
+                   TrS("CreateCommand", "A shortcut network: every layer fed by all the layers before it (the kind "
+                                        "that cascade grows)"))
+        ->excludes(command->get_option("--connection-rate"));
+    options->start.Add(*command, TTrainingStartOptions::TWeights::Range);
     command->callback([options] { Create(*options); });
 }

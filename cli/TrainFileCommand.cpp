@@ -30,6 +30,8 @@ struct TTrainFileOptions {
     TCurveOptions curve;
     bool scale = false;
     TValidationOptions validation;
+    TTrainingStartOptions start;
+    std::optional<unsigned> seed;
 };
 
 QString CurveTitle(const TTrainFileOptions& o, const TBroxFann& net)
@@ -61,6 +63,7 @@ void TrainFile(const TTrainFileOptions& options)
     const std::optional<TTrainingDataFile> validation = options.validation.Load(*net);
     // From the data as given, before any training; the network keeps it from then on.
     if (options.scale) net->SetScalingFromData(data);
+    options.start.Apply(*net, &data, options.seed);
     const std::uint32_t max = options.maxEpochs;
     TFileTraining training;
     training.maxEpochs = max;
@@ -68,6 +71,7 @@ void TrainFile(const TTrainFileOptions& options)
     if (curveFile) training.every = static_cast<std::uint32_t>(options.curve.every);
     training.keepPoints = static_cast<bool>(curveFile);
     training.validation = options.validation.For(validation);
+    training.seed = options.seed;
     if (progress)
         training.onReport = [&](const TStepReport& r) {
             QString line = Tr("TrainFileCommand", "epoch %1/%2").arg(QString::number(r.step), QString::number(max));
@@ -113,5 +117,9 @@ void AddTrainFileCommand(CLI::App& app)
                           "network, so that run and test then take and give raw values"));
     AddCurveOptions(*command, options->curve, TBroxFann::EpochsBetweenReports);
     options->validation.Add(*command);
+    options->start.Add(*command, TTrainingStartOptions::TWeights::RangeOrData);
+    AddSeedOption(*command, options->seed,
+                  TrS("TrainFileCommand", "Reproducible random numbers: the new weights of --init-weights and what "
+                                          "SARPROP draws"));
     command->callback([options] { TrainFile(*options); });
 }

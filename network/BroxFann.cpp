@@ -304,3 +304,23 @@ void TBroxFann::SetActivationFunctionOutput(TFann_activationfunc_enum Value)
     fann_set_activation_function_output(FFann.get(),
                                         static_cast<fann_activationfunc_enum>(FActivationFunctionOutput));
 }
+
+TFann_errorfunc_enum TBroxFann::TrainErrorFunction() const
+{
+    return static_cast<TFann_errorfunc_enum>(fann_get_train_error_function(FFann.get()));
+}
+
+void TBroxFann::SetTrainErrorFunction(TFann_errorfunc_enum Value)
+{
+    fann_set_train_error_function(FFann.get(), static_cast<fann_errorfunc_enum>(Value));
+}
+
+void TBroxFann::RandomizeWeights(float Low, float High, std::optional<unsigned> seed)
+{
+    // Both ends finite and in order: the library would draw from any range it is given.
+    if (!(std::isfinite(Low) && std::isfinite(High) && Low <= High))
+        throw Exception(Tr("BroxFann", "重みの範囲 %1..%2 が正しくありません")
+                            .arg(QString::number(Low), QString::number(High)));
+    if (seed) std::srand(*seed);
+    fann_randomize_weights(FFann.get(), Low, High);
+}

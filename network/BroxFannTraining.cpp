@@ -7,10 +7,13 @@
 #include "TrainingDataFile.h"
 #include "Translation.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -278,6 +281,25 @@ void TBroxFann::SetCascadeSettings(const TCascadeSettings& Value)
     fann_set_cascade_num_candidate_groups(ann, Value.candidateGroups);
     fann_set_cascade_output_change_fraction(ann, Value.outputChangeFraction);
     fann_set_cascade_candidate_change_fraction(ann, Value.candidateChangeFraction);
+}
+
+void TBroxFann::InitWeights(const TTrainingDataFile& data, std::optional<unsigned> seed)
+{
+    CheckData(data);
+    const auto scaled = PrepareTraining(data);
+    const fann_train_data* set = (scaled ? *scaled : data).Data();
+    // The library divides by the inputs' range and by nothing else: a range of zero, or one too
+    // wide for a float, would give weights that are not numbers.
+    float low = std::numeric_limits<float>::infinity(), high = -low;
+    for (std::uint32_t i = 0; i < set->num_data; ++i)
+        for (std::uint32_t k = 0; k < set->num_input; ++k) {
+            low = std::min(low, set->input[i][k]);
+            high = std::max(high, set->input[i][k]);
+        }
+    if (!(std::isfinite(high - low) && high > low))
+        throw Exception(Tr("BroxFannTraining", "入力の範囲が０か広すぎるので、Widrow-Nguyen の初期値を計算できません"));
+    if (seed) std::srand(*seed);
+    fann_init_weights(FFann.get(), const_cast<fann_train_data*>(set));
 }
 
 std::optional<TTrainingDataFile> TBroxFann::PrepareTraining(const TTrainingDataFile& data)

@@ -105,6 +105,26 @@ wrong answer</source>
         <source>&apos;%1&apos; is not one of %2</source>
         <translation>&apos;%1&apos; は %2 のいずれでもありません</translation>
     </message>
+    <message>
+        <source>The error that training minimises: tanh (the library&apos;s default, which weighs large differences more) or linear; saved with the network</source>
+        <translation>学習が小さくする誤差: tanh（ライブラリの既定。大きな差をより重く見る）か linear。ネットワークと一緒に保存される</translation>
+    </message>
+    <message>
+        <source>Start from new weights: random in LOW,HIGH, or widrow-nguyen (spread over the training data&apos;s inputs)</source>
+        <translation>新しい重みから始める: LOW,HIGH の範囲の乱数か、widrow-nguyen（学習データの入力の範囲に広げる）</translation>
+    </message>
+    <message>
+        <source>Start from random weights in LOW,HIGH (default -0.5,0.5)</source>
+        <translation>LOW,HIGH の範囲の乱数の重みから始める（既定 -0.5,0.5）</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not LOW,HIGH (two numbers, the lower first) or %2</source>
+        <translation>&apos;%1&apos; は LOW,HIGH（小さいほうを先にした２つの数）でも %2 でもありません</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not LOW,HIGH (two numbers, the lower first)</source>
+        <translation>&apos;%1&apos; は LOW,HIGH（小さいほうを先にした２つの数）ではありません</translation>
+    </message>
 </context>
 <context>
     <name>CExport</name>
@@ -283,6 +303,10 @@ wrong answer</source>
     <message>
         <source> (default sigmoid)</source>
         <translation>（既定: sigmoid）</translation>
+    </message>
+    <message>
+        <source>A shortcut network: every layer fed by all the layers before it (the kind that cascade grows)</source>
+        <translation>ショートカット型のネットワーク: 各レイヤーがその前のすべてのレイヤーから入力を受ける（cascade が育てる種類）</translation>
     </message>
 </context>
 <context>
@@ -1139,6 +1163,10 @@ wrong answer</source>
     <message>
         <source>, validation error %1</source>
         <translation>、検証誤差 %1</translation>
+    </message>
+    <message>
+        <source>Reproducible random numbers: the new weights of --init-weights and what SARPROP draws</source>
+        <translation>再現できる乱数: --init-weights の新しい重みと SARPROP が使う乱数</translation>
     </message>
 </context>
 <context>

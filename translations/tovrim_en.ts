@@ -38,6 +38,10 @@
         <source>ネットワークを作成できません</source>
         <translation>cannot create the network</translation>
     </message>
+    <message>
+        <source>重みの範囲 %1..%2 が正しくありません</source>
+        <translation>the weights&apos; range %1..%2 is not valid</translation>
+    </message>
 </context>
 <context>
     <name>BroxFannFiles</name>
@@ -149,6 +153,10 @@
     <message>
         <source>学習データの入力 %1・出力 %2 がネットワークの入力 %3・出力 %4 と合いません</source>
         <translation>the data&apos;s %1 inputs and %2 outputs do not fit the network&apos;s %3 inputs and %4 outputs</translation>
+    </message>
+    <message>
+        <source>入力の範囲が０か広すぎるので、Widrow-Nguyen の初期値を計算できません</source>
+        <translation>cannot compute the Widrow-Nguyen start: the inputs&apos; range is zero or too wide</translation>
     </message>
 </context>
 <context>

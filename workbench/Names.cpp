@@ -24,3 +24,8 @@ std::string ShortName(TFann_activationfunc_enum function)
 {
     return Shortened(ActivationFunctionNames(), static_cast<std::size_t>(function), sizeof "FANN_" - 1);
 }
+
+std::string ShortName(TFann_errorfunc_enum function)
+{
+    return Shortened(ErrorFunctionNames(), static_cast<std::size_t>(function), sizeof "FANN_ERRORFUNC_" - 1);
+}

@@ -9,3 +9,4 @@
 
 std::string ShortName(TFann_train_enum algorithm);
 std::string ShortName(TFann_activationfunc_enum function);
+std::string ShortName(TFann_errorfunc_enum function);

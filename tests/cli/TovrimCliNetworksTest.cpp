@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -70,6 +71,69 @@ TEST(TovrimCliNetworks, CreateMakesTheAskedLayers)
     Cli({"create", "2", "1", "1", "-o", other, "--seed", "8", "--hidden", "sigmoid_symmetric", "--output-function", "linear"});
     EXPECT_EQ(Contents(b), text);
     EXPECT_NE(Contents(other), text);
+}
+
+// Every weight of a network file, as the library saved it.
+std::vector<double> FileWeights(const QByteArray& text)
+{
+    const QString all = QString::fromUtf8(text);
+    const qsizetype start = all.indexOf("connections (connected_to_neuron, weight)=");
+    std::vector<double> weights;
+    static const QRegularExpression pair("\\((\\d+), ([^)]+)\\)");
+    for (auto it = pair.globalMatch(all, start); it.hasNext();) weights.push_back(it.next().captured(2).toDouble());
+    return weights;
+}
+
+// The settings that start a training: the error function and a shortcut network reach the file,
+// the starting weights come from the range or the data asked for, reproducibly with a seed.
+TEST(TovrimCliNetworks, TrainingStartsAsAsked)
+{
+    const testfiles::Folder folder;
+    const QString net = folder.Path("n.net"), again = folder.Path("again.net");
+    ASSERT_EQ(Cli({"create", "2", "3", "1", "-o", net, "--shortcut", "--error-function", "linear",
+                   "--init-weights", "0.25,0.5", "--seed", "2"})
+                  .code,
+              0);
+    const QByteArray text = Contents(net);
+    EXPECT_TRUE(text.contains("\nnetwork_type=1\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\ntrain_error_function=0\n")) << text.toStdString();
+    const std::vector<double> weights = FileWeights(text);
+    // Shortcut, with the input layer's bias alone: the hidden layer fed by the input layer
+    // (3 x 3), the output by both (3 + 3).
+    ASSERT_EQ(weights.size(), 15u);
+    for (const double w : weights) EXPECT_TRUE(w >= 0.25 && w <= 0.5) << w;
+    ASSERT_EQ(Cli({"create", "2", "3", "1", "-o", again, "--shortcut", "--error-function", "linear",
+                   "--init-weights", "0.25,0.5", "--seed", "2"})
+                  .code,
+              0);
+    EXPECT_EQ(Contents(again), text);
+
+    // Widrow and Nguyen's start from the data: the same with the same seed, another without it.
+    const QString data = folder.Write("wide.data", "3 2 1\n0 0\n0\n5 10\n1\n10 20\n0\n");
+    const QString fresh = folder.Path("fresh.net");
+    ASSERT_EQ(Cli({"create", "2", "4", "1", "-o", fresh, "--seed", "1"}).code, 0);
+    const auto started = [&](const QString& out, const QStringList& more) {
+        const Result r = Cli(QStringList{"train-file", fresh, data, "-o", out, "--max-epochs", "0", "--init-weights",
+                                         "widrow-nguyen"} + more);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return Contents(out);
+    };
+    const QByteArray seeded = started(folder.Path("w1.net"), {"--seed", "5"});
+    EXPECT_EQ(started(folder.Path("w2.net"), {"--seed", "5"}), seeded);
+    EXPECT_NE(started(folder.Path("w3.net"), {"--seed", "6"}), seeded);
+    EXPECT_NE(FileWeights(seeded), FileWeights(Contents(fresh)));
+
+    const QString kept = folder.Write("kept.net", "keep me");
+    const QString flat = folder.Write("flat.data", "2 2 1\n1 1\n0\n1 1\n1\n");
+    const TCliCase refused[] = {
+        {{"create", "2", "1", "-o", kept, "--init-weights", "1,-1"}, 2, "'1,-1'"},
+        {{"create", "2", "1", "-o", kept, "--init-weights", "widrow-nguyen"}, 2, "'widrow-nguyen'"},
+        {{"create", "2", "1", "-o", kept, "--init-weights", "0,inf"}, 2, "'0,inf'"},
+        {{"create", "2", "1", "-o", kept, "--shortcut", "--connection-rate", "0.5"}, 2, "--connection-rate excludes --shortcut"},
+        {{"create", "2", "1", "-o", kept, "--error-function", "cubic"}, 2, "'cubic'"},
+        {{"train-file", fresh, flat, "-o", kept, "--init-weights", "widrow-nguyen"}, 1, "Widrow-Nguyen"},
+    };
+    ExpectEach(refused, [&](const Result&) { EXPECT_EQ(Contents(kept), "keep me"); });
 }
 
 // Outputs are the library's own, as the shortest text that reads back as the same float, in the

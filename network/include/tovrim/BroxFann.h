@@ -219,6 +219,16 @@ public:
     void SetActivationFunctionHidden(TFann_activationfunc_enum Value);
     TFann_activationfunc_enum ActivationFunctionOutput() const { return FActivationFunctionOutput; }
     void SetActivationFunctionOutput(TFann_activationfunc_enum Value);
+    // The error that training minimises; saved with the network.
+    TFann_errorfunc_enum TrainErrorFunction() const;
+    void SetTrainErrorFunction(TFann_errorfunc_enum Value);
+
+    // New random weights in Low..High (Low <= High, both finite); with a seed, reproducible.
+    void RandomizeWeights(float Low, float High, std::optional<unsigned> seed = std::nullopt);
+    // Widrow and Nguyen's start: weights drawn from ranges that spread the hidden neurons' active
+    // regions over the inputs' range in data (which must fit the network); with a seed,
+    // reproducible. A scaled network takes the data's inputs as it scales them.
+    void InitWeights(const TTrainingDataFile& data, std::optional<unsigned> seed = std::nullopt);
 
 private:
     TBroxFann() = default;

@@ -86,6 +86,17 @@ static_assert(static_cast<int>(TFann_train_enum::FANN_TRAIN_RPROP) == ::FANN_TRA
 static_assert(static_cast<int>(TFann_train_enum::FANN_TRAIN_QUICKPROP) == ::FANN_TRAIN_QUICKPROP);
 static_assert(static_cast<int>(TFann_train_enum::FANN_TRAIN_SARPROP) == ::FANN_TRAIN_SARPROP);
 
+// The error that training minimises: the library's default, tanh (which weighs large
+// differences more), or the plain difference.
+enum class TFann_errorfunc_enum : std::uint8_t {
+    FANN_ERRORFUNC_LINEAR = 0,
+    FANN_ERRORFUNC_TANH = 1,
+};
+
+static_assert(static_cast<int>(TFann_errorfunc_enum::FANN_ERRORFUNC_LINEAR) == ::FANN_ERRORFUNC_LINEAR);
+static_assert(static_cast<int>(TFann_errorfunc_enum::FANN_ERRORFUNC_TANH) == ::FANN_ERRORFUNC_TANH);
+
 // The library's own names of its codes, indexed by code: "FANN_SIGMOID", "FANN_TRAIN_RPROP".
 std::span<const char* const> ActivationFunctionNames();
 std::span<const char* const> TrainingAlgorithmNames();
+std::span<const char* const> ErrorFunctionNames();
