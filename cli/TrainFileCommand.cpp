@@ -68,7 +68,9 @@ void TrainFile(const TTrainFileOptions& options)
     TFileTraining training;
     training.maxEpochs = max;
     training.desiredError = options.desiredError;
-    if (curveFile) training.every = static_cast<std::uint32_t>(options.curve.every);
+    // The reports carry the curve's points and the validation's measures; without either they
+    // only move the progress line.
+    training.every = static_cast<std::uint32_t>(options.curve.every);
     training.keepPoints = static_cast<bool>(curveFile);
     training.validation = options.validation.For(validation);
     training.seed = options.seed;
