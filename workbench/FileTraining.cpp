@@ -35,6 +35,7 @@ TFileTrainingResult TrainFromFile(TBroxFann& net, const TTrainingDataFile& data,
 TFileTrainingResult GrowFromFile(TBroxFann& net, const TTrainingDataFile& data, const TCascadeTraining& training)
 {
     TFileTrainingResult result;
+    result.divergence = TDivergence(TDivergence::TStep::Neuron);
     try {
         net.CascadeOnData(data, training.maxNeurons, training.desiredError, Reporter(result, training), training.seed);
     } catch (const TStopped&) {
