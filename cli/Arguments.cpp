@@ -1,5 +1,7 @@
 #include "Arguments.h"
 
+#include "DisplayTexts.h"
+#include "Divergence.h"
 #include "Names.h"
 #include "NumberTexts.h"
 #include "Translation.h"
@@ -91,6 +93,13 @@ std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)
 {
     const TInputFile file(argument);
     return file.Use([](const QString& path) { return std::make_unique<TBroxFann>(path); });
+}
+
+std::unique_ptr<TBroxFann> LoadNetworkToTrain(const std::string& argument)
+{
+    auto net = LoadNetwork(argument);
+    RefuseNotFiniteWhenLoaded(*net, QString::fromStdString(DisplayName(argument)));
+    return net;
 }
 
 TTrainingDataFile LoadData(const TInputFile& file, const TBroxFann& net)

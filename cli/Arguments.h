@@ -47,6 +47,8 @@ CLI::Option* AddOutputFunctionOption(CLI::App& command, std::optional<TFann_acti
                                      const std::string& defaults = {});
 // The network in a file named on the command line ("-": standard input).
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument);
+// The same, for a command that trains it: refused when its weights are not finite already.
+std::unique_ptr<TBroxFann> LoadNetworkToTrain(const std::string& argument);
 // The training data of an input file, read once and checked for net's inputs and outputs, or for
 // those that its header declares; a refusal names the file as the command line did.
 TTrainingDataFile LoadData(const TInputFile& file, const TBroxFann& net);

@@ -58,7 +58,7 @@ void Cascade(const TCascadeOptions& options)
     std::unique_ptr<TBroxFann> net;
     std::optional<TTrainingDataFile> data;
     if (options.from) {
-        net = LoadNetwork(*options.from);
+        net = LoadNetworkToTrain(*options.from);
         data.emplace(LoadData(TInputFile(options.data), *net));
     } else {
         data.emplace(LoadData(TInputFile(options.data)));

@@ -2,11 +2,29 @@
 
 #include "Translation.h"
 
+#include <QByteArray>
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+
+// LC_ALL (or else LC_MESSAGES) set to the C locale asks for the program's own texts, whatever
+// LANGUAGE says, as gettext has it; LANG=C alone leaves LANGUAGE the choice.
+bool CLocaleAsked()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES"}) {
+        const QByteArray value = qgetenv(name);
+        if (value.isEmpty()) continue;
+        return value == "C" || value == "POSIX" || value.startsWith("C.");
+    }
+    return false;
+}
+
+} // namespace
+
 TLanguage UsersLanguage()
 {
+    if (CLocaleAsked()) return TLanguage::English;
     for (const QString& language : QLocale::system().uiLanguages()) {
         if (language.startsWith(QLatin1String("ja"))) return TLanguage::Japanese;
         if (language.startsWith(QLatin1String("en"))) return TLanguage::English;

@@ -127,8 +127,16 @@ bool InputWaiting()
 #endif
 }
 
+// The longest line standard input may give: room for each input as long a number as the
+// readers take, and blanks; an input with no line end (such as /dev/zero) is refused at it.
+std::size_t LongestLine(const TBroxFann& net)
+{
+    constexpr std::size_t PerInput = 1024, Blanks = 1 << 20;
+    return Blanks + PerInput * net.GetNumInput();
+}
+
 // Each line of standard input answered in turn, read in blocks past the C library's buffers.
-void RunLines(TRunner& runner)
+void RunLines(TRunner& runner, std::size_t longest)
 {
     TAnswers answers;
     std::vector<std::string_view> words;
@@ -154,7 +162,11 @@ void RunLines(TRunner& runner)
             std::memmove(buffer.data(), data + begin, end - begin);
             end -= begin;
             begin = 0;
-            if (end == buffer.size()) buffer.resize(buffer.size() * 2);
+            if (end > longest)
+                throw Exception(Tr("RunCommand", "line %1: longer than %2 bytes, the most that a line of this "
+                                                 "network's inputs may be")
+                                    .arg(QString::number(number + 1), QString::number(longest)));
+            if (end == buffer.size()) buffer.resize(std::min(buffer.size() * 2, longest + 1));
             const auto got = ::read(0, buffer.data() + end, static_cast<unsigned>(buffer.size() - end));
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) throw Exception(Tr("RunCommand", "cannot read standard input"));
@@ -185,7 +197,7 @@ void Run(const TRunOptions& options)
         Print(out);
         return;
     }
-    RunLines(runner);
+    RunLines(runner, LongestLine(*net));
 }
 
 } // namespace

@@ -27,7 +27,8 @@ void Test(const TTestOptions& options)
 {
     RefuseTwoStandardInputs(options.network, options.data);
     const auto net = LoadNetwork(options.network);
-    const TInputFile data(options.data);
+    // One pass over the samples: standard input is streamed, not spooled.
+    const TInputFile data(options.data, TInputFile::TReads::Once);
     const TTestResult result = data.Use([&](const QString& path) { return net->TestOnFile(path); });
     if (options.json) {
         QJsonArray maxError;

@@ -52,7 +52,8 @@ void Train(const TTrainOptions& options)
     TAdditionSession session(options.seed);
     const TTask& task = session.Task();
     if (options.from) {
-        auto loaded = LoadNetwork(*options.from);
+        // Not finite already: refused where it is to be trained (no epoch draws or tests it as it is).
+        auto loaded = options.epochs > 0 ? LoadNetworkToTrain(*options.from) : LoadNetwork(*options.from);
         task.CheckShape(*loaded, *options.from);
         loaded->CheckTrainable();
         session.SetNetwork(std::move(loaded));

@@ -54,7 +54,8 @@ void TrainFile(const TTrainFileOptions& options)
     TCurveFile curveFile(files, options.curve);
 
     const bool progress = ProgressWanted();
-    const auto net = LoadNetwork(options.network);
+    // Not finite already: refused where it is to be trained (no epoch measures it as it is).
+    const auto net = options.maxEpochs > 0 ? LoadNetworkToTrain(options.network) : LoadNetwork(options.network);
     if (options.algorithm) net->SetTrainingAlgorithm(*options.algorithm);
     if (options.learningRate) net->SetLearningRate(*options.learningRate);
     if (options.momentum) net->SetLearningMomentum(*options.momentum);

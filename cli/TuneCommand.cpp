@@ -59,8 +59,8 @@ void Tune(const TTuneOptions& options)
     if (options.output) best = files.Add(*options.output);
     if (options.chart) chart = files.Add(*options.chart);
 
-    const std::unique_ptr<TBroxFann> start =
-        options.from ? LoadNetwork(*options.from) : std::make_unique<TBroxFann>(options.layers, 1.0f, options.seed);
+    const std::unique_ptr<TBroxFann> start = options.from ? LoadNetworkToTrain(*options.from)
+                                                          : std::make_unique<TBroxFann>(options.layers, 1.0f, options.seed);
     const TTrainingDataFile data = LoadData(TInputFile(options.data), *start);
     std::optional<TTrainingDataFile> test;
     if (options.test) test.emplace(LoadData(TInputFile(*options.test), *start));

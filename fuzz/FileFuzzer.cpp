@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <string>
@@ -37,6 +38,7 @@ namespace {
 struct TOptions {
     std::string cli;
     unsigned cases = 300;
+    unsigned generated = 40;
     unsigned seed = 1;
     unsigned timeoutMs = 20000;
     unsigned rssMb = 1024;
@@ -192,6 +194,134 @@ private:
     std::mt19937 FRandom;
 };
 
+// Files that no mutation is likely to reach, built to the shapes that the checker must judge before
+// the library's cascade runs on them: shortcut networks with a connection rate below 1 or a neuron
+// short of an input, candidate pools at their edges (no group, a huge number, a step function among
+// the candidates, no steepness), and data files whose header declares far more than they hold.
+class TGenerator {
+public:
+    TGenerator(unsigned seed, const fs::path& dir) : FRandom(seed)
+    {
+        const unsigned flat[] = {2, 1}, hidden[] = {2, 3, 1};
+        struct fann* nets[] = {fann_create_shortcut_array(2, flat), fann_create_shortcut_array(3, hidden)};
+        for (std::size_t i = 0; i < std::size(nets); ++i) {
+            const fs::path path = dir / ("shortcut" + std::to_string(i) + ".net");
+            fann_save(nets[i], path.c_str());
+            FShortcuts.push_back(ReadAll(path));
+            fann_destroy(nets[i]);
+        }
+    }
+
+    std::size_t Below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(FRandom); }
+
+    // A shortcut network of two inputs and one output, as the sums' data has, in one of the shapes.
+    std::string Network()
+    {
+        std::string t = FShortcuts[Below(FShortcuts.size())];
+        const unsigned shapes = 1 + static_cast<unsigned>(Below(3));  // one to three of them at once
+        for (unsigned i = 0; i < shapes; ++i) {
+            switch (Below(6)) {
+            case 0: {  // a connection rate below 1, every connection still there
+                static const char* const rates[] = {"0.000000", "0.500000", "0.999999", "-1.000000", "nan"};
+                Set(t, "connection_rate=", rates[Below(std::size(rates))]);
+                break;
+            }
+            case 1: DropInput(t); break;
+            case 2: {
+                static const char* const groups[] = {"0", "1", "10000", "10001", "1000000", "4294967295"};
+                Set(t, "cascade_num_candidate_groups=", groups[Below(std::size(groups))]);
+                break;
+            }
+            case 3: {  // a step function among the candidates' functions, the count kept right
+                const std::string functions = Below(2) ? "3 0 2 " : "2 ";
+                Set(t, "cascade_activation_functions=", functions);
+                Set(t, "cascade_activation_functions_count=", std::to_string(Count(functions)));
+                break;
+            }
+            case 4: {  // no candidate function, or no steepness
+                if (Below(2)) {
+                    Set(t, "cascade_activation_functions_count=", "0");
+                    Set(t, "cascade_activation_functions=", "");
+                } else {
+                    Set(t, "cascade_activation_steepnesses_count=", "0");
+                    Set(t, "cascade_activation_steepnesses=", "");
+                }
+                break;
+            }
+            default: {  // a huge declared count of candidate functions for the few listed
+                static const char* const counts[] = {"11", "4294967295", "100000000"};
+                Set(t, Below(2) ? "cascade_activation_functions_count=" : "cascade_activation_steepnesses_count=",
+                    counts[Below(std::size(counts))]);
+                break;
+            }
+            }
+        }
+        return t;
+    }
+
+    // A short data file whose header declares huge counts of samples, inputs or outputs.
+    std::string Data()
+    {
+        static const char* const huge[] = {"400000000", "300000000", "4294967295", "2147483648", "65536"};
+        std::string counts[] = {"3", "2", "1"};
+        counts[Below(3)] = huge[Below(std::size(huge))];
+        if (Below(2)) counts[Below(3)] = huge[Below(std::size(huge))];
+        std::string t = counts[0] + " " + counts[1] + " " + counts[2] + "\n";
+        const std::size_t values = Below(8);
+        for (std::size_t i = 0; i < values; ++i) t += std::to_string(Below(10)) + (i % 3 == 2 ? "\n" : " ");
+        return t;
+    }
+
+private:
+    static std::size_t Count(const std::string& words)
+    {
+        std::istringstream in(words);
+        return static_cast<std::size_t>(std::distance(std::istream_iterator<std::string>(in),
+                                                      std::istream_iterator<std::string>()));
+    }
+
+    // The value of the line that starts with key replaced.
+    static void Set(std::string& t, const std::string& key, const std::string& value)
+    {
+        const std::size_t at = t.find("\n" + key);
+        if (at == std::string::npos) return;
+        const std::size_t begin = at + 1 + key.size(), end = t.find('\n', begin);
+        t.replace(begin, end - begin, value);
+    }
+
+    // A neuron of the hidden or output layers loses its first input: its count and that connection.
+    void DropInput(std::string& t)
+    {
+        const std::size_t neuronsLine = t.find("\nneurons "), connectionsLine = t.find("\nconnections ");
+        if (neuronsLine == std::string::npos || connectionsLine == std::string::npos) return;
+        // The neurons' records "(inputs, function, steepness)", after the line's "=".
+        std::vector<std::size_t> records;
+        for (std::size_t at = t.find(")=(", neuronsLine) + 2; at < connectionsLine; at = t.find('(', at + 1))
+            records.push_back(at);
+        std::vector<std::size_t> withInputs;
+        std::size_t skip = 0;
+        std::vector<std::size_t> inputs;
+        for (const std::size_t r : records) inputs.push_back(std::stoul(t.substr(r + 1)));
+        for (std::size_t n = 0; n < inputs.size(); ++n)
+            if (inputs[n] > 0) withInputs.push_back(n);
+        if (withInputs.empty()) return;
+        const std::size_t neuron = withInputs[Below(withInputs.size())];
+        for (std::size_t n = 0; n < neuron; ++n) skip += inputs[n];
+        // The neuron's first connection: the skip-th record of the connections' line.
+        std::size_t at = t.find(")=(", connectionsLine) + 2;
+        for (std::size_t k = 0; k < skip && at != std::string::npos; ++k) at = t.find('(', at + 1);
+        if (at == std::string::npos) return;
+        const std::size_t end = t.find(") ", at);
+        if (end == std::string::npos) return;
+        t.erase(at, end + 2 - at);
+        const std::size_t record = records[neuron], comma = t.find(',', record);
+        t.replace(record + 1, comma - record - 1, std::to_string(inputs[neuron] - 1));
+    }
+
+    std::mt19937 FRandom;
+    std::vector<std::string> FShortcuts;
+};
+
 bool Contains(const std::string& text, const char* what)
 {
     return text.find(what) != std::string::npos;
@@ -262,6 +392,9 @@ int main(int argc, char** argv)
     CLI::App app{"Mutation fuzzer of tovrim-cli's network and training-data files", "tovrim-fuzz"};
     app.add_option("--cli", options.cli, "The tovrim-cli to run (a sanitizer build finds most)")->required();
     app.add_option("--cases", options.cases, "How many mutated files to try")->capture_default_str();
+    app.add_option("--generated", options.generated,
+                   "How many generated files to try after the mutated ones (cascade's shapes, huge counts)")
+        ->capture_default_str();
     app.add_option("--seed", options.seed, "Seed of the mutations: the same seed, the same cases")->capture_default_str();
     app.add_option("--timeout-ms", options.timeoutMs, "Time limit of one case")->capture_default_str();
     app.add_option("--rss-mb", options.rssMb, "Memory limit of one case")->capture_default_str();
@@ -278,9 +411,26 @@ int main(int argc, char** argv)
     const TSeeds seeds = MakeSeeds(dir);
     const std::string goodNet = (dir / "seed0.net").string(), goodData = (dir / "sums.data").string();
 
-    TMutator mutator(options.seed);
     std::array<unsigned, 7> counts{};
     unsigned kept = 0;
+    // Runs a case and keeps what must never happen, with its file and command.
+    const auto Judge = [&](const std::vector<std::string>& args, const fs::path& file) {
+        std::string err;
+        const TOutcome outcome = Run(args, dir, dir / "stderr.txt", options, err);
+        ++counts[static_cast<std::size_t>(outcome)];
+        if (options.verbose) std::cout << args[1] << ' ' << static_cast<int>(outcome) << ' ' << err;
+        if (outcome != TOutcome::Accepted && outcome != TOutcome::Refused) {
+            // The case, its command and what it printed, for replaying.
+            const std::string name = "finding" + std::to_string(++kept);
+            fs::copy_file(file, dir / (name + file.extension().string()));
+            std::ostringstream command;
+            for (const std::string& a : args) command << a << ' ';
+            WriteAll(dir / (name + ".txt"), command.str() + "\n" + err);
+        }
+        const unsigned done = std::accumulate(counts.begin(), counts.end(), 0u);
+        if (done % 1000 == 0) std::cerr << done << " cases, " << kept << " findings\n";  // progress of a long round
+    };
+    TMutator mutator(options.seed);
     for (unsigned i = 0; i < options.cases; ++i) {
         // Three in four cases mutate a network, one in four the training data.
         const bool data = mutator.Below(4) == 0;
@@ -301,24 +451,43 @@ int main(int argc, char** argv)
             default: args.insert(args.end(), {"train-file", m, goodData, "-o", out, "--max-epochs", "3"}); break;
             }
         }
-        std::string err;
-        const TOutcome outcome = Run(args, dir, dir / "stderr.txt", options, err);
-        ++counts[static_cast<std::size_t>(outcome)];
-        if (options.verbose) std::cout << i << ' ' << args[1] << ' ' << static_cast<int>(outcome) << ' ' << err;
-        if (outcome != TOutcome::Accepted && outcome != TOutcome::Refused) {
-            // The case, its command and what it printed, for replaying.
-            const std::string name = "finding" + std::to_string(++kept);
-            fs::copy_file(mutated, dir / (name + mutated.extension().string()));
-            std::ostringstream command;
-            for (const std::string& a : args) command << a << ' ';
-            WriteAll(dir / (name + ".txt"), command.str() + "\n" + err);
+        Judge(args, mutated);
+    }
+
+    // The generated files, through the paths that cascade and the data's readers take.
+    TGenerator generator(options.seed, dir);
+    const std::string shortcut = (dir / "shortcut0.net").string();
+    for (unsigned i = 0; i < options.generated; ++i) {
+        const bool data = generator.Below(3) == 0;
+        const fs::path made = dir / (data ? "made.data" : "made.net");
+        WriteAll(made, data ? generator.Data() : generator.Network());
+        const std::string m = made.string(), out = (dir / "out.net").string();
+        const std::vector<std::string> small{"--max-neurons", "2", "--max-out-epochs", "5",
+                                             "--max-candidate-epochs", "5"};
+        std::vector<std::string> args{options.cli};
+        if (data) {
+            switch (generator.Below(5)) {
+            case 0: args.insert(args.end(), {"cascade", m, "-o", out}); break;
+            case 1: args.insert(args.end(), {"cascade", "--from", shortcut, m, "-o", out}); break;
+            case 2: args.insert(args.end(), {"train-file", goodNet, m, "-o", out, "--max-epochs", "3", "--scale"});
+                break;
+            case 3: args.insert(args.end(), {"tune", m, "--layers", "2", "3", "1", "--epochs", "3", "--jobs", "1"});
+                break;
+            default: args.insert(args.end(), {"test", goodNet, m}); break;
+            }
+            if (args[1] == "cascade") args.insert(args.end(), small.begin(), small.end());
+        } else {
+            args.insert(args.end(), {"cascade", "--from", m, goodData, "-o", out});
+            args.insert(args.end(), small.begin(), small.end());
+            // Half the time the command line sets the pool's groups too (within its own check).
+            if (generator.Below(2)) args.insert(args.end(), {"--candidate-groups", generator.Below(2) ? "1" : "3"});
         }
-        if ((i + 1) % 1000 == 0)
-            std::cerr << i + 1 << " cases, " << kept << " findings\n";  // progress of a long round
+        Judge(args, made);
     }
 
     const unsigned failures = counts[2] + counts[3] + counts[4] + counts[5] + counts[6];
-    std::cout << "cases: " << options.cases << " (seed " << options.seed << ")\n"
+    std::cout << "cases: " << options.cases << " mutated, " << options.generated << " generated (seed " << options.seed
+              << ")\n"
               << "accepted: " << counts[0] << "\n"
               << "refused: " << counts[1] << "\n"
               << "crashes: " << counts[2] << "\n"

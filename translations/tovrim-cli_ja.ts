@@ -619,6 +619,14 @@ wrong answer</source>
         <source>the training diverged (by epoch %1): the error or the weights are not finite numbers. The network is not saved</source>
         <translation>学習が発散しました（%1 エポックまでに）: 誤差か重みが有限の数ではありません。ネットワークは保存しません</translation>
     </message>
+    <message>
+        <source>%1: the network is not finite when loaded: its weights are not all finite numbers, which no training mends</source>
+        <translation>%1: 読み込んだ時点でネットワークが有限ではありません: 重みに有限でない数があり、学習では直りません</translation>
+    </message>
+    <message>
+        <source>the training diverged (with %1 neurons added): the error or the weights are not finite numbers. The network is not saved</source>
+        <translation>学習が発散しました（%1 ニューロン追加で）: 誤差か重みが有限の数ではありません。ネットワークは保存しません</translation>
+    </message>
 </context>
 <context>
     <name>DrawCommand</name>
@@ -967,6 +975,10 @@ wrong answer</source>
     <message>
         <source>Input values (C format: 0.5, -1e-3)</source>
         <translation>入力値（C の書式: 0.5、-1e-3）</translation>
+    </message>
+    <message>
+        <source>line %1: longer than %2 bytes, the most that a line of this network&apos;s inputs may be</source>
+        <translation>%1 行目: %2 バイトより長い行です（このネットワークの入力の 1 行はそこまでです）</translation>
     </message>
 </context>
 <context>

@@ -8,13 +8,21 @@
 #include <cstdint>
 #include <optional>
 
+#include <QString>
+
 // Raises Exception when net diverged; byEpoch: the first epoch count at which that was seen.
 void RefuseDiverged(const TBroxFann& net, std::optional<std::int64_t> byEpoch);
+
+// Raises Exception when net, just loaded from the file named, holds weights that are not finite:
+// no training mends them, and a divergence found after it would be blamed on the training.
+void RefuseNotFiniteWhenLoaded(const TBroxFann& net, const QString& name);
 
 // The first step of a training (an epoch count, or the hidden neurons added) after which its
 // error was seen not to be a finite number.
 class TDivergence {
 public:
+    enum class TStep { Epoch, Neuron };
+    explicit TDivergence(TStep step = TStep::Epoch) : FStep(step) {}
     // The error after step steps.
     void See(std::int64_t step, float mse)
     {
@@ -22,8 +30,9 @@ public:
     }
     std::optional<std::int64_t> First() const { return FFirst; }
     // Raises Exception when net diverged, naming the first step seen.
-    void Refuse(const TBroxFann& net) const { RefuseDiverged(net, FFirst); }
+    void Refuse(const TBroxFann& net) const;
 
 private:
+    TStep FStep;
     std::optional<std::int64_t> FFirst;
 };

@@ -88,6 +88,7 @@ TFileTrainingResult TrainFromFile(TBroxFann& net, const TTrainingDataFile& data,
 TFileTrainingResult GrowFromFile(TBroxFann& net, const TTrainingDataFile& data, const TCascadeTraining& training)
 {
     TFileTrainingResult result;
+    result.divergence = TDivergence(TDivergence::TStep::Neuron);
     TReporter reporter(net, result, training);
     try {
         net.CascadeOnData(data, training.maxNeurons, training.desiredError, reporter.Report(), training.seed);

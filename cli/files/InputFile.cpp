@@ -24,7 +24,7 @@ struct TInputFile::TSpool {
     std::optional<TRegisteredTemporary> registered;
 };
 
-TInputFile::TInputFile(const std::string& argument)
+TInputFile::TInputFile(const std::string& argument, TReads reads)
 {
     if (argument.empty()) throw Exception(Tr("InputFile", "the file name is empty"));
     if (argument != "-") {
@@ -42,6 +42,16 @@ TInputFile::TInputFile(const std::string& argument)
 #endif
         return;
     }
+#ifdef __linux__
+    // Read through the system's own name of the descriptor, shown as the command line named it.
+    if (reads == TReads::Once) {
+        FPath = QStringLiteral("/proc/self/fd/0");
+        FShown = argument;
+        return;
+    }
+#else
+    (void)reads;
+#endif
     FSpool = std::make_unique<TSpool>();
     // The program's own file, named as such, removed like the outputs' temporary files.
     FSpool->file.setFileTemplate(QDir::tempPath() + QStringLiteral("/tovrim-cli-stdin.XXXXXX"));

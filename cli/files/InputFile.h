@@ -11,9 +11,12 @@
 // "-" is standard input, spooled to a private temporary file (the network library reads from a
 // path) that is removed afterwards. A name that no QString holds (bytes that are no character)
 // is opened as it is and reached through its descriptor.
+// A command that reads the file once, from start to end, may have standard input read as the
+// stream it is instead (TReads::Once).
 class TInputFile {
 public:
-    explicit TInputFile(const std::string& argument);
+    enum class TReads { Many, Once };
+    explicit TInputFile(const std::string& argument, TReads reads = TReads::Many);
     ~TInputFile();
     TInputFile(const TInputFile&) = delete;
     TInputFile& operator=(const TInputFile&) = delete;

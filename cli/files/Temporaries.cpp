@@ -31,7 +31,8 @@ constexpr int TerminatingSignals[] = {SIGINT, SIGTERM};
 extern "C" void RemoveTemporariesAndEnd(int signal)
 {
     for (TTemporarySlot* slot = temporaries.load(); slot; slot = slot->next)
-        if (const char* name = slot->name.load()) ::unlink(name);
+        if (const char* name = slot->name.load())
+            if (::unlink(name) != 0) ::rmdir(name);  // an empty folder, such as a private runtime folder
     EndProgressOnSignal();
     std::signal(signal, SIG_DFL);
     std::raise(signal);

@@ -15,7 +15,8 @@
 
 struct TTemporarySlot;
 
-// Registers a temporary file's name for removal on a signal while this object lives.
+// Registers a temporary file's name (or an empty folder's) for removal on a signal while this
+// object lives.
 class TRegisteredTemporary {
 public:
     explicit TRegisteredTemporary(const QString& path);

@@ -39,7 +39,8 @@ QString PicturesProgram()
 {
     const QDir own(OwnFolder());
     const QString beside = own.filePath(QStringLiteral(TOVRIM_PICTURES_PROGRAM));
-    if (QFileInfo(beside).isExecutable()) return beside;
+    // One that is there is the one meant, even where it cannot be started: its reason is told.
+    if (QFileInfo::exists(beside)) return beside;
     return QDir::cleanPath(own.filePath(QStringLiteral(TOVRIM_PICTURES_FROM_BINDIR "/" TOVRIM_PICTURES_PROGRAM)));
 }
 

@@ -1,6 +1,10 @@
 #include "PictureApplication.h"
 
+#include "Temporaries.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -33,6 +37,7 @@ TPictureApplication::~TPictureApplication()
         FApplication.reset();
         qInstallMessageHandler(FPreviousHandler);
     }
+    if (FRuntime) qunsetenv("XDG_RUNTIME_DIR");
     FHolder = nullptr;
 }
 
@@ -40,6 +45,15 @@ void TPictureApplication::Ensure()
 {
     if (!FHolder || FHolder->FApplication) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without one, Qt would make and leave $TMPDIR/runtime-$USER.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        auto runtime = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tovrim-cli-runtime.XXXXXX"));
+        if (runtime->isValid()) {
+            FHolder->FRuntimeRegistered = std::make_unique<TRegisteredTemporary>(runtime->path());
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+            FHolder->FRuntime = std::move(runtime);
+        }
+    }
     FHolder->FPreviousHandler = qInstallMessageHandler(QuietHandler);
     FHolder->FApplication = std::make_unique<QApplication>(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,8 +55,19 @@ TEST_F(TovrimCliEdges, ADivergedNetworkIsNeverSaved)
     const QString kept = folder.Write("kept.net", "keep me");
     const QString data = folder.Path("sums.data");
     ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    // A network with a weight that is not a number: not finite when loaded, which no training is to blame for.
+    QByteArray text = Contents(Trained);
+    const QByteArray connections = "connections (connected_to_neuron, weight)=";
+    const qsizetype weight = text.indexOf(", ", text.indexOf(connections) + connections.size()) + 2;
+    text.replace(weight, text.indexOf(')', weight) - weight, "nan");
+    const QString nan = folder.Write("nan.net", text.toStdString());
+    const QString notFinite = nan + ": 読み込んだ時点でネットワークが有限ではありません";
     const TCliCase cases[] = {
         {{"train", "--from", Diverging(), "--epochs", "3", "-o", kept}, 1, "学習が発散しました（3 エポックまでに）"},
+        {{"train", "--from", nan, "--epochs", "3", "-o", kept}, 1, notFinite, {}, ""},
+        {{"train-file", nan, data, "--max-epochs", "3", "-o", kept}, 1, notFinite, {}, ""},
+        {{"cascade", "--from", nan, data, "--max-neurons", "1", "-o", kept}, 1, notFinite, {}, ""},
+        {{"tune", "--from", nan, data, "--epochs", "3", "-o", kept}, 1, notFinite, {}, ""},
         {{"train-file", Trained, data, "-o", kept, "--algorithm", "incremental", "--learning-rate", "1e30",
           "--max-epochs", "5"},
          1,
@@ -69,7 +81,47 @@ TEST_F(TovrimCliEdges, ADivergedNetworkIsNeverSaved)
     ExpectEach(cases, [&](const Result&) { EXPECT_EQ(Contents(kept), "keep me"); });
     // The window's error text is still shown for the diverged press.
     EXPECT_EQ(Cli({"train", "--from", Diverging(), "--epochs", "3"}).out, "      NAN\n");
-    EXPECT_EQ(Files(), (QStringList{"diverging.net", "kept.net", "sums.data"}));
+    EXPECT_EQ(Files(), (QStringList{"diverging.net", "kept.net", "nan.net", "sums.data"}));
+}
+
+// A data file's header declares counts that its size cannot hold: each command that reads it
+// refuses it at the missing values, within a memory limit far below what the counts would take
+// (the limit is the test's own child's, set by the shell that starts the command); so is a
+// candidate pool too large to make.
+TEST_F(TovrimCliEdges, DeclaredCountsAreNotAllocatedBeforeTheValues)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than ulimit -v lets it have";
+#endif
+    // 1 GiB, sparse: the header, then bytes that are no numbers.
+    const QString sparse = folder.Write("sparse.data", "300000000 2 1\n");
+    ASSERT_TRUE(QFile::resize(sparse, qint64(1) << 30));
+    // 14 bytes declaring 400 million inputs.
+    const QString tiny = folder.Write("tiny.data", "1 400000000 1\n");
+    ASSERT_EQ(QFileInfo(tiny).size(), 14);
+    const QString out = folder.Path("out.net"), sums = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", sums}).code, 0);
+    const QStringList small{"--max-neurons", "1", "--max-out-epochs", "2", "--max-candidate-epochs", "2"};
+    const TCliCase cases[] = {
+        {{"train-file", Trained, sparse, "-o", out}, 1, sparse},
+        {{"train-file", Trained, sparse, "--scale", "-o", out}, 1, sparse},
+        {QStringList{"cascade", sparse, "-o", out} + small, 1, sparse},
+        {{"tune", sparse, "--layers", "2", "3", "1", "--epochs", "2"}, 1, sparse},
+        {{"test", Trained, sparse}, 1, sparse},
+        {QStringList{"cascade", tiny, "-o", out} + small, 1, tiny},
+        {QStringList{"cascade", "--from", Trained, tiny, "-o", out} + small, 1, tiny},
+        // A million candidate groups: the pool's bound is stated before it is made.
+        {QStringList{"cascade", sums, "-o", out, "--candidate-groups", "1000000"} + small, 1, "最大 10000"},
+    };
+    for (const TCliCase& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = RunProgram("sh", QStringList{"-c", "ulimit -v 1000000 && exec \"$0\" \"$@\"", TOVRIM_CLI} +
+                                              c.arguments);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("std::bad_alloc")) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
 }
 
 // Two outputs that are one file, by name, through a link, or as the file that standard output
@@ -118,12 +170,13 @@ TEST_F(TovrimCliEdges, TerminatingSignalsLeaveNoTemporary)
         EXPECT_EQ(Files(), QStringList{"sums.data"});
     }
 
-    // Standard input, still open, is spooled to a file of the program's own in TMPDIR.
+    // Standard input, still open, is spooled to a file of the program's own in TMPDIR (by a
+    // command that reads its data more than once).
     QProcess reading;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TMPDIR", spool);
     reading.setProcessEnvironment(environment);
-    reading.start(QStringLiteral(TOVRIM_CLI), {"test", Trained, "-"});
+    reading.start(QStringLiteral(TOVRIM_CLI), {"-q", "train-file", Trained, "-", "-o", folder.Path("y.net")});
     ASSERT_TRUE(reading.waitForStarted());
     reading.write(QByteArray("121 2 1\n"));
     for (int i = 0; i < 600 && Files("tmp").isEmpty(); ++i) QThread::msleep(50);
@@ -133,6 +186,7 @@ TEST_F(TovrimCliEdges, TerminatingSignalsLeaveNoTemporary)
     ASSERT_TRUE(reading.waitForFinished(60000));
     EXPECT_EQ(reading.exitCode(), SIGINT);
     EXPECT_TRUE(Files("tmp").isEmpty());
+    EXPECT_EQ(Files(), QStringList{"sums.data"});
 }
 
 // A full disk: every writer checks its writes, so a picture that cannot be written whole

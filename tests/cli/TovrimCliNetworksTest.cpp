@@ -207,6 +207,10 @@ TEST(TovrimCliNetworks, BadInputFailsCleanly)
         {{"run", net, "1", std::string(100, '7').c_str()}, 1, "'" + QString(40, '7') + "…' は 32 ビット浮動小数点数の範囲外です", {}, ""},
         {{"run", net}, 1, "2 行目: 'x' は浮動小数点数ではありません", "1 2\n1 x\n3 4\n", QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
         {{"run", net}, 1, "2 行目: 入力は 2 個必要ですが 0 個あります", "1 2\n\n", QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
+        // A line is bounded (1 MiB of blanks and 1 KiB a number): one with no end is refused at the bound,
+        // after the answers before it; a long line within it is answered.
+        {{"run", net}, 1, "2 行目: 1050624 バイトより長い行です", "1 2\n" + QByteArray(3 << 20, '0'), QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
+        {{"run", net}, 0, "", "1" + QByteArray(1 << 20, ' ') + "2\n", QString::fromStdString(LibraryLine(net, 1, 2)) + "\n"},
         {{"run", "-"}, 2, "NET", "1 2\n", ""},
         {{"test", "-", "-"}, 2, "NET と DATA", {}, ""},
         {{"test", net, wide}, 1, wide, {}, ""},
@@ -383,9 +387,19 @@ TEST(TovrimCliNetworks, CascadeSavesNoDivergedNetwork)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
     file.close();
+    // Not finite when loaded: refused as such, before the training that it would spoil.
     const Result result = Cli({"cascade", data, "--from", nan, "--max-neurons", "2", "-o", out});
     EXPECT_EQ(result.code, 1);
-    EXPECT_TRUE(result.err.contains("発散")) << result.err.toStdString();
+    EXPECT_EQ(result.err, "tovrim-cli: " + nan + ": 読み込んだ時点でネットワークが有限ではありません: 重みに有限でない数があり、学習では直りません\n");
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_FALSE(QFile::exists(out));
+    // Outputs too large for a float's square: the error is infinite before the first neuron, and the
+    // message counts neurons, not epochs.
+    const QString huge = folder.Write("huge.data", "2 2 1\n0 0\n1e30\n1 1\n-1e30\n");
+    const Result diverged = Cli({"cascade", huge, "--output-function", "linear", "--seed", "1", "--max-neurons", "2",
+                                 "-o", out});
+    EXPECT_EQ(diverged.code, 1);
+    EXPECT_TRUE(diverged.err.contains("学習が発散しました（0 ニューロン追加で）")) << diverged.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
 }
 

@@ -80,6 +80,21 @@ TEST(TovrimCliPictures, InstalledPaintingCommandsAreHandedOver)
     EXPECT_EQ(r.err, cannotStart + "it is tovrim-cli again, which draws none\n");
     EXPECT_FALSE(QFile::exists(png));
     ASSERT_TRUE(QFile::remove(pictures));
+    // Beside tovrim-cli: a link back to it, then a file that is there but cannot be started.
+    const QString beside = bin + "/tovrim-cli-pictures";
+    const QString cannotStartBeside = "tovrim-cli: cannot start the program that draws pictures: " + beside + ": ";
+    ASSERT_TRUE(QFile::link(cli, beside));
+    r = RunProgram(cli, draw, {}, {"LANGUAGE=en"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, cannotStartBeside + "it is tovrim-cli again, which draws none\n");
+    ASSERT_TRUE(QFile::remove(beside));
+    ASSERT_TRUE(QFile::copy(Pictures, beside));
+    ASSERT_TRUE(QFile::setPermissions(beside, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    r = RunProgram(cli, draw, {}, {"LANGUAGE=en"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, cannotStartBeside + "Permission denied\n");
+    EXPECT_FALSE(QFile::exists(png));
+    ASSERT_TRUE(QFile::remove(beside));
 
     // The installed layout.
     ASSERT_TRUE(QFile::copy(Pictures, pictures));
@@ -90,6 +105,27 @@ TEST(TovrimCliPictures, InstalledPaintingCommandsAreHandedOver)
     const QString direct = folder.Path("direct.png");
     ASSERT_EQ(RunProgram(Pictures, {"draw", Trained, direct}).code, 0);
     EXPECT_EQ(Contents(png), Contents(direct));
+}
+
+// Without XDG_RUNTIME_DIR, Qt would make a runtime folder of its own in the temporary folder
+// and leave it there: the pictures' commands leave the temporary folder as they found it.
+TEST(TovrimCliPictures, PicturesLeaveNoRuntimeFolder)
+{
+    const testfiles::Folder folder;
+    const QString temporary = folder.Path("tmp");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    const QStringList environment{"XDG_RUNTIME_DIR", "TMPDIR=" + temporary};
+    const QStringList runs[] = {{"draw", Trained, folder.Path("diagram.png")},
+                                {"train", "--epochs", "20", "--curve", folder.Path("curve.png")}};
+    for (const QStringList& arguments : runs) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Result r = Cli(arguments, {}, environment);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{});
+    }
+    EXPECT_FALSE(QImage(folder.Path("diagram.png")).isNull());
+    EXPECT_FALSE(QImage(folder.Path("curve.png")).isNull());
 }
 
 // tovrim-cli-pictures finishes the commands of its own version's tovrim-cli only; started

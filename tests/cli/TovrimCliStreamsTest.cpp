@@ -15,6 +15,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,6 +108,53 @@ TEST_F(TovrimCliStreams, DevicesAndFifosAreWrittenDirectly)
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
+// A data file given as a FIFO (as a shell's <(...) is) is read once and shared by a command that
+// uses it more than once: several candidates, a second data set, scaling, cascade's rounds. Each
+// gives what it gives on the same data in a regular file.
+TEST_F(TovrimCliStreams, DataFromAFifoIsReadOnce)
+{
+    const QString data = folder.Path("sums.data"), fifo = folder.Path("data.fifo"), second = folder.Path("test.fifo");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    for (const QString& name : {fifo, second}) ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+    const QStringList tune{"tune", "--layers", "2", "3", "1", "--seed", "2", "--epochs", "20", "--algorithms",
+                           "rprop,quickprop", "--hidden-functions", "sigmoid,elliot", "--jobs", "2"};
+    struct Case {
+        QStringList onFile, onFifos;
+        QStringList fifos;  // filled with the data while the command runs
+    };
+    const Case cases[] = {
+        {tune + QStringList{data}, tune + QStringList{fifo}, {fifo}},
+        {tune + QStringList{data, "--test", data}, tune + QStringList{fifo, "--test", second}, {fifo, second}},
+        {{"train-file", Trained, data, "--scale", "--max-epochs", "20", "-o", folder.Path("file.net")},
+         {"train-file", Trained, fifo, "--scale", "--max-epochs", "20", "-o", folder.Path("fifo.net")}, {fifo}},
+        {{"cascade", data, "--seed", "1", "--max-neurons", "2", "--max-out-epochs", "20", "--max-candidate-epochs", "20",
+          "-o", folder.Path("file.net")},
+         {"cascade", fifo, "--seed", "1", "--max-neurons", "2", "--max-out-epochs", "20", "--max-candidate-epochs", "20",
+          "-o", folder.Path("fifo.net")},
+         {fifo}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onFifos.join(' ').toStdString());
+        const Result onFile = Cli(c.onFile);
+        ASSERT_EQ(onFile.code, 0) << onFile.err.toStdString();
+        // Writers that wait for the command to open each FIFO, as a shell's would.
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (const QString& name : c.fifos) {
+            writers.push_back(std::make_unique<QProcess>());
+            writers.back()->start("sh", {"-c", "exec cat \"$0\" > \"$1\"", data, name});
+            ASSERT_TRUE(writers.back()->waitForStarted());
+        }
+        const Result onFifos = Cli(c.onFifos);
+        EXPECT_EQ(onFifos.code, 0) << onFifos.err.toStdString();
+        EXPECT_EQ(onFifos.out, onFile.out);
+        if (c.onFile.contains("-o")) EXPECT_EQ(Contents(folder.Path("fifo.net")), Contents(folder.Path("file.net")));
+        for (const auto& writer : writers) {
+            if (!writer->waitForFinished(5000)) writer->kill();
+            writer->waitForFinished();
+        }
+    }
+}
+
 TEST_F(TovrimCliStreams, DashIsAStandardStream)
 {
     const Result png = Cli({"draw", Trained, "-"});
@@ -121,6 +170,16 @@ TEST_F(TovrimCliStreams, DashIsAStandardStream)
     const Result fromData = Cli({"train-file", Trained, "-", "-o", folder.Path("t.net"), "--max-epochs", "10"},
                                 Contents(data));
     EXPECT_EQ(fromData.code, 0) << fromData.err.toStdString();
+    // test reads its data once: standard input streamed, with no temporary folder to spool it to,
+    // gives what the file gives; a damaged stream is named "-" with its line.
+    const QStringList noTemporaries{"TMPDIR=" + folder.Path("missing")};
+    const Result streamed = Cli({"test", Trained, "-"}, Contents(data), noTemporaries);
+    EXPECT_EQ(streamed.code, 0) << streamed.err.toStdString();
+    EXPECT_EQ(streamed.out, Cli({"test", Trained, data}).out);
+    const Result damaged = Cli({"test", Trained, "-"}, "2 2 1\n0 0 0\n0 x 0\n", noTemporaries);
+    EXPECT_EQ(damaged.code, 1);
+    EXPECT_TRUE(damaged.err.contains(": -: 3")) << damaged.err.toStdString();
+    EXPECT_FALSE(damaged.err.contains("/proc/")) << damaged.err.toStdString();
 
     // Where standard output carries the results, "-" is wrong usage; so is reading both inputs.
     for (const QStringList& wrong : {QStringList{"train", "--epochs", "0", "-o", "-"},
@@ -252,7 +311,10 @@ TEST_F(TovrimCliStreams, OneLanguagePerRunAsTheLocaleSays)
     const QStringList japanese[] = {unset + QStringList{"LANG=ja_JP.UTF-8"},
                                     unset + QStringList{"LANG=C", "LANGUAGE=ja:en"}};
     const QStringList english[] = {unset + QStringList{"LANG=en_US.UTF-8"}, unset + QStringList{"LANG=C"},
-                                   unset + QStringList{"LANG=ja_JP.UTF-8", "LC_ALL=en_US.UTF-8"}};
+                                   unset + QStringList{"LANG=ja_JP.UTF-8", "LC_ALL=en_US.UTF-8"},
+                                   // The C locale asked for outright outweighs LANGUAGE, as in gettext.
+                                   unset + QStringList{"LANGUAGE=ja", "LC_ALL=C"},
+                                   unset + QStringList{"LANG=ja_JP.UTF-8", "LANGUAGE=ja", "LC_MESSAGES=POSIX"}};
     const QRegularExpression japaneseScript("[\\x{3040}-\\x{30ff}\\x{3400}-\\x{9fff}\\x{ff00}-\\x{ffef}]");
     const auto output = [](const Result& r) { return QString::fromUtf8(r.out) + r.err; };
     for (const Case& c : cases) {
