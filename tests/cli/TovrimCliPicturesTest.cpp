@@ -57,7 +57,7 @@ TEST(TovrimCliPictures, InstalledPaintingCommandsAreHandedOver)
     const testfiles::Folder folder;
     ASSERT_TRUE(QDir().mkpath(folder.Path("prefix/bin")));
     const QString bin = QFileInfo(folder.Path("prefix/bin")).canonicalFilePath();
-    const QString libexec = QDir::cleanPath(bin + QStringLiteral("/" TOVRIM_PICTURES_FROM_BINDIR));
+    const QString libexec = QDir::cleanPath(bin + QStringLiteral("/" TOVRIM_PROGRAMS_FROM_BINDIR));
     ASSERT_TRUE(QDir().mkpath(libexec));
     const QString cli = bin + "/tovrim-cli", pictures = libexec + "/tovrim-cli-pictures";
     ASSERT_TRUE(QFile::copy(QStringLiteral(TOVRIM_CLI), cli));
