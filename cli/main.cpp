@@ -100,6 +100,7 @@ int main(int argc, char** argv)
     AddCreateCommand(app);
     AddRunCommand(app);
     AddTestCommand(app);
+    AddExportCommand(app);
     AddCascadeCommand(app);
     AddTuneCommand(app);
     AddCompletionCommand(app);
