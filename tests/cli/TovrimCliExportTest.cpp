@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -277,12 +276,9 @@ TEST(TovrimCliExport, TestGivesTheFixedPointError)
     EXPECT_EQ(w.value("inputs_out_of_range").toInt(), 3);
 
     // Installed: tovrim-cli in bin/, tovrim-fixed in libexec/tovrim.
-    ASSERT_TRUE(QDir().mkpath(folder.Path("prefix/bin")));
-    const QString bin = QFileInfo(folder.Path("prefix/bin")).canonicalFilePath();
-    const QString libexec = QDir::cleanPath(bin + QStringLiteral("/" TOVRIM_PROGRAMS_FROM_BINDIR));
-    ASSERT_TRUE(QDir().mkpath(libexec));
-    const QString cli = bin + "/tovrim-cli", installedFixed = libexec + "/tovrim-fixed";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TOVRIM_CLI), cli));
+    const TInstalledCli installed = InstallCli(folder.Path("prefix"));
+    ASSERT_FALSE(installed.cli.isEmpty());
+    const QString cli = installed.cli, installedFixed = installed.programs + "/tovrim-fixed";
     const QStringList test{"test", net, dataFile, "--json", "--fixed"};
     Result r = RunProgram(cli, test, {}, {"LANGUAGE=en"});
     EXPECT_EQ(r.code, 1);
