@@ -17,6 +17,7 @@ void AddTrainFileCommand(CLI::App& app);
 void AddCreateCommand(CLI::App& app);
 void AddRunCommand(CLI::App& app);
 void AddTestCommand(CLI::App& app);
+void AddExportCommand(CLI::App& app);
 void AddCascadeCommand(CLI::App& app);
 void AddTuneCommand(CLI::App& app);
 // Last: it describes the subcommands added before it.

@@ -30,6 +30,12 @@ void Print(const std::string& text)
     if (!std::cout) throw Exception(StandardOutputFailed());
 }
 
+void Warn(const std::string& text)
+{
+    std::cerr << "tovrim-cli: " << Tr("Terminal", "warning: %1").arg(QString::fromStdString(text)).toStdString()
+              << std::endl;
+}
+
 namespace {
 bool quiet = false;
 std::size_t progressWidth = 0;  // of the line on the terminal now, in columns

@@ -13,6 +13,9 @@ std::string StandardOutputFailed();
 // Writes results to standard output at once; a failed write raises.
 void Print(const std::string& text);
 
+// A warning on standard error, where it does not mix with the results: "tovrim-cli: warning: text".
+void Warn(const std::string& text);
+
 // Progress goes to standard error, only when that is a terminal and --quiet was not given.
 void SetQuiet(bool quiet);
 bool ProgressWanted();

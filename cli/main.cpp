@@ -5,6 +5,7 @@
 #include "FileNames.h"
 #include "Help.h"
 #include "Language.h"
+#include "OwnPrograms.h"
 #include "Painting.h"
 #include "PictureOptions.h"
 #include "Temporaries.h"
@@ -71,6 +72,7 @@ std::vector<std::string> Arguments(int argc, char** argv)
 int main(int argc, char** argv)
 {
     UseUsersLanguage();
+    SetProgramArgument(argv[0]);
     RemoveTemporariesOnSignals();
     // Kept to the end of the run: the arguments for a hand-over, or what painting starts.
     const TPainting painting(argc, argv);
@@ -98,6 +100,7 @@ int main(int argc, char** argv)
     AddCreateCommand(app);
     AddRunCommand(app);
     AddTestCommand(app);
+    AddExportCommand(app);
     AddCascadeCommand(app);
     AddTuneCommand(app);
     AddCompletionCommand(app);

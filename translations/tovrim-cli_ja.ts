@@ -640,6 +640,37 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>ExportCommand</name>
+    <message>
+        <source>nothing to export: give --c FILE.c, --fixed FILE.net or both</source>
+        <translation>書き出すものがありません: --c FILE.c と --fixed FILE.net のどちらか、または両方を指定してください</translation>
+    </message>
+    <message>
+        <source>decimal point: %1</source>
+        <translation>小数点の位置: %1</translation>
+    </message>
+    <message>
+        <source>A network for programs without the library: C code of its run (float, or with --fixed fixed point in 32-bit integers), or the library&apos;s fixed-point network file</source>
+        <translation>ライブラリなしで動くプログラムのためのネットワーク: その実行の C のコード（浮動小数点、--fixed では 32 ビット整数の固定小数点）、またはライブラリの固定小数点のネットワークファイル</translation>
+    </message>
+    <message>
+        <source>Write C99 code of the network&apos;s run to FILE.c and its header to FILE.h beside it</source>
+        <translation>ネットワークの実行の C99 のコードを FILE.c に、そのヘッダーを隣の FILE.h に書き出す</translation>
+    </message>
+    <message>
+        <source>cannot be - (standard output): the code is two files, FILE.c and its header FILE.h</source>
+        <translation>- (標準出力) にはできません: コードは FILE.c とそのヘッダー FILE.h の二つのファイルです</translation>
+    </message>
+    <message>
+        <source>In fixed point, as the library&apos;s fixed-point build runs it: its network file (the library&apos;s own, - for standard output) and the decimal point; with --c, C code in 32-bit integers</source>
+        <translation>ライブラリの固定小数点版が実行するとおりの固定小数点で: そのネットワークファイル（ライブラリ自身の形式、- で標準出力）と小数点の位置。--c と共に指定すると 32 ビット整数の C のコード</translation>
+    </message>
+    <message>
+        <source>Prefix of the names that the C code defines (PREFIX_run, PREFIX_NUM_INPUT)</source>
+        <translation>C のコードが定義する名前の接頭辞（PREFIX_run、PREFIX_NUM_INPUT）</translation>
+    </message>
+</context>
+<context>
     <name>FixedExport</name>
     <message>
         <source>neuron %1 (layer %2)</source>
@@ -1059,6 +1090,10 @@ wrong answer</source>
         <source>cannot write to standard output</source>
         <translation>標準出力に書き込めません</translation>
     </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>警告: %1</translation>
+    </message>
 </context>
 <context>
     <name>TestCommand</name>
@@ -1081,6 +1116,18 @@ wrong answer</source>
     <message>
         <source>A network&apos;s error on a training-data file, without training: mean squared error, bit fails, largest error per output</source>
         <translation>学習せずに、学習データファイルに対するネットワークの誤差を求める: 平均二乗誤差、ビット失敗数、出力ごとの最大誤差</translation>
+    </message>
+    <message>
+        <source>decimal point: %1</source>
+        <translation>小数点の位置: %1</translation>
+    </message>
+    <message>
+        <source>inputs outside -1..1, where the fixed-point sums may overflow: %1</source>
+        <translation>-1..1 の外の入力（固定小数点の和があふれるおそれがあります）: %1</translation>
+    </message>
+    <message>
+        <source>The error of the network in fixed point (export --fixed), as the library&apos;s fixed-point build runs it</source>
+        <translation>固定小数点にしたネットワーク（export --fixed）の誤差。ライブラリの固定小数点版が実行するとおりに求める</translation>
     </message>
 </context>
 <context>

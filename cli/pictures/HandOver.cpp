@@ -4,12 +4,11 @@
 
 #include "Errors.h"
 #include "HandOverVariable.h"
+#include "OwnPrograms.h"
 #include "Translation.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -24,25 +23,6 @@
 namespace {
 
 char** arguments = nullptr;
-
-// The folder of the running program, by the system's record where there is one.
-QString OwnFolder()
-{
-#ifdef __linux__
-    const QFileInfo self(QStringLiteral("/proc/self/exe"));
-    if (self.exists()) return QFileInfo(self.symLinkTarget()).absolutePath();
-#endif
-    return QFileInfo(QFile::decodeName(arguments[0])).absolutePath();
-}
-
-QString PicturesProgram()
-{
-    const QDir own(OwnFolder());
-    const QString beside = own.filePath(QStringLiteral(TOVRIM_PICTURES_PROGRAM));
-    // One that is there is the one meant, even where it cannot be started: its reason is told.
-    if (QFileInfo::exists(beside)) return beside;
-    return QDir::cleanPath(own.filePath(QStringLiteral(TOVRIM_PICTURES_FROM_BINDIR "/" TOVRIM_PICTURES_PROGRAM)));
-}
 
 QString CannotStart(const QString& program, const QString& reason)
 {

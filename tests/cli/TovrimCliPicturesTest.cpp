@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -55,12 +53,9 @@ TEST(TovrimCliPictures, BothProgramsDescribeTheSameCommands)
 TEST(TovrimCliPictures, InstalledPaintingCommandsAreHandedOver)
 {
     const testfiles::Folder folder;
-    ASSERT_TRUE(QDir().mkpath(folder.Path("prefix/bin")));
-    const QString bin = QFileInfo(folder.Path("prefix/bin")).canonicalFilePath();
-    const QString libexec = QDir::cleanPath(bin + QStringLiteral("/" TOVRIM_PICTURES_FROM_BINDIR));
-    ASSERT_TRUE(QDir().mkpath(libexec));
-    const QString cli = bin + "/tovrim-cli", pictures = libexec + "/tovrim-cli-pictures";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TOVRIM_CLI), cli));
+    const TInstalledCli installed = InstallCli(folder.Path("prefix"));
+    ASSERT_FALSE(installed.cli.isEmpty());
+    const QString cli = installed.cli, pictures = installed.programs + "/tovrim-cli-pictures";
     const QString png = folder.Path("diagram.png"), net = folder.Path("copy.net");
     const QStringList draw{"draw", Trained, png}, create{"create", "2", "1", "--seed", "1", "-o", net};
     const QString cannotStart = "tovrim-cli: cannot start the program that draws pictures: " + pictures + ": ";

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 
@@ -42,6 +44,21 @@ inline Result RunProgram(const QString& program, const QStringList& arguments, c
 inline Result Cli(const QStringList& arguments, const QByteArray& input = {}, const QStringList& environment = {})
 {
     return RunProgram(QStringLiteral(TOVRIM_CLI), arguments, input, environment);
+}
+
+// tovrim-cli copied into prefix/bin as installation lays it out, and the folder where it then
+// looks for the programs that it starts (libexec/tovrim), made and empty; cli is empty when
+// either cannot be made.
+struct TInstalledCli {
+    QString cli, programs;
+};
+inline TInstalledCli InstallCli(const QString& prefix)
+{
+    if (!QDir().mkpath(prefix + "/bin")) return {};
+    const QString bin = QFileInfo(prefix + "/bin").canonicalFilePath();
+    const QString programs = QDir::cleanPath(bin + QStringLiteral("/" TOVRIM_PROGRAMS_FROM_BINDIR));
+    if (!QDir().mkpath(programs) || !QFile::copy(QStringLiteral(TOVRIM_CLI), bin + "/tovrim-cli")) return {};
+    return {bin + "/tovrim-cli", programs};
 }
 
 inline QByteArray Contents(const QString& path)

@@ -38,6 +38,11 @@ for program in tovrim-cli Tovrim; do
   got=$("$work/root/usr/bin/$program" --version)
   [ "$got" = "$program $version" ] || { echo "FAILED: $program --version said '$got'" >&2; exit 1; }
 done
+# tovrim-cli finds the program that runs fixed-point networks where the package puts it.
+"$work/root/usr/bin/tovrim-cli" create 2 3 1 --seed 1 -o "$work/net.net"
+"$work/root/usr/bin/tovrim-cli" make-data "$work/sums.data"
+"$work/root/usr/bin/tovrim-cli" test "$work/net.net" "$work/sums.data" --fixed >"$work/fixed.txt" ||
+  { echo "FAILED: test --fixed from the package" >&2; exit 1; }
 # The wrapper's translation, for other programs that use it.
 [ -s "$work/root/usr/share/tovrim/translations/tovrim_en.qm" ] ||
   { echo "FAILED: the package has no share/tovrim/translations/tovrim_en.qm" >&2; exit 1; }
