@@ -14,12 +14,12 @@
 # default report interval, with a validation file of a fifth of its size and without (CPU time,
 # medians of interleaved runs, measured by BUILD_DIR/bench/measure).
 # Settings (PROBEN1's conventions): RPROP, elliot_symmetric hidden units, linear outputs, the
-# layouts below, a report every 5 epochs, patience 20 reports (or PATIENCE), at most 3000 epochs.
+# layouts below, a report every 5 epochs, patience 60 reports (or PATIENCE), at most 3000 epochs.
 set -euo pipefail
 build=${1:?"the build folder"}
 folder=${2:-}
 seeds=${3:-10}
-patience=${4:-20}
+patience=${4:-60}
 cli=$build/cli/tovrim-cli
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
