@@ -76,7 +76,7 @@ TEST(TovrimCliPictures, InstalledPaintingCommandsAreHandedOver)
     EXPECT_FALSE(QFile::exists(png));
     ASSERT_TRUE(QFile::remove(pictures));
     // Beside tovrim-cli: a link back to it, then a file that is there but cannot be started.
-    const QString beside = bin + "/tovrim-cli-pictures";
+    const QString beside = QFileInfo(cli).absolutePath() + "/tovrim-cli-pictures";
     const QString cannotStartBeside = "tovrim-cli: cannot start the program that draws pictures: " + beside + ": ";
     ASSERT_TRUE(QFile::link(cli, beside));
     r = RunProgram(cli, draw, {}, {"LANGUAGE=en"});

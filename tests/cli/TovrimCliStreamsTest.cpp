@@ -147,7 +147,9 @@ TEST_F(TovrimCliStreams, DataFromAFifoIsReadOnce)
         const Result onFifos = Cli(c.onFifos);
         EXPECT_EQ(onFifos.code, 0) << onFifos.err.toStdString();
         EXPECT_EQ(onFifos.out, onFile.out);
-        if (c.onFile.contains("-o")) EXPECT_EQ(Contents(folder.Path("fifo.net")), Contents(folder.Path("file.net")));
+        if (c.onFile.contains("-o")) {
+            EXPECT_EQ(Contents(folder.Path("fifo.net")), Contents(folder.Path("file.net")));
+        }
         for (const auto& writer : writers) {
             if (!writer->waitForFinished(5000)) writer->kill();
             writer->waitForFinished();
