@@ -1,9 +1,14 @@
-// test: a network's error on a data file, without training.
+// test: a network's error on a data file, without training; with classes, how well it tells
+// them apart.
 
 #include "Arguments.h"
+#include "Classes.h"
 #include "FileNames.h"
 #include "InputFile.h"
 #include "NumberTexts.h"
+#include "OutputFiles.h"
+#include "Painting.h"
+#include "PictureOptions.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
@@ -15,28 +20,68 @@
 #include <QJsonObject>
 
 #include <charconv>
+#include <limits>
+#include <optional>
 
 namespace {
 
 struct TTestOptions {
     std::string network, data;
     bool json = false;
+    bool classes = false;
+    std::optional<float> threshold;
+    std::optional<std::string> confusion;
 };
+
+// The classes' names: the data's side-car's, else the network's, where one says its outputs are
+// classes; none (the outputs' numbers) otherwise. Whether one said so.
+std::pair<std::vector<std::string>, bool> ClassNames(const TTestOptions& options, const TInputFile& data,
+                                                     const TBroxFann& net)
+{
+    const std::uint32_t in = net.GetNumInput(), out = net.GetNumOutput();
+    std::optional<TDataNames> names =
+        data.Use([&](const QString&) { return ReadNamesBeside(options.data, in, out); });
+    if (!names || !names->classes) names = ReadNamesBeside(options.network, in, out);
+    if (names && names->classes) return {names->outputs, true};
+    return {{}, false};
+}
 
 void Test(const TTestOptions& options)
 {
     RefuseTwoStandardInputs(options.network, options.data);
+    TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
+    std::optional<TOutputFiles::TIndex> picture;
+    if (options.confusion) picture = files.Add(*options.confusion);
     const auto net = LoadNetwork(options.network);
     const TInputFile data(options.data);
-    const TTestResult result = data.Use([&](const QString& path) { return net->TestOnFile(path); });
+    auto [names, named] = ClassNames(options, data, *net);
+    // A report where it is asked for, or where the names say that the outputs are classes.
+    std::optional<TClassTally> tally;
+    if (options.classes || options.confusion || options.threshold || named)
+        tally.emplace(net->GetNumOutput(), std::move(names), options.threshold.value_or(net->OutputMiddle()));
+    const TTestResult result = data.Use([&](const QString& path) {
+        if (!tally) return net->TestOnFile(path);
+        return net->TestOnFile(path, [&](std::span<const float> outputs, std::span<const float> desired) {
+            tally->Add(outputs, desired);
+        });
+    });
+    if (picture)
+        files.Write(*picture, [&](const QString& path) {
+            const QString title = Tr("TestCommand", "test %1 on %2: accuracy %3")
+                                      .arg(TitleName(options.network), TitleName(options.data),
+                                           QString::fromStdString(CNumber(tally->Report().Accuracy())));
+            WriteConfusionMatrix(path, *options.confusion, tally->Report(), title);
+        });
+    files.Commit();
     if (options.json) {
         QJsonArray maxError;
         for (const float e : result.MaxError) maxError.append(JsonNumber(e));
-        const QJsonObject test{{"samples", static_cast<qint64>(result.Samples)},
-                               {"mse", JsonNumber(result.MSE)},
-                               {"bit_fail", static_cast<qint64>(result.BitFail)},
-                               {"bit_fail_limit", JsonNumber(result.BitFailLimit)},
-                               {"max_error", maxError}};
+        QJsonObject test{{"samples", static_cast<qint64>(result.Samples)},
+                         {"mse", JsonNumber(result.MSE)},
+                         {"bit_fail", static_cast<qint64>(result.BitFail)},
+                         {"bit_fail_limit", JsonNumber(result.BitFailLimit)},
+                         {"max_error", maxError}};
+        if (tally) test.insert("classification", ClassReportJson(tally->Report()));
         Print(QJsonDocument(test).toJson(QJsonDocument::Indented).toStdString());
         return;
     }
@@ -47,7 +92,8 @@ void Test(const TTestOptions& options)
           Tr("TestCommand", "bit fail: %1 (limit %2)")
                   .arg(QString::number(result.BitFail), QString::fromStdString(CNumber(result.BitFailLimit)))
                   .toStdString() +
-          "\n" + TrS("TestCommand", "largest error per output:") + maxError + "\n");
+          "\n" + TrS("TestCommand", "largest error per output:") + maxError + "\n" +
+          (tally ? "\n" + ClassReportText(tally->Report()) : std::string()));
 }
 
 } // namespace
@@ -62,5 +108,20 @@ void AddTestCommand(CLI::App& app)
     AddNetworkArgument(*command, options->network);
     AddDataArgument(*command, options->data);
     AddJsonOption(*command, options->json);
+    command->add_flag("--classes", options->classes,
+                      TrS("TestCommand",
+                          "The outputs are classes: also accuracy, each class's precision, recall and F1, and the "
+                          "confusion matrix; the largest output wins (the first of equal ones), a single output "
+                          "decides between two classes at --threshold. Given where a side-car of names (DATA.names "
+                          "or NET.names) says so; the classes are named from it"));
+    command
+        ->add_option("--threshold", options->threshold,
+                     TrS("TestCommand", "A single output's class is 1 from this value on, else 0 (default: the "
+                                        "middle of the output's range)"))
+        ->check(FloatBetween(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()));
+    AddPictureOption(*command, "--confusion", options->confusion,
+                     TrS("TestCommand", "Picture of the confusion matrix (.png or .svg)"))
+        ->check(NotStandardOutput())
+        ->check(EndsIn(".png") | EndsIn(".svg"));
     command->callback([options] { Test(*options); });
 }

@@ -13,6 +13,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <QFileInfo>
+
 #include <limits>
 #include <optional>
 
@@ -42,6 +44,10 @@ void TrainFile(const TTrainFileOptions& options)
     RefuseTwoStandardInputs(options.network, options.data);
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     const auto trained = files.Add(options.output);
+    // The data's names travel with the network trained on it.
+    std::optional<TOutputFiles::TIndex> names;
+    if (options.data != "-" && QFileInfo::exists(FileArgument(NamesArgument(options.data))))
+        names = files.Add(NamesArgument(options.output));
     TCurveFile curveFile(files, options.curve);
 
     const bool progress = ProgressWanted();
@@ -50,7 +56,13 @@ void TrainFile(const TTrainFileOptions& options)
     if (options.learningRate) net->SetLearningRate(*options.learningRate);
     if (options.momentum) net->SetLearningMomentum(*options.momentum);
     options.activation.Apply(*net);
-    const TTrainingDataFile data = LoadData(TInputFile(options.data), *net);
+    const TInputFile input(options.data);
+    const TTrainingDataFile data = LoadData(input, *net);
+    std::optional<TDataNames> dataNames;
+    if (names)
+        dataNames = input.Use([&](const QString&) {
+            return ReadNamesBeside(options.data, net->GetNumInput(), net->GetNumOutput());
+        });
     // From the data as given, before any training; the network keeps it from then on.
     if (options.scale) net->SetScalingFromData(data);
     const std::uint32_t max = options.maxEpochs;
@@ -70,6 +82,8 @@ void TrainFile(const TTrainFileOptions& options)
     Print(MseText(result.mse).toStdString() + "\n");
     result.divergence.Refuse(*net);
     files.Write(trained, [&](const QString& path) { net->SaveToFile(path); });
+    if (names && dataNames)
+        files.Write(*names, [&](const QString& path) { WriteText(path, DataNamesText(*dataNames)); });
     curveFile.Write(result.curve, CurveTitle(options, *net));
     files.Commit();
 }

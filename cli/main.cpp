@@ -100,6 +100,8 @@ int main(int argc, char** argv)
     AddTestCommand(app);
     AddCascadeCommand(app);
     AddTuneCommand(app);
+    AddImportCommand(app);
+    AddSplitCommand(app);
     AddCompletionCommand(app);
     DecidePainting(app);
 
