@@ -6,6 +6,7 @@
 #include "Translation.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cctype>
 #include <charconv>
@@ -125,6 +126,13 @@ std::optional<TDataNames> ReadNamesBeside(const std::string& argument, std::uint
     const QString path = FileArgument(NamesArgument(argument));
     if (!QFileInfo::exists(path)) return std::nullopt;
     return ReadDataNames(path, numInput, numOutput);
+}
+
+QString ShownNames(const std::vector<std::string>& names)
+{
+    QStringList shown;
+    for (const std::string& name : names) shown << QString::fromStdString(DisplayName(name));
+    return shown.join(QStringLiteral(", "));
 }
 
 CLI::Validator AtLeast(long long least)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // NET: a network file, "-" for standard input; description replaces the standard help text.
 // The network must have the inputs and outputs of the demo's task where the command says so.
@@ -61,6 +62,8 @@ void RefuseTwoStandardInputs(const std::string& network, const std::string& data
 std::string NamesArgument(const std::string& argument);
 std::optional<TDataNames> ReadNamesBeside(const std::string& argument, std::uint32_t numInput,
                                           std::uint32_t numOutput);
+// Names as a terminal shows them (DisplayName), comma-separated.
+QString ShownNames(const std::vector<std::string>& names);
 
 // Validators: a whole number of least or more; an output file name other than "-" where
 // standard output already carries the results.

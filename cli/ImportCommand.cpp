@@ -66,18 +66,11 @@ std::vector<std::string> ClassList(const std::string& list)
     }
 }
 
-QString Names(const std::vector<std::string>& names)
-{
-    QStringList shown;
-    for (const std::string& name : names) shown << QString::fromStdString(DisplayName(name));
-    return shown.join(QStringLiteral(", "));
-}
-
 // "4 (a, b, c, d)", or the count alone where the names are empty (no header row).
 QString CountAndNames(const std::vector<std::string>& names)
 {
     const bool named = std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.empty(); });
-    return QString::number(names.size()) + (named ? QStringLiteral(" (") + Names(names) + QStringLiteral(")") : QString());
+    return QString::number(names.size()) + (named ? QStringLiteral(" (") + ShownNames(names) + QStringLiteral(")") : QString());
 }
 
 void Import(const TImportCommandOptions& options)
@@ -131,7 +124,7 @@ void Import(const TImportCommandOptions& options)
     if (n.classes)
         summary += Tr("ImportCommand", "outputs: %1 classes of %2 (%3)")
                        .arg(QString::number(n.outputs.size()),
-                            QString::fromStdString(DisplayName(n.classColumn)), Names(n.outputs))
+                            QString::fromStdString(DisplayName(n.classColumn)), ShownNames(n.outputs))
                        .toStdString() +
                    "\n";
     else

@@ -83,6 +83,7 @@ void Split(const TSplitOptions& options)
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     std::vector<TPartFile> parts;
     std::string summary;
+    bool stratified = false;
     if (options.folds) {
         const std::string& stem = options.outputs.front();
         for (std::uint32_t fold = 1; fold <= *options.folds; ++fold) {
@@ -105,7 +106,7 @@ void Split(const TSplitOptions& options)
                            .toStdString() +
                        "\n";
         }
-        summary = (split.stratified ? TrS("SplitCommand", "stratified by class") + "\n" : std::string()) + summary;
+        stratified = split.stratified;
     } else {
         for (const std::string& output : options.outputs) parts.push_back(AddPart(files, output, names.has_value()));
         const TSplit split = SplitByFractions(data, options.fractions, seed, stratify);
@@ -116,10 +117,11 @@ void Split(const TSplitOptions& options)
                            .toStdString() +
                        "\n";
         }
-        summary = (split.stratified ? TrS("SplitCommand", "stratified by class") + "\n" : std::string()) + summary;
+        stratified = split.stratified;
     }
     files.Commit();
-    Print(Tr("SplitCommand", "seed: %1").arg(QString::number(seed)).toStdString() + "\n" + summary);
+    Print(Tr("SplitCommand", "seed: %1").arg(QString::number(seed)).toStdString() + "\n" +
+          (stratified ? TrS("SplitCommand", "stratified by class") + "\n" : std::string()) + summary);
 }
 
 } // namespace

@@ -880,6 +880,18 @@ wrong answer</source>
         <source>Layers, neurons, connections, type, training algorithm and scaling of a network</source>
         <translation>ネットワークのレイヤー、ニューロン、結合、種類、学習アルゴリズム、スケーリング</translation>
     </message>
+    <message>
+        <source>inputs: %1</source>
+        <translation>入力: %1</translation>
+    </message>
+    <message>
+        <source>classes of %1: %2</source>
+        <translation>%1 のクラス: %2</translation>
+    </message>
+    <message>
+        <source>outputs: %1</source>
+        <translation>出力: %1</translation>
+    </message>
 </context>
 <context>
     <name>InputFile</name>
@@ -1006,6 +1018,10 @@ wrong answer</source>
     <message>
         <source>Input values (C format: 0.5, -1e-3)</source>
         <translation>入力値（C の書式: 0.5、-1e-3）</translation>
+    </message>
+    <message>
+        <source>End each line with the class that the outputs answer: the largest output&apos;s (the first of equal ones), for one output 1 from the middle of its range on, else 0; named by NET.names where it names classes</source>
+        <translation>各行の最後に出力が答えるクラスを書く: 最大の出力のクラス（等しいものは先のもの）、出力が 1 つなら範囲の中央以上で 1、それ以外は 0。NET.names がクラスの名前を持つときはその名前</translation>
     </message>
 </context>
 <context>

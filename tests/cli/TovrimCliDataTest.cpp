@@ -233,4 +233,29 @@ TEST_F(TovrimCliData, NamesTravelWithTheTrainedNetwork)
     EXPECT_TRUE(Cli({"test", trained, bare}).out.contains("cat"));
 }
 
+// The classes that run answers, by the network's names or else by number; info shows the names.
+TEST_F(TovrimCliData, RunAndInfoShowTheNames)
+{
+    const QString net = folder.Write("animals.net", AnimalsNetwork());
+    const auto lastWords = [&](const QStringList& arguments) {
+        const Result r = Cli(arguments, "1 0\n0 1\n0 0\n1 1\n");
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        QStringList words;
+        for (const QString& line : QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts))
+            words << line.section(' ', -1);
+        return words.join(' ');
+    };
+    EXPECT_EQ(lastWords({"run", net, "--class"}), "1 2 3 1");
+    const Result plain = Cli({"info", net});
+    folder.Write("animals.net.names", AnimalsNames);
+    EXPECT_EQ(lastWords({"run", net, "--class"}), "cat dog emu cat");
+    EXPECT_EQ(Cli({"run", net, "--class", "0", "1"}).out, Cli({"run", net, "0", "1"}).out.chopped(1) + " dog\n");
+
+    const Result info = Cli({"info", net});
+    EXPECT_EQ(info.out, plain.out + "入力: x, y\nkind, as seen のクラス: cat, dog, emu\n");
+    const QJsonObject names = QJsonDocument::fromJson(Cli({"info", "--json", net}).out).object().value("names").toObject();
+    EXPECT_EQ(QJsonDocument(names).toJson(QJsonDocument::Compact),
+              R"({"class_column":"kind, as seen","classes":["cat","dog","emu"],"inputs":["x","y"]})");
+}
+
 } // namespace
