@@ -7,6 +7,7 @@
 #include "FileNames.h"
 #include "FileTraining.h"
 #include "InputFile.h"
+#include "NamesFile.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
 #include "Terminal.h"
@@ -44,6 +45,7 @@ void Cascade(const TCascadeOptions& options)
     if (options.from) RefuseTwoStandardInputs(*options.from, options.data);
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     const auto grown = files.Add(options.output);
+    TNamesFile names(files, options.data, options.output);
     TCurveFile curveFile(files, options.curve);
 
     const bool progress = ProgressWanted();
@@ -57,6 +59,7 @@ void Cascade(const TCascadeOptions& options)
         const std::uint32_t sizes[] = {data->NumInput(), data->NumOutput()};
         net = std::make_unique<TBroxFann>(TBroxFann::TShortcut{}, sizes, options.seed);
     }
+    names.Read(data->NumInput(), data->NumOutput());
     if (options.algorithm) net->SetTrainingAlgorithm(*options.algorithm);
     TCascadeSettings cascade = net->GetCascadeSettings();
     if (options.maxOutEpochs) cascade.maxOutEpochs = *options.maxOutEpochs;
@@ -84,6 +87,7 @@ void Cascade(const TCascadeOptions& options)
           Tr("CascadeCommand", "neurons added: %1").arg(QString::number(result.steps)).toStdString() + "\n");
     result.divergence.Refuse(*net);
     files.Write(grown, [&](const QString& path) { net->SaveToFile(path); });
+    names.Write();
     curveFile.Write(result.curve, CurveTitle(options, *net), nullptr, TCurveAxis::Neurons);
     files.Commit();
 }

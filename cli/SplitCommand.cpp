@@ -71,11 +71,8 @@ void Split(const TSplitOptions& options)
     if (options.folds && options.outputs.size() != 1)
         throw CLI::ValidationError("-o", TrS("SplitCommand", "one name for the folds' files"));
 
-    const TInputFile input(options.data);
-    const TTrainingDataFile data = LoadData(input);
-    const std::optional<TDataNames> names = input.Use([&](const QString&) {
-        return ReadNamesBeside(options.data, data.NumInput(), data.NumOutput());
-    });
+    const TTrainingDataFile data = LoadData(TInputFile(options.data));
+    const std::optional<TDataNames> names = ReadNamesBeside(options.data, data.NumInput(), data.NumOutput());
     // Without a seed one is drawn, and shown, so that the split can be made again.
     const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     const TStratify stratify = options.noStratify ? TStratify::Never : TStratify::IfOneHot;

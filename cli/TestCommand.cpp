@@ -35,12 +35,10 @@ struct TTestOptions {
 
 // The classes' names: the data's side-car's, else the network's, where one says its outputs are
 // classes; none (the outputs' numbers) otherwise. Whether one said so.
-std::pair<std::vector<std::string>, bool> ClassNames(const TTestOptions& options, const TInputFile& data,
-                                                     const TBroxFann& net)
+std::pair<std::vector<std::string>, bool> ClassNames(const TTestOptions& options, const TBroxFann& net)
 {
     const std::uint32_t in = net.GetNumInput(), out = net.GetNumOutput();
-    std::optional<TDataNames> names =
-        data.Use([&](const QString&) { return ReadNamesBeside(options.data, in, out); });
+    std::optional<TDataNames> names = ReadNamesBeside(options.data, in, out);
     if (!names || !names->classes) names = ReadNamesBeside(options.network, in, out);
     if (names && names->classes) return {names->outputs, true};
     return {{}, false};
@@ -54,7 +52,7 @@ void Test(const TTestOptions& options)
     if (options.confusion) picture = files.Add(*options.confusion);
     const auto net = LoadNetwork(options.network);
     const TInputFile data(options.data);
-    auto [names, named] = ClassNames(options, data, *net);
+    auto [names, named] = ClassNames(options, *net);
     // A report where it is asked for, or where the names say that the outputs are classes.
     std::optional<TClassTally> tally;
     if (options.classes || options.confusion || options.threshold || named)

@@ -6,14 +6,13 @@
 #include "FileNames.h"
 #include "FileTraining.h"
 #include "InputFile.h"
+#include "NamesFile.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
 
 #include <CLI/CLI.hpp>
-
-#include <QFileInfo>
 
 #include <limits>
 #include <optional>
@@ -44,10 +43,7 @@ void TrainFile(const TTrainFileOptions& options)
     RefuseTwoStandardInputs(options.network, options.data);
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     const auto trained = files.Add(options.output);
-    // The data's names travel with the network trained on it.
-    std::optional<TOutputFiles::TIndex> names;
-    if (options.data != "-" && QFileInfo::exists(FileArgument(NamesArgument(options.data))))
-        names = files.Add(NamesArgument(options.output));
+    TNamesFile names(files, options.data, options.output);
     TCurveFile curveFile(files, options.curve);
 
     const bool progress = ProgressWanted();
@@ -56,13 +52,8 @@ void TrainFile(const TTrainFileOptions& options)
     if (options.learningRate) net->SetLearningRate(*options.learningRate);
     if (options.momentum) net->SetLearningMomentum(*options.momentum);
     options.activation.Apply(*net);
-    const TInputFile input(options.data);
-    const TTrainingDataFile data = LoadData(input, *net);
-    std::optional<TDataNames> dataNames;
-    if (names)
-        dataNames = input.Use([&](const QString&) {
-            return ReadNamesBeside(options.data, net->GetNumInput(), net->GetNumOutput());
-        });
+    const TTrainingDataFile data = LoadData(TInputFile(options.data), *net);
+    names.Read(data.NumInput(), data.NumOutput());
     // From the data as given, before any training; the network keeps it from then on.
     if (options.scale) net->SetScalingFromData(data);
     const std::uint32_t max = options.maxEpochs;
@@ -82,8 +73,7 @@ void TrainFile(const TTrainFileOptions& options)
     Print(MseText(result.mse).toStdString() + "\n");
     result.divergence.Refuse(*net);
     files.Write(trained, [&](const QString& path) { net->SaveToFile(path); });
-    if (names && dataNames)
-        files.Write(*names, [&](const QString& path) { WriteText(path, DataNamesText(*dataNames)); });
+    names.Write();
     curveFile.Write(result.curve, CurveTitle(options, *net));
     files.Commit();
 }

@@ -219,7 +219,7 @@ TEST_F(TovrimCliData, TestReportsTheClasses)
     ExpectEach(cases, [&](const Result&) { EXPECT_EQ(Contents(kept), "keep me"); });
 }
 
-// A network trained on named data keeps the names beside it.
+// A network trained or grown on named data keeps the names beside it.
 TEST_F(TovrimCliData, NamesTravelWithTheTrainedNetwork)
 {
     const QString net = folder.Write("animals.net", AnimalsNetwork());
@@ -228,6 +228,9 @@ TEST_F(TovrimCliData, NamesTravelWithTheTrainedNetwork)
     const QString trained = folder.Path("trained.net");
     ASSERT_EQ(Cli({"train-file", net, data, "--max-epochs", "2", "-o", trained}).code, 0);
     EXPECT_EQ(Contents(trained + ".names").toStdString(), AnimalsNames);
+    const QString grown = folder.Path("grown.net");
+    ASSERT_EQ(Cli({"cascade", data, "--max-neurons", "1", "-o", grown}).code, 0);
+    EXPECT_EQ(Contents(grown + ".names").toStdString(), AnimalsNames);
     // Tested on data without names, the network's name the classes.
     const QString bare = folder.Write("bare.data", AnimalsData);
     EXPECT_TRUE(Cli({"test", trained, bare}).out.contains("cat"));
