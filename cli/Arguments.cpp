@@ -2,9 +2,13 @@
 
 #include "DisplayTexts.h"
 #include "Divergence.h"
+#include "FileNames.h"
 #include "Names.h"
 #include "NumberTexts.h"
 #include "Translation.h"
+
+#include <QFileInfo>
+#include <QStringList>
 
 #include <cctype>
 #include <charconv>
@@ -118,6 +122,27 @@ void RefuseTwoStandardInputs(const std::string& network, const std::string& data
     if (network == "-" && data == "-")
         throw CLI::ValidationError(TrS("Arguments", "NET and DATA"),
                                    TrS("Arguments", "cannot both be - (standard input)"));
+}
+
+std::string NamesArgument(const std::string& argument)
+{
+    return argument + ".names";
+}
+
+std::optional<TDataNames> ReadNamesBeside(const std::string& argument, std::uint32_t numInput,
+                                          std::uint32_t numOutput)
+{
+    if (argument == "-") return std::nullopt;
+    const QString path = FileArgument(NamesArgument(argument));
+    if (!QFileInfo::exists(path)) return std::nullopt;
+    return ReadDataNames(path, numInput, numOutput);
+}
+
+QString ShownNames(const std::vector<std::string>& names)
+{
+    QStringList shown;
+    for (const std::string& name : names) shown << QString::fromStdString(DisplayName(name));
+    return shown.join(QStringLiteral(", "));
 }
 
 CLI::Validator AtLeast(long long least)

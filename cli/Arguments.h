@@ -4,6 +4,7 @@
 // subcommands take (registered and applied in one place each).
 
 #include "BroxFann.h"
+#include "DataNames.h"
 #include "InputFile.h"
 #include "TrainingDataFile.h"
 #include "Translation.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // NET: a network file, "-" for standard input; description replaces the standard help text.
 // The network must have the inputs and outputs of the demo's task where the command says so.
@@ -55,6 +57,15 @@ TTrainingDataFile LoadData(const TInputFile& file, const TBroxFann& net);
 TTrainingDataFile LoadData(const TInputFile& file);
 // Standard input can be read once: a usage error when both arguments name it.
 void RefuseTwoStandardInputs(const std::string& network, const std::string& data);
+
+// The side-car of names (DataNames.h) beside a data or network file named on the command line:
+// its name, and its names where it exists, checked for numInput inputs and numOutput outputs.
+// Standard input ("-") has none.
+std::string NamesArgument(const std::string& argument);
+std::optional<TDataNames> ReadNamesBeside(const std::string& argument, std::uint32_t numInput,
+                                          std::uint32_t numOutput);
+// Names as a terminal shows them (DisplayName), comma-separated.
+QString ShownNames(const std::vector<std::string>& names);
 
 // Validators: a whole number of least or more; an output file name other than "-" where
 // standard output already carries the results.

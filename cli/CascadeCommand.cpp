@@ -7,6 +7,7 @@
 #include "FileNames.h"
 #include "FileTraining.h"
 #include "InputFile.h"
+#include "NamesFile.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
@@ -52,6 +53,7 @@ void Cascade(const TCascadeOptions& options)
     }
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     const auto grown = files.Add(options.output);
+    TNamesFile names(files, options.data, options.output);
     TCurveFile curveFile(files, options.curve);
 
     const bool progress = ProgressWanted();
@@ -65,6 +67,7 @@ void Cascade(const TCascadeOptions& options)
         const std::uint32_t sizes[] = {data->NumInput(), data->NumOutput()};
         net = std::make_unique<TBroxFann>(TBroxFann::TShortcut{}, sizes, options.seed);
     }
+    names.Read(data->NumInput(), data->NumOutput());
     if (options.algorithm) net->SetTrainingAlgorithm(*options.algorithm);
     TCascadeSettings cascade = net->GetCascadeSettings();
     if (options.maxOutEpochs) cascade.maxOutEpochs = *options.maxOutEpochs;
@@ -103,6 +106,7 @@ void Cascade(const TCascadeOptions& options)
           "\n" + options.validation.Lines(result, true));
     result.divergence.Refuse(saved);
     files.Write(grown, [&](const QString& path) { saved.SaveToFile(path); });
+    names.Write();
     curveFile.Write(result.curve, CurveTitle(options, *net), nullptr, TCurveAxis::Neurons);
     files.Commit();
 }

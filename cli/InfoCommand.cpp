@@ -1,6 +1,8 @@
-// info: the structure, training algorithm and scaling of a saved network.
+// info: the structure, training algorithm and scaling of a saved network, and the names of its
+// inputs and outputs where a side-car gives them.
 
 #include "Arguments.h"
+#include "DataNames.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
@@ -11,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,15 +32,29 @@ void Info(const TInfoOptions& options)
     net->GetBiasArray(bias.data());
     const std::string algorithm = TrainingAlgorithmName(net->GetTrainingAlgorithm());
     const char* type = net->IsShortcut() ? "shortcut" : "layered";
+    const std::optional<TDataNames> names =
+        ReadNamesBeside(options.network, net->GetNumInput(), net->GetNumOutput());
     if (options.json) {
         QJsonArray layers;
         for (std::uint32_t l = 0; l < count; ++l)
             layers.append(QJsonObject{{"neurons", static_cast<qint64>(neurons[l])}, {"bias", static_cast<qint64>(bias[l])}});
-        const QJsonObject info{{"layers", layers},
-                               {"connections", static_cast<qint64>(net->GetTotalConnections())},
-                               {"network_type", type},
-                               {"training_algorithm", QString::fromStdString(algorithm)},
-                               {"scaled", net->HasScaling()}};
+        QJsonObject info{{"layers", layers},
+                         {"connections", static_cast<qint64>(net->GetTotalConnections())},
+                         {"network_type", type},
+                         {"training_algorithm", QString::fromStdString(algorithm)},
+                         {"scaled", net->HasScaling()}};
+        if (names) {
+            const auto list = [](const std::vector<std::string>& shown) {
+                QJsonArray array;
+                for (const std::string& name : shown) array.append(QString::fromStdString(DisplayName(name)));
+                return array;
+            };
+            QJsonObject named{{"inputs", list(names->inputs)},
+                              {names->classes ? "classes" : "outputs", list(names->outputs)}};
+            if (names->classes)
+                named.insert("class_column", QString::fromStdString(DisplayName(names->classColumn)));
+            info.insert("names", named);
+        }
         Print(QJsonDocument(info).toJson(QJsonDocument::Indented).toStdString());
         return;
     }
@@ -51,6 +68,14 @@ void Info(const TInfoOptions& options)
     text += Tr("InfoCommand", "network type: %1").arg(QLatin1String(type)) + "\n";
     text += Tr("InfoCommand", "training algorithm: %1").arg(QString::fromStdString(algorithm)) + "\n";
     text += (net->HasScaling() ? Tr("InfoCommand", "scaled: yes") : Tr("InfoCommand", "scaled: no")) + "\n";
+    if (names) {
+        text += Tr("InfoCommand", "inputs: %1").arg(ShownNames(names->inputs)) + "\n";
+        text += (names->classes ? Tr("InfoCommand", "classes of %1: %2")
+                                      .arg(QString::fromStdString(DisplayName(names->classColumn)),
+                                           ShownNames(names->outputs))
+                                : Tr("InfoCommand", "outputs: %1").arg(ShownNames(names->outputs))) +
+                "\n";
+    }
     Print(text.toStdString());
 }
 

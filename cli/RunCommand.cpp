@@ -3,6 +3,8 @@
 // the same everywhere.
 
 #include "Arguments.h"
+#include "Classes.h"
+#include "DataNames.h"
 #include "NumberTexts.h"
 #include "Subcommands.h"
 #include "Terminal.h"
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +32,7 @@ namespace {
 struct TRunOptions {
     std::string network;
     std::vector<std::string> inputs;  // read from stdin when none
+    bool withClass = false;
 };
 
 // A token as a message shows it: a long one cut short.
@@ -48,6 +52,14 @@ public:
         // The wrapper runs a network with no inputs on one input value that it never reads.
         : FNet(net), FInputs(std::max<std::uint32_t>(net.GetNumInput(), 1)), FOutputs(net.GetNumOutput())
     {
+    }
+
+    // Each line then ends with the class that the outputs answer (Classes.h), by its name.
+    void ShowClasses(std::vector<std::string> names)
+    {
+        FClasses = std::move(names);
+        if (FClasses.empty()) FClasses = DefaultClassNames(FNet.GetNumOutput());
+        FThreshold = FNet.OutputMiddle();
     }
 
     // Adds the outputs for the input texts as one line to out; line numbers the line in
@@ -76,12 +88,19 @@ public:
             if (k > 0) out += ' ';
             AppendCNumber(out, FOutputs[k]);
         }
+        if (!FClasses.empty()) {
+            const std::optional<std::uint32_t> answer = AnswerClass(FOutputs, FThreshold);
+            // No output is a number: no class, shown as the library shows such a value.
+            out += ' ' + (answer ? DisplayName(FClasses[*answer]) : std::string("nan"));
+        }
         out += '\n';
     }
 
 private:
     TBroxFann& FNet;
     std::vector<float> FInputs, FOutputs;
+    std::vector<std::string> FClasses;
+    float FThreshold = 0;
 };
 
 // The blank-separated words of line, into words.
@@ -190,6 +209,11 @@ void Run(const TRunOptions& options)
             "NET", TrS("RunCommand", "cannot be - (standard input) when the inputs come from there"));
     const auto net = LoadNetwork(options.network);
     TRunner runner(*net);
+    if (options.withClass) {
+        const std::optional<TDataNames> names =
+            ReadNamesBeside(options.network, net->GetNumInput(), net->GetNumOutput());
+        runner.ShowClasses(names && names->classes ? names->outputs : std::vector<std::string>{});
+    }
     if (!options.inputs.empty()) {
         const std::vector<std::string_view> texts(options.inputs.begin(), options.inputs.end());
         std::string out;
@@ -211,5 +235,9 @@ void AddRunCommand(CLI::App& app)
     AddNetworkArgument(*command, options->network,
                        TrS("RunCommand", "Network file (- for standard input, with inputs X)"));
     command->add_option("X", options->inputs, TrS("RunCommand", "Input values (C format: 0.5, -1e-3)"));
+    command->add_flag("--class", options->withClass,
+                      TrS("RunCommand", "End each line with the class that the outputs answer: the largest output's "
+                                        "(the first of equal ones), for one output 1 from the middle of its range "
+                                        "on, else 0; named by NET.names where it names classes"));
     command->callback([options] { Run(*options); });
 }

@@ -1,12 +1,17 @@
-// test: a network's error on a data file, without training; with --fixed, the error that its
-// fixed-point version (export --fixed) has, as the library's fixed-point build runs it.
+// test: a network's error on a data file, without training; with classes, how well it tells
+// them apart; with --fixed, the error that its fixed-point version (export --fixed) has, as the
+// library's fixed-point build runs it.
 
 #include "Arguments.h"
+#include "Classes.h"
 #include "FileNames.h"
 #include "FixedExport.h"
 #include "InputFile.h"
 #include "NumberTexts.h"
+#include "OutputFiles.h"
 #include "OwnPrograms.h"
+#include "Painting.h"
+#include "PictureOptions.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
@@ -18,6 +23,7 @@
 #include <QJsonObject>
 
 #include <charconv>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -25,11 +31,28 @@ namespace {
 struct TTestOptions {
     std::string network, data;
     bool json = false, fixed = false;
+    bool classes = false;
+    std::optional<float> threshold;
+    std::optional<std::string> confusion;
 };
+
+// The classes' names: the data's side-car's, else the network's, where one says its outputs are
+// classes; none (the outputs' numbers) otherwise. Whether one said so.
+std::pair<std::vector<std::string>, bool> ClassNames(const TTestOptions& options, const TBroxFann& net)
+{
+    const std::uint32_t in = net.GetNumInput(), out = net.GetNumOutput();
+    std::optional<TDataNames> names = ReadNamesBeside(options.data, in, out);
+    if (!names || !names->classes) names = ReadNamesBeside(options.network, in, out);
+    if (names && names->classes) return {names->outputs, true};
+    return {{}, false};
+}
 
 void Test(const TTestOptions& options)
 {
     RefuseTwoStandardInputs(options.network, options.data);
+    TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
+    std::optional<TOutputFiles::TIndex> picture;
+    if (options.confusion) picture = files.Add(*options.confusion);
     const auto net = LoadNetwork(options.network);
     // One pass over the samples: standard input is streamed, not spooled, unless the
     // fixed-point helper program, which opens the file itself, reads it.
@@ -41,8 +64,26 @@ void Test(const TTestOptions& options)
         for (const std::string& warning : fixed->warnings) Warn(warning);
         fixedResult = data.Use([&](const QString& path) { return TestFixed(*fixed, path, FixedPointProgram()); });
     }
-    const TTestResult result =
-        fixed ? fixedResult.test : data.Use([&](const QString& path) { return net->TestOnFile(path); });
+    auto [names, named] = ClassNames(options, *net);
+    // A report where it is asked for, or where the names say that the outputs are classes; the
+    // fixed-point run, in a program of its own, reports its error alone.
+    std::optional<TClassTally> tally;
+    if (!fixed && (options.classes || options.confusion || options.threshold || named))
+        tally.emplace(net->GetNumOutput(), std::move(names), options.threshold.value_or(net->OutputMiddle()));
+    const TTestResult result = fixed ? fixedResult.test : data.Use([&](const QString& path) {
+        if (!tally) return net->TestOnFile(path);
+        return net->TestOnFile(path, [&](std::span<const float> outputs, std::span<const float> desired) {
+            tally->Add(outputs, desired);
+        });
+    });
+    if (picture)
+        files.Write(*picture, [&](const QString& path) {
+            const QString title = Tr("TestCommand", "test %1 on %2: accuracy %3")
+                                      .arg(TitleName(options.network), TitleName(options.data),
+                                           QString::fromStdString(CNumber(tally->Report().Accuracy())));
+            WriteConfusionMatrix(path, *options.confusion, tally->Report(), title);
+        });
+    files.Commit();
     if (options.json) {
         QJsonArray maxError;
         for (const float e : result.MaxError) maxError.append(JsonNumber(e));
@@ -55,6 +96,7 @@ void Test(const TTestOptions& options)
             test.insert("decimal_point", fixed->decimalPoint);
             test.insert("inputs_out_of_range", static_cast<qint64>(fixedResult.inputsOutOfRange));
         }
+        if (tally) test.insert("classification", ClassReportJson(tally->Report()));
         Print(QJsonDocument(test).toJson(QJsonDocument::Indented).toStdString());
         return;
     }
@@ -75,7 +117,8 @@ void Test(const TTestOptions& options)
           Tr("TestCommand", "bit fail: %1 (limit %2)")
                   .arg(QString::number(result.BitFail), QString::fromStdString(CNumber(result.BitFailLimit)))
                   .toStdString() +
-          "\n" + TrS("TestCommand", "largest error per output:") + maxError + "\n");
+          "\n" + TrS("TestCommand", "largest error per output:") + maxError + "\n" +
+          (tally ? "\n" + ClassReportText(tally->Report()) : std::string()));
 }
 
 } // namespace
@@ -90,8 +133,27 @@ void AddTestCommand(CLI::App& app)
     AddNetworkArgument(*command, options->network);
     AddDataArgument(*command, options->data);
     AddJsonOption(*command, options->json);
-    command->add_flag("--fixed", options->fixed,
-                      TrS("TestCommand", "The error of the network in fixed point (export --fixed), as the "
-                                         "library's fixed-point build runs it"));
+    CLI::Option* fixedFlag =
+        command->add_flag("--fixed", options->fixed,
+                          TrS("TestCommand", "The error of the network in fixed point (export --fixed), as the "
+                                             "library's fixed-point build runs it"));
+    command->add_flag("--classes", options->classes,
+                      TrS("TestCommand",
+                          "The outputs are classes: also accuracy, each class's precision, recall and F1, and the "
+                          "confusion matrix; the largest output wins (the first of equal ones), a single output "
+                          "decides between two classes at --threshold. Given where a side-car of names (DATA.names "
+                          "or NET.names) says so; the classes are named from it"))
+        ->excludes(fixedFlag);
+    command
+        ->add_option("--threshold", options->threshold,
+                     TrS("TestCommand", "A single output's class is 1 from this value on, else 0 (default: the "
+                                        "middle of the output's range)"))
+        ->excludes(fixedFlag)
+        ->check(FloatBetween(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()));
+    AddPictureOption(*command, "--confusion", options->confusion,
+                     TrS("TestCommand", "Picture of the confusion matrix (.png or .svg)"))
+        ->check(NotStandardOutput())
+        ->check(EndsIn(".png") | EndsIn(".svg"))
+        ->excludes(fixedFlag);
     command->callback([options] { Test(*options); });
 }

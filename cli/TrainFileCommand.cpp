@@ -6,6 +6,7 @@
 #include "FileNames.h"
 #include "FileTraining.h"
 #include "InputFile.h"
+#include "NamesFile.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
 #include "Subcommands.h"
@@ -51,6 +52,7 @@ void TrainFile(const TTrainFileOptions& options)
     }
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     const auto trained = files.Add(options.output);
+    TNamesFile names(files, options.data, options.output);
     TCurveFile curveFile(files, options.curve);
 
     const bool progress = ProgressWanted();
@@ -61,6 +63,7 @@ void TrainFile(const TTrainFileOptions& options)
     if (options.momentum) net->SetLearningMomentum(*options.momentum);
     options.activation.Apply(*net);
     const TTrainingDataFile data = LoadData(TInputFile(options.data), *net);
+    names.Read(data.NumInput(), data.NumOutput());
     const std::optional<TTrainingDataFile> validation = options.validation.Load(*net);
     // From the data as given, before any training; the network keeps it from then on.
     if (options.scale) net->SetScalingFromData(data);
@@ -91,6 +94,7 @@ void TrainFile(const TTrainFileOptions& options)
           options.validation.Lines(result, false));
     result.divergence.Refuse(saved);
     files.Write(trained, [&](const QString& path) { saved.SaveToFile(path); });
+    names.Write();
     curveFile.Write(result.curve, CurveTitle(options, *net));
     files.Commit();
 }

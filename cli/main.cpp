@@ -103,6 +103,8 @@ int main(int argc, char** argv)
     AddExportCommand(app);
     AddCascadeCommand(app);
     AddTuneCommand(app);
+    AddImportCommand(app);
+    AddSplitCommand(app);
     AddCompletionCommand(app);
     DecidePainting(app);
 

@@ -847,6 +847,85 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>ImportCommand</name>
+    <message>
+        <source>one character, or tab</source>
+        <translation>1 文字か tab です</translation>
+    </message>
+    <message>
+        <source>one column, by number or name</source>
+        <translation>番号か名前で 1 列です</translation>
+    </message>
+    <message>
+        <source>cannot open: %1: %2</source>
+        <translation>開けません: %1: %2</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>標準入力</translation>
+    </message>
+    <message>
+        <source>samples: %1</source>
+        <translation>サンプル数: %1</translation>
+    </message>
+    <message>
+        <source>inputs: %1</source>
+        <translation>入力: %1</translation>
+    </message>
+    <message>
+        <source>outputs: %1 classes of %2 (%3)</source>
+        <translation>出力: %2 のクラス %1 個（%3）</translation>
+    </message>
+    <message>
+        <source>outputs: %1</source>
+        <translation>出力: %1</translation>
+    </message>
+    <message>
+        <source>Turn a delimited text table (CSV, TSV) into a training-data file, with a side-car file of the columns&apos; and classes&apos; names beside it (FILE.names)</source>
+        <translation>区切り文字で区切られた表（CSV、TSV）を学習データのファイルにする。列とクラスの名前は隣のファイル（FILE.names）に書く</translation>
+    </message>
+    <message>
+        <source>The table (- for standard input)</source>
+        <translation>表（- は標準入力）</translation>
+    </message>
+    <message>
+        <source>Write the training data to this file (- for standard output, without names)</source>
+        <translation>学習データをこのファイルに書く（- は標準出力、名前なし）</translation>
+    </message>
+    <message>
+        <source>The fields&apos; delimiter: one character, or tab (default: told from the first rows: comma, tab or semicolon)</source>
+        <translation>フィールドの区切り文字: 1 文字か tab（既定: 最初の行から判別: コンマ、タブ、セミコロン）</translation>
+    </message>
+    <message>
+        <source>The first row holds the columns&apos; names</source>
+        <translation>最初の行は列の名前</translation>
+    </message>
+    <message>
+        <source>The first row is data (default: a header where a column is chosen by name or a numeric column&apos;s first field is no number)</source>
+        <translation>最初の行もデータ（既定: 列を名前で選んだとき、または数値の列の最初のフィールドが数でないときは見出し行）</translation>
+    </message>
+    <message>
+        <source>The input columns, by number, range or name: 1-4,6 or &quot;sepal length,petal length&quot; (default: every column not chosen otherwise)</source>
+        <translation>入力の列。番号、範囲、名前で: 1-4,6 や &quot;sepal length,petal length&quot;（既定: ほかに選ばれていないすべての列）</translation>
+    </message>
+    <message>
+        <source>The output columns, numeric, as --inputs takes them</source>
+        <translation>出力の列（数値）。--inputs と同じ書き方</translation>
+    </message>
+    <message>
+        <source>The class column (by number or name): each class one output, 1 for the row&apos;s class and 0 for the others</source>
+        <translation>クラスの列（番号か名前）: クラスごとに出力 1 つ、その行のクラスは 1、ほかは 0</translation>
+    </message>
+    <message>
+        <source>The classes in the outputs&apos; order, comma-separated (default: the labels found, sorted: by value where all are whole numbers)</source>
+        <translation>出力の順のクラス、コンマ区切り（既定: 見つかったラベルを整列: すべて整数なら値の順）</translation>
+    </message>
+    <message>
+        <source>Columns to leave out, as --inputs takes them</source>
+        <translation>使わない列。--inputs と同じ書き方</translation>
+    </message>
+</context>
+<context>
     <name>InfoCommand</name>
     <message>
         <source>layers: %1</source>
@@ -879,6 +958,18 @@ wrong answer</source>
     <message>
         <source>Layers, neurons, connections, type, training algorithm and scaling of a network</source>
         <translation>ネットワークのレイヤー、ニューロン、結合、種類、学習アルゴリズム、スケーリング</translation>
+    </message>
+    <message>
+        <source>inputs: %1</source>
+        <translation>入力: %1</translation>
+    </message>
+    <message>
+        <source>classes of %1: %2</source>
+        <translation>%1 のクラス: %2</translation>
+    </message>
+    <message>
+        <source>outputs: %1</source>
+        <translation>出力: %1</translation>
     </message>
 </context>
 <context>
@@ -1011,6 +1102,10 @@ wrong answer</source>
         <source>line %1: longer than %2 bytes, the most that a line of this network&apos;s inputs may be</source>
         <translation>%1 行目: %2 バイトより長い行です（このネットワークの入力の 1 行はそこまでです）</translation>
     </message>
+    <message>
+        <source>End each line with the class that the outputs answer: the largest output&apos;s (the first of equal ones), for one output 1 from the middle of its range on, else 0; named by NET.names where it names classes</source>
+        <translation>各行の最後に出力が答えるクラスを書く: 最大の出力のクラス（等しいものは先のもの）、出力が 1 つなら範囲の中央以上で 1、それ以外は 0。NET.names がクラスの名前を持つときはその名前</translation>
+    </message>
 </context>
 <context>
     <name>RunLayout</name>
@@ -1059,6 +1154,65 @@ wrong answer</source>
     <message>
         <source>%1 folds of %2 samples: at most one fold a sample</source>
         <translation>サンプル %2 個に %1 分割: 分割はサンプル 1 個に 1 つまでです</translation>
+    </message>
+</context>
+<context>
+    <name>SplitCommand</name>
+    <message>
+        <source>--fractions or --folds</source>
+        <translation>--fractions か --folds</translation>
+    </message>
+    <message>
+        <source>one of them is required</source>
+        <translation>どちらかが必要です</translation>
+    </message>
+    <message>
+        <source>%1 files for %2 fractions: one file for each</source>
+        <translation>割合 %2 個にファイルが %1 個あります: 割合ごとに 1 つ必要です</translation>
+    </message>
+    <message>
+        <source>one name for the folds&apos; files</source>
+        <translation>分割のファイルの名前は 1 つです</translation>
+    </message>
+    <message>
+        <source>fold %1: %2 samples to train on (%3), %4 held out (%5)</source>
+        <translation>分割 %1: 学習用 %2 サンプル（%3）、取り置き %4 サンプル（%5）</translation>
+    </message>
+    <message>
+        <source>%1: %2 samples</source>
+        <translation>%1: %2 サンプル</translation>
+    </message>
+    <message>
+        <source>seed: %1</source>
+        <translation>シード: %1</translation>
+    </message>
+    <message>
+        <source>stratified by class</source>
+        <translation>クラスごとに層化</translation>
+    </message>
+    <message>
+        <source>Split a training-data file into parts by fractions (training, validation, test) or into k folds, shuffled by a seed: the same seed gives the same files everywhere; stratified by class when the outputs are one-hot; names carried to every part</source>
+        <translation>学習データのファイルを割合で部分（学習、検証、テスト）に、または k 個の分割に分ける。シードで並べ替え、同じシードならどこでも同じファイルになる。出力がワンホットならクラスごとに層化し、名前はすべての部分に付ける</translation>
+    </message>
+    <message>
+        <source>The parts&apos; shares, one per file of -o: 0.7,0.15,0.15</source>
+        <translation>各部分の割合。-o のファイルごとに 1 つ: 0.7,0.15,0.15</translation>
+    </message>
+    <message>
+        <source>k folds: -o NAME writes NAME-i-train.data and NAME-i-test.data for each fold i</source>
+        <translation>k 個の分割: -o NAME で分割 i ごとに NAME-i-train.data と NAME-i-test.data を書く</translation>
+    </message>
+    <message>
+        <source>The parts&apos; files, in the fractions&apos; order; for folds, their name&apos;s start</source>
+        <translation>各部分のファイル（割合の順）。分割ではファイル名の先頭</translation>
+    </message>
+    <message>
+        <source>The shuffle&apos;s seed (default: drawn, and shown)</source>
+        <translation>並べ替えのシード（既定: 無作為に選んで表示）</translation>
+    </message>
+    <message>
+        <source>Shuffle all samples alike, even when the outputs are one-hot classes</source>
+        <translation>出力がワンホットのクラスでも、すべてのサンプルを区別せずに並べ替える</translation>
     </message>
 </context>
 <context>
@@ -1128,6 +1282,22 @@ wrong answer</source>
     <message>
         <source>The error of the network in fixed point (export --fixed), as the library&apos;s fixed-point build runs it</source>
         <translation>固定小数点にしたネットワーク（export --fixed）の誤差。ライブラリの固定小数点版が実行するとおりに求める</translation>
+    </message>
+    <message>
+        <source>test %1 on %2: accuracy %3</source>
+        <translation>test %1（%2）: 正解率 %3</translation>
+    </message>
+    <message>
+        <source>The outputs are classes: also accuracy, each class&apos;s precision, recall and F1, and the confusion matrix; the largest output wins (the first of equal ones), a single output decides between two classes at --threshold. Given where a side-car of names (DATA.names or NET.names) says so; the classes are named from it</source>
+        <translation>出力はクラス: 正解率、クラスごとの適合率・再現率・F1、混同行列も出す。最大の出力が勝ち（等しいものは先のもの）、出力が 1 つなら --threshold で 2 クラスを分ける。名前のファイル（DATA.names か NET.names）がクラスと言うときは指定なしでも出し、クラスの名前もそこから取る</translation>
+    </message>
+    <message>
+        <source>A single output&apos;s class is 1 from this value on, else 0 (default: the middle of the output&apos;s range)</source>
+        <translation>出力が 1 つのとき、この値以上ならクラス 1、それ以外は 0（既定: 出力の範囲の中央）</translation>
+    </message>
+    <message>
+        <source>Picture of the confusion matrix (.png or .svg)</source>
+        <translation>混同行列の画像（.png か .svg）</translation>
     </message>
 </context>
 <context>

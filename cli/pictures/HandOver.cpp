@@ -83,3 +83,8 @@ void WriteAnswerMap(const QString&, const std::string& target, const TTask&, std
 {
     DrawsNoPictures(target);
 }
+
+void WriteConfusionMatrix(const QString&, const std::string& target, const TClassReport&, const QString&)
+{
+    DrawsNoPictures(target);
+}

@@ -29,6 +29,7 @@
 
 class TBroxFann;
 class TTask;
+struct TClassReport;
 
 // main makes one before the command line is read and keeps it to the end of the run: it holds
 // the arguments for a hand-over (tovrim-cli), or the Qt application that painting starts
@@ -65,3 +66,6 @@ void WriteCurvesChart(const QString& path, const std::string& target, const std:
 // The map of a network's answers, given by its outputs for the task's samples.
 void WriteAnswerMap(const QString& path, const std::string& target, const TTask& task, std::span<const float> outputs,
                     const QString& title);
+// A classification report's confusion matrix, its classes named.
+void WriteConfusionMatrix(const QString& path, const std::string& target, const TClassReport& report,
+                          const QString& title);

@@ -4,7 +4,10 @@
 
 #include "AnswerMap.h"
 #include "BroxFann.h"
+#include "Classes.h"
+#include "ConfusionMatrix.h"
 #include "CurveChart.h"
+#include "DisplayTexts.h"
 #include "Errors.h"
 #include "FileNames.h"
 #include "HandOverVariable.h"
@@ -15,6 +18,7 @@
 #include <QImage>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -80,4 +84,14 @@ void WriteAnswerMap(const QString& path, const std::string& target, const TTask&
     TPictureApplication::Ensure();
     SavePicture(path, FormatOf(target), AnswerMapSize,
                 [&](QPainter& painter) { PaintAnswerMap(painter, task, outputs, title); });
+}
+
+void WriteConfusionMatrix(const QString& path, const std::string& target, const TClassReport& report,
+                          const QString& title)
+{
+    TPictureApplication::Ensure();
+    std::vector<QString> classes;
+    for (const std::string& name : report.classes) classes.push_back(QString::fromStdString(DisplayName(name)));
+    SavePicture(path, FormatOf(target), ConfusionMatrixSize,
+                [&](QPainter& painter) { PaintConfusionMatrix(painter, classes, report.confusion, title); });
 }
