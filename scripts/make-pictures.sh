@@ -37,3 +37,14 @@ run table "$work/grown.net" | tail -1
 # Ten training set-ups from one start.
 run tune "$work/sums.data" --layers 2 5 2 1 --seed 1 --epochs 1000 --hidden-functions sigmoid,sigmoid_symmetric \
   --chart docs/tune.png -o "$work/best.net"
+# A classifier from a table: trained on one part, stopped early by another, tested on the third.
+awk 'BEGIN { print "x,y,zone"; for (i = 0; i < 20; i++) for (j = 0; j < 20; j++) { x = i / 19; y = j / 19;
+  print x "," y "," (x + y < 0.7 ? "low" : x + y < 1.3 ? "middle" : "high") } }' >"$work/zones.csv"
+run import "$work/zones.csv" --class zone -o "$work/zones.data" >/dev/null
+run split "$work/zones.data" --fractions 0.7,0.15,0.15 --seed 1 -o "$work/train.data" "$work/valid.data" "$work/test.data" >/dev/null
+run create 2 8 3 --seed 1 -o "$work/zones-fresh.net"
+run train-file "$work/zones-fresh.net" "$work/train.data" -o "$work/zones.net" --max-epochs 60 --algorithm rprop
+run test "$work/zones.net" "$work/test.data" --confusion docs/confusion.png | grep accuracy
+run train-file "$work/zones-fresh.net" "$work/train.data" -o "$work/held.net" --algorithm rprop --max-epochs 5000 \
+  --desired-error 0 --validate "$work/valid.data" --patience 10 --curve-every 20 --curve docs/held-out.png
+run test "$work/held.net" "$work/test.data" | grep accuracy
