@@ -312,7 +312,7 @@ void AddTuneCommand(CLI::App& app)
                 [](std::string& text) {
                     return ParseShard(text) ? std::string() : TrS("TuneCommand", "I/N with 1 <= I <= N expected");
                 },
-                "I/N"));
+                ""));
     const auto shardOut = command->add_option("--shard-out", options->shardOut,
                                               TrS("TuneCommand", "The shard file that --shard writes"))
                               ->check(NotStandardOutput());
