@@ -238,6 +238,8 @@ TTuneResults MergeShards(const std::vector<std::string>& files)
         } else if (shard["plan"].toString() != plan || shard["shards"].toInteger() != count) {
             throw Exception(Tr("TuneReport", "%1 is a shard of another plan").arg(shown));
         }
+        if (number < 1 || number > count)
+            throw Exception(Tr("TuneReport", "%1 is no shard file of tune").arg(shown));
         if (!seen.insert(number).second) throw Exception(Tr("TuneReport", "shard %1 given twice (%2)").arg(number).arg(shown));
         const std::vector<std::size_t> expected = ShardRuns(merged.runs.size(), number, count);
         const QJsonArray runs = shard["runs"].toArray();

@@ -142,7 +142,10 @@ TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
     longer[longer.indexOf("40")] = "41";
     ASSERT_EQ(Cli(longer + QStringList{"--shard", "2/3", "--shard-out", foreign}).code, 0);
     const QString kept = folder.Path("kept.net");
+    const QString beyond = folder.Write(
+        "beyond.json", R"({"tovrim_tune_shard":1,"plan":"0","shard":4,"shards":3,"plan_runs":0,"runs":[]})");
     const TCliCase cases[] = {
+        {{"tune-merge", beyond, "-o", kept}, 1, "beyond.json"},
         {{"tune-merge", shards[0], foreign, shards[2], "-o", kept}, 1, "foreign.json"},
         {{"tune-merge", shards[0], shards[1], "-o", kept}, 1, "3"},
         {{"tune-merge", shards[0], shards[1], shards[1], shards[2], "-o", kept}, 1, "s2.json"},
