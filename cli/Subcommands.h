@@ -20,6 +20,7 @@ void AddTestCommand(CLI::App& app);
 void AddExportCommand(CLI::App& app);
 void AddCascadeCommand(CLI::App& app);
 void AddTuneCommand(CLI::App& app);
+void AddTuneMergeCommand(CLI::App& app);
 void AddImportCommand(CLI::App& app);
 void AddSplitCommand(CLI::App& app);
 // Last: it describes the subcommands added before it.

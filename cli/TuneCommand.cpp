@@ -13,17 +13,19 @@
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
+#include "TuneReport.h"
 #include "Tuning.h"
 #include "ValidationOptions.h"
 
 #include <CLI/CLI.hpp>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QCryptographicHash>
+#include <QFile>
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <utility>
 #include <cstdio>
 #include <thread>
 
@@ -31,9 +33,12 @@ namespace {
 
 struct TTuneOptions {
     std::string data;
-    std::optional<std::string> from, test, output, chart;
-    std::vector<std::uint32_t> layers;
+    std::optional<std::string> from, test, output, chart, shard, shardOut;
+    bool shardFromEnvironment = false;
+    std::optional<unsigned> shardCount;
+    std::vector<std::vector<std::uint32_t>> layers;
     std::optional<unsigned> seed;
+    unsigned seeds = 1;
     std::vector<TFann_train_enum> algorithms{TFann_train_enum::FANN_TRAIN_INCREMENTAL, TFann_train_enum::FANN_TRAIN_BATCH,
                                              TFann_train_enum::FANN_TRAIN_RPROP, TFann_train_enum::FANN_TRAIN_QUICKPROP,
                                              TFann_train_enum::FANN_TRAIN_SARPROP};
@@ -45,6 +50,79 @@ struct TTuneOptions {
     TValidationOptions validation;
 };
 
+std::string LayoutName(const std::vector<std::uint32_t>& layers)
+{
+    std::string name;
+    for (const std::uint32_t n : layers) {
+        if (!name.empty()) name.append(1, '-');
+        name.append(std::to_string(n));
+    }
+    return name;
+}
+
+// The plan's fingerprint: a hash of every input and option that changes a run's result, so that
+// shards of different plans are never merged.
+class TFingerprint {
+public:
+    void Add(const std::string& key, const QByteArray& value)
+    {
+        FHash.addData(QByteArray::fromStdString(key + "=" + std::to_string(value.size()) + ":"));
+        FHash.addData(value);
+    }
+    void Add(const std::string& key, const std::string& value) { Add(key, QByteArray::fromStdString(value)); }
+    void AddFile(const std::string& key, const TInputFile& file)
+    {
+        file.Use([&](const QString& path) {
+            QFile read(path);
+            if (!read.open(QIODevice::ReadOnly)) throw Exception(Tr("TuneCommand", "cannot read %1").arg(path));
+            Add(key, read.readAll());
+            return 0;
+        });
+    }
+    std::string Text() const { return FHash.result().toHex().toStdString(); }
+
+private:
+    QCryptographicHash FHash{QCryptographicHash::Sha256};
+};
+
+// The shard that a job array's task is: from the first of the schedulers' variables that is set.
+std::string ShardFromEnvironment(std::optional<unsigned> count)
+{
+    const auto number = [](const char* name) -> std::optional<long> {
+        const char* value = std::getenv(name);
+        if (!value) return std::nullopt;
+        long parsed = 0;
+        const std::string_view text(value);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+        if (error != std::errc() || end != text.data() + text.size() || text.empty())
+            throw CLI::ValidationError("--shard-from-env",
+                                       Tr("TuneCommand", "%1 is no number").arg(QString::fromUtf8(name)).toStdString());
+        return parsed;
+    };
+    const auto shard = [](long index, long shards) { return std::to_string(index) + "/" + std::to_string(shards); };
+    if (const auto id = number("SLURM_ARRAY_TASK_ID")) {
+        const auto tasks = number("SLURM_ARRAY_TASK_COUNT");
+        if (!tasks)
+            throw CLI::ValidationError("--shard-from-env", TrS("TuneCommand", "SLURM_ARRAY_TASK_COUNT is not set"));
+        return shard(*id - number("SLURM_ARRAY_TASK_MIN").value_or(0) + 1, *tasks);
+    }
+    if (const auto index = number("JOB_COMPLETION_INDEX")) {
+        if (!count)
+            throw CLI::ValidationError("--shard-from-env", TrS("TuneCommand", "JOB_COMPLETION_INDEX needs --shard-count"));
+        return shard(*index + 1, *count);
+    }
+    for (const auto& [rank, size] :
+         {std::pair{"OMPI_COMM_WORLD_RANK", "OMPI_COMM_WORLD_SIZE"}, std::pair{"PMI_RANK", "PMI_SIZE"}})
+        if (const auto r = number(rank)) {
+            const auto n = number(size);
+            if (!n)
+                throw CLI::ValidationError("--shard-from-env",
+                                           Tr("TuneCommand", "%1 is not set").arg(QString::fromUtf8(size)).toStdString());
+            return shard(*r + 1, *n);
+        }
+    throw CLI::ValidationError("--shard-from-env", TrS("TuneCommand", "none of the job arrays' variables is set"));
+}
+
 void Tune(const TTuneOptions& options)
 {
     if (options.from) RefuseTwoStandardInputs(*options.from, options.data);
@@ -54,23 +132,73 @@ void Tune(const TTuneOptions& options)
         if (options.test) RefuseTwoStandardInputs(*options.test, *options.validation.file);
         if (options.from) RefuseTwoStandardInputs(*options.from, *options.validation.file);
     }
+    const std::optional<TShard> shard = options.shard ? ParseShard(*options.shard) : std::nullopt;
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
-    std::optional<TOutputFiles::TIndex> best, chart;
+    std::optional<TOutputFiles::TIndex> best, chart, shardFile;
     if (options.output) best = files.Add(*options.output);
     if (options.chart) chart = files.Add(*options.chart);
+    if (options.shardOut) shardFile = files.Add(*options.shardOut);
 
-    const std::unique_ptr<TBroxFann> start = options.from ? LoadNetworkToTrain(*options.from)
-                                                          : std::make_unique<TBroxFann>(options.layers, 1.0f, options.seed);
-    const TTrainingDataFile data = LoadData(TInputFile(options.data), *start);
+    const unsigned seed = options.seed.value_or(1);
+    TFingerprint fingerprint;
+    // Every start: the network read (one layout), or each layout's new network from each seed.
+    std::vector<std::string> layouts;
+    std::vector<std::vector<std::shared_ptr<const TBroxFann>>> starts;
+    if (options.from) {
+        starts.push_back({std::shared_ptr<const TBroxFann>(LoadNetworkToTrain(*options.from))});
+        if (shard) fingerprint.Add("from", SavedNetworkBytes(*starts.back().front()));
+        layouts.push_back("");
+    } else {
+        for (const std::vector<std::uint32_t>& layers : options.layers) {
+            layouts.push_back(LayoutName(layers));
+            fingerprint.Add("layers", layouts.back());
+            starts.emplace_back();
+            for (unsigned k = 0; k < options.seeds; ++k)
+                starts.back().push_back(std::make_shared<const TBroxFann>(layers, 1.0f, seed + k));
+        }
+    }
+    const TBroxFann& first = *starts.front().front();
+    const TInputFile dataFile(options.data);
+    if (shard) fingerprint.AddFile("data", dataFile);
+    const TTrainingDataFile data = LoadData(dataFile, first);
     std::optional<TTrainingDataFile> test;
-    if (options.test) test.emplace(LoadData(TInputFile(*options.test), *start));
-    const std::optional<TTrainingDataFile> validation = options.validation.Load(*start);
+    if (options.test) {
+        const TInputFile testFile(*options.test);
+        if (shard) fingerprint.AddFile("test", testFile);
+        test.emplace(LoadData(testFile, first));
+    }
+    if (shard && options.validation.file) fingerprint.AddFile("validation", TInputFile(*options.validation.file));
+    const std::optional<TTrainingDataFile> validation = options.validation.Load(first);
     const bool validated = validation.has_value();
-    std::vector<TTuneCandidate> candidates = TuneCandidates(options.algorithms, options.hidden);
+
+    TTuneResults results;
+    results.runs = TunePlan(layouts, options.algorithms, options.hidden, seed, options.seeds);
+    results.validated = validated;
+    results.tested = test.has_value();
+    results.seeds = options.seeds;
+    for (TTuneCandidate& run : results.runs) {
+        const std::vector<std::shared_ptr<const TBroxFann>>& layout = starts[run.setup / (results.runs.size() / options.seeds / layouts.size())];
+        run.start = options.from ? layout.front() : layout[run.seed - seed];
+    }
+    for (const TFann_train_enum a : options.algorithms) fingerprint.Add("algorithm", std::to_string(static_cast<int>(a)));
+    for (const TFann_activationfunc_enum f : options.hidden) fingerprint.Add("hidden", std::to_string(static_cast<int>(f)));
+    fingerprint.Add("seed", std::to_string(seed));
+    fingerprint.Add("seeds", std::to_string(options.seeds));
+    fingerprint.Add("epochs", std::to_string(options.epochs));
+    fingerprint.Add("every", std::to_string(options.every));
+    fingerprint.Add("patience", options.validation.patience ? std::to_string(*options.validation.patience) : "");
+    fingerprint.Add("min-improvement", CNumber(options.validation.minImprovement));
+
+    // A shard trains only its own runs, the others stay untouched.
+    std::vector<std::size_t> mine;
+    for (std::size_t i = 0; i < results.runs.size(); ++i) mine.push_back(i);
+    if (shard) mine = ShardRuns(results.runs.size(), shard->shard, shard->count);
+    std::vector<TTuneCandidate> candidates;
+    for (const std::size_t i : mine) candidates.push_back(results.runs[i]);
+
     TTuneSetup setup;
     setup.epochs = options.epochs;
     setup.every = options.every;
-    setup.seed = options.seed.value_or(1);
     setup.jobs = options.jobs;
     setup.validation = options.validation.For(validation);
     const bool progress = ProgressWanted();
@@ -84,69 +212,30 @@ void Tune(const TTuneOptions& options)
                          .toStdString());
         };
     }
-    RunCandidates(candidates, *start, data, test ? &*test : nullptr, setup);
+    RunCandidates(candidates, data, test ? &*test : nullptr, setup);
     if (progress) EndProgress();
-    // The chart keeps the candidates' order, the table is best first. With a validation set the
-    // chart shows the error that ranks them: each candidate's validation error.
-    std::vector<TNamedCurve> curves;
-    for (const TTuneCandidate& c : candidates) {
-        curves.push_back({QString::fromStdString(c.name), c.curve});
-        if (validated)
-            for (TCurvePoint& p : curves.back().points) p.mse = p.validationMse.value_or(p.mse);
-    }
-    SortCandidates(candidates);
+    for (std::size_t k = 0; k < mine.size(); ++k) results.runs[mine[k]] = std::move(candidates[k]);
 
-    if (options.json) {
-        QJsonArray rows;
-        for (const TTuneCandidate& c : candidates) {
-            QJsonObject row{{"candidate", QString::fromStdString(c.name)},
-                            {"algorithm", QString::fromStdString(TrainingAlgorithmName(static_cast<std::uint32_t>(c.algorithm)))},
-                            {"mse", JsonNumber(c.mse)}};
-            if (c.testMse) row.insert("test_mse", JsonNumber(*c.testMse));
-            if (c.best) {
-                row.insert("validation_mse", JsonNumber(c.best->validationMse));
-                row.insert("best_epoch", static_cast<qint64>(c.best->step));
-                row.insert("best_mse", JsonNumber(c.best->mse));
-                row.insert("epochs", static_cast<qint64>(c.epochs));
-            }
-            rows.append(row);
-        }
-        Print(QJsonDocument(rows).toJson(QJsonDocument::Indented).toStdString());
-    } else {
-        // The header's words over the columns that they name, padded as the rows are.
-        const auto padded = [](const QString& word, int width) {
-            return (word + QString(std::max(0, width - DisplayWidth(word)), QLatin1Char(' '))).toStdString();
-        };
-        // With a validation set: the best report's errors and epoch, which rank the candidates.
-        std::vector<QString> header{Tr("TuneCommand", "candidate"), Tr("TuneCommand", "mse")};
-        if (validated) header.insert(header.end(), {Tr("TuneCommand", "validation mse"), Tr("TuneCommand", "best epoch")});
-        if (options.test) header.push_back(Tr("TuneCommand", "test mse"));
-        std::string table;
-        for (std::size_t k = 0; k < header.size(); ++k)
-            table += k + 1 < header.size() ? padded(header[k], k == 0 ? 30 : 14) + " " : header[k].toStdString();
-        table += '\n';
-        for (const TTuneCandidate& c : candidates) {
-            char line[160];
-            std::snprintf(line, sizeof line, "%-30s %-14s", c.name.c_str(),
-                          CNumber(c.best ? c.best->mse : c.mse).c_str());
-            table += line;
-            if (c.best) {
-                std::snprintf(line, sizeof line, " %-14s %-14s", CNumber(c.best->validationMse).c_str(),
-                              std::to_string(c.best->step).c_str());
-                table += line;
-            }
-            if (c.testMse) table += " " + CNumber(*c.testMse);
-            while (!table.empty() && table.back() == ' ') table.pop_back();
-            table += '\n';
-        }
-        Print(table);
+    if (shardFile) {
+        const std::string text = ShardText(fingerprint.Text(), *shard, results, mine);
+        files.Write(*shardFile, [&](const QString& path) { WriteText(path, text); });
+        files.Commit();
+        return;
     }
 
-    if (best) {
-        RefuseDiverged(*candidates.front().net, std::nullopt);
-        files.Write(*best, [&](const QString& path) { candidates.front().net->SaveToFile(path); });
-    }
+    const std::size_t bestRun = PrintTuneResults(results, options.json);
+    if (best) files.Write(*best, [&](const QString& path) { SaveBestNetwork(results, bestRun, path); });
     if (chart) {
+        // The chart keeps the plan's order. With a validation set the chart shows the error that
+        // ranks them: each run's validation error. Several seeds: each run named by its seed.
+        std::vector<TNamedCurve> curves;
+        for (const TTuneCandidate& c : results.runs) {
+            QString name = QString::fromStdString(c.name);
+            if (options.seeds > 1) name = Tr("TuneCommand", "%1 seed %2").arg(name, QString::number(c.seed));
+            curves.push_back({name, c.curve});
+            if (validated)
+                for (TCurvePoint& p : curves.back().points) p.mse = p.validationMse.value_or(p.mse);
+        }
         const QString title =
             (validated ? Tr("TuneCommand", "tune on %1: %2 epochs from the same start, validation error on %3")
                              .arg(TitleName(options.data), QString::number(options.epochs), TitleName(*options.validation.file))
@@ -170,13 +259,21 @@ void AddTuneCommand(CLI::App& app)
     const auto from = AddFromOption(*command, options->from, TrS("TuneCommand", "Start from this network"));
     const auto layers =
         command
-            ->add_option("--layers", options->layers, TrS("TuneCommand", "Or from a new network of these layer sizes"))
+            ->add_option("--layers", options->layers,
+                         TrS("TuneCommand", "Or from a new network of these layer sizes; give --layers once per layout "
+                                            "to try several (--layers 2 1 --layers 2 5 1)"))
             ->excludes(from)
             ->check(CLI::PositiveNumber);
     from->excludes(layers);
     AddSeedOption(*command, options->seed,
                   TrS("TuneCommand",
                       "Reproducible random numbers: the new network's weights and what SARPROP draws (default 1)"));
+    command->add_option("--seeds", options->seeds,
+                        TrS("TuneCommand", "Train every set-up from this many seeds: --seed S and S+1 ... S+K-1; the "
+                                           "table then shows each set-up's mean and standard deviation, ranked by the "
+                                           "mean of its ranking error, and the seed of its best run"))
+        ->capture_default_str()
+        ->check(AtLeast(1));
     command->add_option("--algorithms", options->algorithms,
                         TrS("TuneCommand", "Training algorithms to try (default: all five)"))
         ->delimiter(',')
@@ -204,10 +301,53 @@ void AddTuneCommand(CLI::App& app)
         ->check(NotStandardOutput())
         ->check(EndsIn(".png") | EndsIn(".svg"));
     options->validation.Add(*command, false);
+    const auto shard =
+        command
+            ->add_option("--shard", options->shard,
+                         TrS("TuneCommand", "Train only shard I of N: the runs whose index in the plan (layouts, "
+                                            "algorithms, hidden functions, seeds; the seed innermost) is I-1 modulo "
+                                            "N; their results go to --shard-out, for tune-merge"))
+            ->type_name("I/N")
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    return ParseShard(text) ? std::string() : TrS("TuneCommand", "I/N with 1 <= I <= N expected");
+                },
+                ""));
+    const auto shardOut = command->add_option("--shard-out", options->shardOut,
+                                              TrS("TuneCommand", "The shard file that --shard writes"))
+                              ->check(NotStandardOutput());
+    const auto fromEnvironment = command->add_flag(
+        "--shard-from-env", options->shardFromEnvironment,
+        TrS("TuneCommand", "Take --shard from the job array's variables, the first set of: SLURM_ARRAY_TASK_ID "
+                           "(with SLURM_ARRAY_TASK_MIN and SLURM_ARRAY_TASK_COUNT), JOB_COMPLETION_INDEX (from 0; "
+                           "with --shard-count), OMPI_COMM_WORLD_RANK and OMPI_COMM_WORLD_SIZE, PMI_RANK and PMI_SIZE"));
+    const auto shardCount =
+        command
+            ->add_option("--shard-count", options->shardCount,
+                         TrS("TuneCommand", "The shards' count where the variables do not give it (JOB_COMPLETION_INDEX)"))
+            ->check(AtLeast(1))
+            ->needs(fromEnvironment);
+    (void)shardCount;
+    fromEnvironment->excludes(shard);
+    shard->excludes(fromEnvironment);
+    fromEnvironment->needs(shardOut);
+    shard->needs(shardOut);
+
+    for (const char* excluded : {"--json", "-o", "--chart"}) shard->excludes(command->get_option(excluded));
     command->callback([options] {
         if (!options->from && options->layers.empty())
             throw CLI::ValidationError(TrS("TuneCommand", "--from or --layers"),
                                        TrS("TuneCommand", "one of them is required"));
+        if (options->shardOut && !options->shard && !options->shardFromEnvironment)
+            throw CLI::ValidationError("--shard-out", TrS("TuneCommand", "needs --shard or --shard-from-env"));
+        if (options->shardFromEnvironment) {
+            options->shard = ShardFromEnvironment(options->shardCount);
+            if (!ParseShard(*options->shard))
+                throw CLI::ValidationError("--shard-from-env",
+                                           Tr("TuneCommand", "the variables give shard %1, not I/N with 1 <= I <= N")
+                                               .arg(QString::fromStdString(*options->shard))
+                                               .toStdString());
+        }
         Tune(*options);
     });
 }

@@ -103,6 +103,7 @@ int main(int argc, char** argv)
     AddExportCommand(app);
     AddCascadeCommand(app);
     AddTuneCommand(app);
+    AddTuneMergeCommand(app);
     AddImportCommand(app);
     AddSplitCommand(app);
     AddCompletionCommand(app);

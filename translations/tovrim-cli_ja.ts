@@ -1409,18 +1409,6 @@ wrong answer</source>
         <translation>候補 %1/%2 を学習済み、最後は %3: %4</translation>
     </message>
     <message>
-        <source>candidate</source>
-        <translation>候補</translation>
-    </message>
-    <message>
-        <source>mse</source>
-        <translation>平均二乗誤差</translation>
-    </message>
-    <message>
-        <source>test mse</source>
-        <translation>テストの平均二乗誤差</translation>
-    </message>
-    <message>
         <source>tune on %1: %2 epochs from the same start</source>
         <translation>tune、データ %1: 同じ初期状態から %2 エポック</translation>
     </message>
@@ -1431,10 +1419,6 @@ wrong answer</source>
     <message>
         <source>Start from this network</source>
         <translation>このネットワークから始める</translation>
-    </message>
-    <message>
-        <source>Or from a new network of these layer sizes</source>
-        <translation>または、この大きさのレイヤーの新しいネットワークから始める</translation>
     </message>
     <message>
         <source>Reproducible random numbers: the new network&apos;s weights and what SARPROP draws (default 1)</source>
@@ -1481,6 +1465,100 @@ wrong answer</source>
         <translation>どちらかが必要です</translation>
     </message>
     <message>
+        <source>tune on %1: %2 epochs from the same start, validation error on %3</source>
+        <translation>tune、データ %1: 同じ初期状態から %2 エポック、%3 に対する検証誤差</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>%1 を読めません</translation>
+    </message>
+    <message>
+        <source>%1 seed %2</source>
+        <translation>%1 シード %2</translation>
+    </message>
+    <message>
+        <source>Or from a new network of these layer sizes; give --layers once per layout to try several (--layers 2 1 --layers 2 5 1)</source>
+        <translation>またはこのレイヤーサイズの新しいネットワークから。複数の構成を試すには構成ごとに --layers を与える（--layers 2 1 --layers 2 5 1）</translation>
+    </message>
+    <message>
+        <source>Train every set-up from this many seeds: --seed S and S+1 ... S+K-1; the table then shows each set-up&apos;s mean and standard deviation, ranked by the mean of its ranking error, and the seed of its best run</source>
+        <translation>各設定をこの数のシードから学習する: --seed S と S+1 … S+K-1。表は各設定の平均と標準偏差を順位付けの誤差の平均で並べ、最良の実行のシードを示す</translation>
+    </message>
+    <message>
+        <source>Train only shard I of N: the runs whose index in the plan (layouts, algorithms, hidden functions, seeds; the seed innermost) is I-1 modulo N; their results go to --shard-out, for tune-merge</source>
+        <translation>N 個のうちシャード I だけを学習する: 計画（構成、アルゴリズム、隠れ関数、シード。シードが最も内側）での番号が N を法として I-1 である実行。結果は tune-merge のため --shard-out へ</translation>
+    </message>
+    <message>
+        <source>I/N with 1 &lt;= I &lt;= N expected</source>
+        <translation>1 &lt;= I &lt;= N の I/N が必要です</translation>
+    </message>
+    <message>
+        <source>The shard file that --shard writes</source>
+        <translation>--shard が書くシャードファイル</translation>
+    </message>
+    <message>
+        <source>%1 is no number</source>
+        <translation>%1 は数ではありません</translation>
+    </message>
+    <message>
+        <source>SLURM_ARRAY_TASK_COUNT is not set</source>
+        <translation>SLURM_ARRAY_TASK_COUNT が設定されていません</translation>
+    </message>
+    <message>
+        <source>JOB_COMPLETION_INDEX needs --shard-count</source>
+        <translation>JOB_COMPLETION_INDEX には --shard-count が必要です</translation>
+    </message>
+    <message>
+        <source>%1 is not set</source>
+        <translation>%1 が設定されていません</translation>
+    </message>
+    <message>
+        <source>none of the job arrays&apos; variables is set</source>
+        <translation>ジョブ配列の変数がどれも設定されていません</translation>
+    </message>
+    <message>
+        <source>Take --shard from the job array&apos;s variables, the first set of: SLURM_ARRAY_TASK_ID (with SLURM_ARRAY_TASK_MIN and SLURM_ARRAY_TASK_COUNT), JOB_COMPLETION_INDEX (from 0; with --shard-count), OMPI_COMM_WORLD_RANK and OMPI_COMM_WORLD_SIZE, PMI_RANK and PMI_SIZE</source>
+        <translation>--shard をジョブ配列の変数から取る。次のうち最初に設定されているもの: SLURM_ARRAY_TASK_ID（SLURM_ARRAY_TASK_MIN と SLURM_ARRAY_TASK_COUNT とともに）、JOB_COMPLETION_INDEX（0 から。--shard-count とともに）、OMPI_COMM_WORLD_RANK と OMPI_COMM_WORLD_SIZE、PMI_RANK と PMI_SIZE</translation>
+    </message>
+    <message>
+        <source>The shards&apos; count where the variables do not give it (JOB_COMPLETION_INDEX)</source>
+        <translation>変数が与えないときのシャードの数（JOB_COMPLETION_INDEX）</translation>
+    </message>
+    <message>
+        <source>needs --shard or --shard-from-env</source>
+        <translation>--shard か --shard-from-env が必要です</translation>
+    </message>
+    <message>
+        <source>the variables give shard %1, not I/N with 1 &lt;= I &lt;= N</source>
+        <translation>変数が与えるシャードは %1 で、1 &lt;= I &lt;= N の I/N ではありません</translation>
+    </message>
+</context>
+<context>
+    <name>TuneMergeCommand</name>
+    <message>
+        <source>Put together the shard files of one tune plan (tune --shard I/N --shard-out FILE): the table, the JSON and the best network that tune without --shard gives (no chart)</source>
+        <translation>一つの tune 計画のシャードファイル（tune --shard I/N --shard-out FILE）をまとめる: --shard なしの tune と同じ表、JSON、最良のネットワーク（グラフはなし）</translation>
+    </message>
+    <message>
+        <source>Every shard file of the plan, once</source>
+        <translation>計画のすべてのシャードファイルを一度ずつ</translation>
+    </message>
+    <message>
+        <source>Save the best run&apos;s network to this file</source>
+        <translation>最良の実行のネットワークをこのファイルに保存する</translation>
+    </message>
+</context>
+<context>
+    <name>TuneReport</name>
+    <message>
+        <source>candidate</source>
+        <translation>候補</translation>
+    </message>
+    <message>
+        <source>mse</source>
+        <translation>平均二乗誤差</translation>
+    </message>
+    <message>
         <source>validation mse</source>
         <translation>検証の平均二乗誤差</translation>
     </message>
@@ -1489,8 +1567,90 @@ wrong answer</source>
         <translation>最良のエポック</translation>
     </message>
     <message>
-        <source>tune on %1: %2 epochs from the same start, validation error on %3</source>
-        <translation>tune、データ %1: 同じ初期状態から %2 エポック、%3 に対する検証誤差</translation>
+        <source>test mse</source>
+        <translation>テストの平均二乗誤差</translation>
+    </message>
+    <message>
+        <source>set-up</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>mse mean</source>
+        <translation>平均二乗誤差の平均</translation>
+    </message>
+    <message>
+        <source>mse sd</source>
+        <translation>その標準偏差</translation>
+    </message>
+    <message>
+        <source>validation mean</source>
+        <translation>検証誤差の平均</translation>
+    </message>
+    <message>
+        <source>validation sd</source>
+        <translation>その標準偏差</translation>
+    </message>
+    <message>
+        <source>test mean</source>
+        <translation>テスト誤差の平均</translation>
+    </message>
+    <message>
+        <source>test sd</source>
+        <translation>その標準偏差</translation>
+    </message>
+    <message>
+        <source>best seed</source>
+        <translation>最良のシード</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary folder</source>
+        <translation>一時フォルダーを作れません</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>%1 を読めません</translation>
+    </message>
+    <message>
+        <source>ranked by the mean of each set-up&apos;s %1; the best run: %2, seed %3
+</source>
+        <translation>各設定の%1の平均で順位付け。最良の実行: %2、シード %3
+</translation>
+    </message>
+    <message>
+        <source>best validation errors</source>
+        <translation>最良の検証誤差</translation>
+    </message>
+    <message>
+        <source>test errors</source>
+        <translation>テスト誤差</translation>
+    </message>
+    <message>
+        <source>training errors</source>
+        <translation>学習誤差</translation>
+    </message>
+    <message>
+        <source>%1 is no shard file of tune</source>
+        <translation>%1 は tune のシャードファイルではありません</translation>
+    </message>
+    <message>
+        <source>%1 is a shard of another plan</source>
+        <translation>%1 は別の計画のシャードです</translation>
+    </message>
+    <message>
+        <source>shard %1 given twice (%2)</source>
+        <translation>シャード %1 が二度与えられました（%2）</translation>
+    </message>
+    <message>
+        <source>%1 does not hold its shard&apos;s runs</source>
+        <translation>%1 はそのシャードの実行を持っていません</translation>
+    </message>
+    <message>
+        <source>shard %1 of %2 is missing</source>
+        <translation>シャード %1/%2 がありません</translation>
+    </message>
+    <message>
+        <source>the shards do not hold the whole plan</source>
+        <translation>シャードが計画の全体を持っていません</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "Names.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <deque>
 #include <exception>
@@ -12,27 +13,133 @@
 std::vector<TTuneCandidate> TuneCandidates(const std::vector<TFann_train_enum>& algorithms,
                                            const std::vector<TFann_activationfunc_enum>& hidden)
 {
-    std::vector<TTuneCandidate> candidates;
-    for (const TFann_train_enum algorithm : algorithms) {
-        const std::string name = ShortName(algorithm);
-        if (hidden.empty()) {
-            candidates.push_back({algorithm, std::nullopt, name, {}, 0.0f, std::nullopt, std::nullopt, 0, nullptr});
-            continue;
+    return TunePlan({""}, algorithms, hidden, 1, 1);
+}
+
+std::vector<TTuneCandidate> TunePlan(const std::vector<std::string>& layouts,
+                                     const std::vector<TFann_train_enum>& algorithms,
+                                     const std::vector<TFann_activationfunc_enum>& hidden, unsigned seed,
+                                     unsigned seeds)
+{
+    std::vector<TTuneCandidate> runs;
+    std::size_t setup = 0;
+    const auto add = [&](const std::string& layout, TFann_train_enum algorithm,
+                         std::optional<TFann_activationfunc_enum> function) {
+        std::string name;
+        if (layouts.size() > 1) name.append(layout).append(1, ' ');
+        name += ShortName(algorithm);
+        if (function) name.append(1, ' ').append(ShortName(*function));
+        for (unsigned k = 0; k < seeds; ++k) {
+            TTuneCandidate run;
+            run.algorithm = algorithm;
+            run.hidden = function;
+            run.name = name;
+            run.setup = setup;
+            run.seed = seed + k;
+            runs.push_back(std::move(run));
         }
-        for (const TFann_activationfunc_enum function : hidden)
-            candidates.push_back({algorithm, function, name + " " + ShortName(function), {}, 0.0f, std::nullopt,
-                                  std::nullopt, 0, nullptr});
+        ++setup;
+    };
+    for (const std::string& layout : layouts)
+        for (const TFann_train_enum algorithm : algorithms) {
+            if (hidden.empty()) add(layout, algorithm, std::nullopt);
+            for (const TFann_activationfunc_enum function : hidden) add(layout, algorithm, function);
+        }
+    return runs;
+}
+
+std::vector<std::size_t> ShardRuns(std::size_t runs, unsigned shard, unsigned count)
+{
+    std::vector<std::size_t> indices;
+    for (std::size_t i = shard - 1; i < runs; i += count) indices.push_back(i);
+    return indices;
+}
+
+float RankingError(const TTuneCandidate& run)
+{
+    return run.best ? run.best->validationMse : run.testMse ? *run.testMse : run.mse;
+}
+
+TSpread SpreadOf(const std::vector<double>& values)
+{
+    TSpread spread;
+    if (values.empty()) return spread;
+    double sum = 0.0;
+    for (const double v : values) sum += v;
+    spread.mean = sum / static_cast<double>(values.size());
+    if (values.size() < 2) return spread;
+    double squares = 0.0;
+    for (const double v : values) squares += (v - spread.mean) * (v - spread.mean);
+    spread.deviation = std::sqrt(squares / static_cast<double>(values.size() - 1));
+    return spread;
+}
+
+namespace {
+
+// NaN last, else ascending.
+bool Before(double x, double y)
+{
+    if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
+    return x < y;
+}
+
+} // namespace
+
+std::vector<TTuneSetupSummary> SummariseSetups(const std::vector<TTuneCandidate>& runs)
+{
+    std::vector<TTuneSetupSummary> setups;
+    std::vector<std::size_t> at;  // setup index -> position in setups
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::size_t s = runs[i].setup;
+        if (s >= at.size()) at.resize(s + 1, SIZE_MAX);
+        if (at[s] == SIZE_MAX) {
+            at[s] = setups.size();
+            setups.push_back({runs[i].name, {}, {}, std::nullopt, std::nullopt, {}});
+        }
+        setups[at[s]].runs.push_back(i);
     }
-    return candidates;
+    for (TTuneSetupSummary& setup : setups) {
+        std::stable_sort(setup.runs.begin(), setup.runs.end(), [&](std::size_t a, std::size_t b) {
+            return Before(RankingError(runs[a]), RankingError(runs[b]));
+        });
+        std::vector<double> mse, validation, test, ranking;
+        for (const std::size_t i : setup.runs) {
+            const TTuneCandidate& run = runs[i];
+            mse.push_back(run.mse);
+            if (run.best) validation.push_back(run.best->validationMse);
+            if (run.testMse) test.push_back(*run.testMse);
+            ranking.push_back(RankingError(run));
+        }
+        setup.mse = SpreadOf(mse);
+        if (validation.size() == setup.runs.size()) setup.validationMse = SpreadOf(validation);
+        if (test.size() == setup.runs.size()) setup.testMse = SpreadOf(test);
+        setup.ranking = SpreadOf(ranking);
+    }
+    std::stable_sort(setups.begin(), setups.end(), [](const TTuneSetupSummary& a, const TTuneSetupSummary& b) {
+        return Before(a.ranking.mean, b.ranking.mean);
+    });
+    return setups;
 }
 
 void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& start, const TTrainingDataFile& data,
                    const TTrainingDataFile* test, const TTuneSetup& setup)
 {
+    const std::shared_ptr<const TBroxFann> shared = start.Copy();
+    for (TTuneCandidate& c : candidates) {
+        c.start = shared;
+        c.seed = setup.seed;
+    }
+    RunCandidates(candidates, data, test, setup);
+}
+
+void RunCandidates(std::vector<TTuneCandidate>& candidates, const TTrainingDataFile& data,
+                   const TTrainingDataFile* test, const TTuneSetup& setup)
+{
+    if (candidates.empty()) return;
     // Copies are made here, one after another, before any thread starts; the threads then touch
     // nothing but their own candidates.
     for (TTuneCandidate& c : candidates) {
-        c.net = start.Copy();
+        c.net = c.start->Copy();
         c.net->SetTrainingAlgorithm(c.algorithm);
         if (c.hidden) c.net->SetActivationFunctionHidden(*c.hidden);
         c.net->CheckTrainable();
@@ -50,12 +157,13 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& sta
     training.validation.keepBest = true;
     training.maxEpochs = setup.epochs;
     training.every = setup.every;
-    training.seed = setup.seed;
     std::vector<std::exception_ptr> failures(candidates.size());
     const auto train = [&](std::size_t i) {
         TTuneCandidate& c = candidates[i];
         try {
-            TFileTrainingResult result = TrainFromFile(*c.net, data, training);
+            TFileTraining own = training;
+            own.seed = c.seed;
+            TFileTrainingResult result = TrainFromFile(*c.net, data, own);
             c.curve = std::move(result.curve);
             c.mse = result.mse;
             c.epochs = result.steps;
@@ -115,12 +223,7 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& sta
 
 void SortCandidates(std::vector<TTuneCandidate>& candidates)
 {
-    const auto key = [](const TTuneCandidate& c) {
-        return c.best ? c.best->validationMse : c.testMse ? *c.testMse : c.mse;
-    };
-    std::stable_sort(candidates.begin(), candidates.end(), [&](const TTuneCandidate& a, const TTuneCandidate& b) {
-        const float x = key(a), y = key(b);
-        if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
-        return x < y;
+    std::stable_sort(candidates.begin(), candidates.end(), [](const TTuneCandidate& a, const TTuneCandidate& b) {
+        return Before(RankingError(a), RankingError(b));
     });
 }

@@ -31,6 +31,12 @@ struct TTuneCandidate {
     std::optional<TBestReport> best;
     std::uint32_t epochs = 0;  // trained: fewer than asked where the validation stopped it
     std::shared_ptr<TBroxFann> net;
+
+    // In a plan: the set-up it is a run of (its index in the plan's set-ups), the seed it trains
+    // from (SARPROP's draws) and the network it starts from (none: RunCandidates' start).
+    std::size_t setup = 0;
+    unsigned seed = 1;
+    std::shared_ptr<const TBroxFann> start;
 };
 
 struct TTuneSetup {
@@ -50,13 +56,51 @@ struct TTuneSetup {
 std::vector<TTuneCandidate> TuneCandidates(const std::vector<TFann_train_enum>& algorithms,
                                            const std::vector<TFann_activationfunc_enum>& hidden);
 
+// The plan of a search: every set-up (each layout with each algorithm and hidden function, the
+// layouts outermost) trained from seeds seed, seed+1, ..., seed+seeds-1, the seed innermost. This
+// order is the plan's canonical one: a run's index in it names the run (and its shard). A name
+// is the algorithm's (and function's), led by the layout's name where there are several layouts.
+std::vector<TTuneCandidate> TunePlan(const std::vector<std::string>& layouts,
+                                     const std::vector<TFann_train_enum>& algorithms,
+                                     const std::vector<TFann_activationfunc_enum>& hidden, unsigned seed,
+                                     unsigned seeds);
+
+// The indices of the runs of shard (1..count) among runs in canonical order: those whose index
+// is shard-1 modulo count.
+std::vector<std::size_t> ShardRuns(std::size_t runs, unsigned shard, unsigned count);
+
+// What ranks a run: its best validation error where there is a validation set, else its error
+// on the second file where there is one, else its training error.
+float RankingError(const TTuneCandidate& run);
+
+// A mean and a standard deviation (n - 1 in the denominator; 0 for a single value).
+struct TSpread {
+    double mean = 0.0, deviation = 0.0;
+};
+TSpread SpreadOf(const std::vector<double>& values);
+
+// A set-up's runs summed up: the spread of their training errors (the last epoch's), of their
+// best validation errors and of their errors on the second file, where they have them.
+struct TTuneSetupSummary {
+    std::string name;
+    std::vector<std::size_t> runs;  // indices into the runs, best first (by RankingError)
+    TSpread mse;
+    std::optional<TSpread> validationMse, testMse;
+    TSpread ranking;  // of RankingError
+};
+
+// The set-ups of runs (by their setup field), best first by the mean of their runs' ranking
+// errors; not-a-number means last, equal ones in the plan's order.
+std::vector<TTuneSetupSummary> SummariseSetups(const std::vector<TTuneCandidate>& runs);
+
 // Trains each candidate from a copy of start on data, and measures it on test when given; every
 // candidate reads the same data sets. The first failure, in the candidates' order, is raised
 // once all have ended.
 void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& start, const TTrainingDataFile& data,
                    const TTrainingDataFile* test, const TTuneSetup& setup);
+// The same for candidates that each hold their start and seed (setup.seed unused).
+void RunCandidates(std::vector<TTuneCandidate>& candidates, const TTrainingDataFile& data,
+                   const TTrainingDataFile* test, const TTuneSetup& setup);
 
-// Best first: by the best validation error where there is a validation set, else by the error on
-// the second file where there is one, else by the training error;
-// errors that are not numbers last; equal ones in the candidates' order.
+// Best first by RankingError; errors that are not numbers last; equal ones in the candidates' order.
 void SortCandidates(std::vector<TTuneCandidate>& candidates);

@@ -226,4 +226,49 @@ TEST(Tuning, CandidatesAreNamedAsTheOptionsNameThem)
               (std::vector<std::string>{"quickprop sigmoid", "quickprop linear_piece_symmetric"}));
 }
 
+// The plan's order (layouts, algorithms, functions, the seed innermost) names each run, and the
+// shards of any count take every run exactly once.
+TEST(Tuning, PlanOrdersRunsAndShardsTakeEachOnce)
+{
+    using A = TFann_train_enum;
+    const std::vector<TTuneCandidate> plan =
+        TunePlan({"2-1", "2-3-1"}, {A::FANN_TRAIN_RPROP, A::FANN_TRAIN_BATCH}, {}, 7, 3);
+    ASSERT_EQ(plan.size(), 12u);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        EXPECT_EQ(plan[i].setup, i / 3);
+        EXPECT_EQ(plan[i].seed, 7 + i % 3);
+    }
+    EXPECT_EQ(plan[0].name, "2-1 rprop");
+    EXPECT_EQ(plan[11].name, "2-3-1 batch");
+    for (const unsigned count : {1u, 3u, 5u, 12u, 13u}) {
+        std::vector<int> taken(plan.size(), 0);
+        for (unsigned shard = 1; shard <= count; ++shard)
+            for (const std::size_t i : ShardRuns(plan.size(), shard, count)) {
+                EXPECT_EQ(i % count, shard - 1);
+                ++taken.at(i);
+            }
+        EXPECT_EQ(taken, std::vector<int>(plan.size(), 1)) << count;
+    }
+}
+
+// Set-ups rank by the mean of their runs' ranking errors (a set-up with a run that is not a
+// number last), their runs best first, with the sample standard deviation.
+TEST(Tuning, SetupsRankByTheMeanOfTheirRuns)
+{
+    std::vector<TTuneCandidate> runs = TunePlan({""}, {TFann_train_enum::FANN_TRAIN_RPROP, TFann_train_enum::FANN_TRAIN_BATCH,
+                                                      TFann_train_enum::FANN_TRAIN_QUICKPROP}, {}, 1, 2);
+    const float errors[] = {0.4f, 0.2f, 0.1f, 0.9f, 0.01f, std::nanf("")};
+    for (std::size_t i = 0; i < runs.size(); ++i) runs[i].mse = errors[i];
+    const std::vector<TTuneSetupSummary> setups = SummariseSetups(runs);
+    ASSERT_EQ(setups.size(), 3u);
+    EXPECT_EQ(setups[0].name, "rprop");
+    EXPECT_EQ(setups[0].runs, (std::vector<std::size_t>{1, 0}));
+    EXPECT_NEAR(setups[0].mse.mean, 0.3, 1e-6);
+    EXPECT_NEAR(setups[0].mse.deviation, std::sqrt(0.02), 1e-6);
+    EXPECT_EQ(setups[1].name, "batch");
+    EXPECT_EQ(setups[2].name, "quickprop");
+    EXPECT_EQ(setups[2].runs, (std::vector<std::size_t>{4, 5}));
+    EXPECT_FALSE(setups[0].validationMse.has_value());
+}
+
 } // namespace

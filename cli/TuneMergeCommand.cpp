@@ -1,0 +1,46 @@
+// tune-merge: the shards of one tune plan, trained wherever, put together into what the tune
+// without --shard prints and saves.
+
+#include "Arguments.h"
+#include "OutputFiles.h"
+#include "Subcommands.h"
+#include "Translation.h"
+#include "TuneReport.h"
+
+#include <CLI/CLI.hpp>
+
+namespace {
+
+struct TTuneMergeOptions {
+    std::vector<std::string> shards;
+    std::optional<std::string> output;
+    bool json = false;
+};
+
+void TuneMerge(const TTuneMergeOptions& options)
+{
+    TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
+    std::optional<TOutputFiles::TIndex> best;
+    if (options.output) best = files.Add(*options.output);
+    const TTuneResults results = MergeShards(options.shards);
+    const std::size_t bestRun = PrintTuneResults(results, options.json);
+    if (best) files.Write(*best, [&](const QString& path) { SaveBestNetwork(results, bestRun, path); });
+    files.Commit();
+}
+
+} // namespace
+
+void AddTuneMergeCommand(CLI::App& app)
+{
+    auto options = std::make_shared<TTuneMergeOptions>();
+    CLI::App* command = app.add_subcommand(
+        "tune-merge", TrS("TuneMergeCommand",
+                          "Put together the shard files of one tune plan (tune --shard I/N --shard-out FILE): the "
+                          "table, the JSON and the best network that tune without --shard gives (no chart)"));
+    command->add_option("shards", options->shards, TrS("TuneMergeCommand", "Every shard file of the plan, once"))
+        ->required()
+        ->check(CLI::ExistingFile);
+    AddJsonOption(*command, options->json);
+    AddOutputOption(*command, options->output, TrS("TuneMergeCommand", "Save the best run's network to this file"));
+    command->callback([options] { TuneMerge(*options); });
+}

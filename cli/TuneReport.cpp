@@ -1,0 +1,279 @@
+#include "TuneReport.h"
+
+#include "Arguments.h"
+#include "Divergence.h"
+#include "DisplayTexts.h"
+#include "Errors.h"
+#include "NumberTexts.h"
+#include "Terminal.h"
+#include "Translation.h"
+#include "WholeFile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+// The header's words over the columns that they name, padded as the rows are.
+std::string Padded(const QString& word, int width)
+{
+    return (word + QString(std::max(0, width - DisplayWidth(word)), QLatin1Char(' '))).toStdString();
+}
+
+std::string HeaderLine(const std::vector<QString>& header, int first, int others)
+{
+    std::string line;
+    for (std::size_t k = 0; k < header.size(); ++k)
+        line += k + 1 < header.size() ? Padded(header[k], k == 0 ? first : others) + " " : header[k].toStdString();
+    return line + '\n';
+}
+
+void TrimLine(std::string& table)
+{
+    while (!table.empty() && table.back() == ' ') table.pop_back();
+    table += '\n';
+}
+
+// One row per run, best first: with a single seed each set-up is one run.
+std::string RunsTable(const TTuneResults& results, const std::vector<std::size_t>& order)
+{
+    // With a validation set: the best report's errors and epoch, which rank the candidates.
+    std::vector<QString> header{Tr("TuneReport", "candidate"), Tr("TuneReport", "mse")};
+    if (results.validated)
+        header.insert(header.end(), {Tr("TuneReport", "validation mse"), Tr("TuneReport", "best epoch")});
+    if (results.tested) header.push_back(Tr("TuneReport", "test mse"));
+    std::string table = HeaderLine(header, 30, 14);
+    for (const std::size_t i : order) {
+        const TTuneCandidate& c = results.runs[i];
+        char line[160];
+        std::snprintf(line, sizeof line, "%-30s %-14s", c.name.c_str(), CNumber(c.best ? c.best->mse : c.mse).c_str());
+        table += line;
+        if (c.best) {
+            std::snprintf(line, sizeof line, " %-14s %-14s", CNumber(c.best->validationMse).c_str(),
+                          std::to_string(c.best->step).c_str());
+            table += line;
+        }
+        if (c.testMse) table += " " + CNumber(*c.testMse);
+        TrimLine(table);
+    }
+    return table;
+}
+
+// One row per set-up: the mean and the standard deviation over its seeds, and its best run's seed.
+std::string SetupsTable(const TTuneResults& results, const std::vector<TTuneSetupSummary>& setups)
+{
+    std::vector<QString> header{Tr("TuneReport", "set-up"), Tr("TuneReport", "mse mean"), Tr("TuneReport", "mse sd")};
+    if (results.validated) header.insert(header.end(), {Tr("TuneReport", "validation mean"), Tr("TuneReport", "validation sd")});
+    if (results.tested) header.insert(header.end(), {Tr("TuneReport", "test mean"), Tr("TuneReport", "test sd")});
+    header.push_back(Tr("TuneReport", "best seed"));
+    std::string table = HeaderLine(header, 30, 16);
+    const auto cell = [](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, " %-16s", CNumber(static_cast<float>(value)).c_str());
+        return std::string(text);
+    };
+    for (const TTuneSetupSummary& s : setups) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%-30s", s.name.c_str());
+        table += line;
+        table += cell(s.mse.mean) + cell(s.mse.deviation);
+        if (results.validated && s.validationMse) table += cell(s.validationMse->mean) + cell(s.validationMse->deviation);
+        if (results.tested && s.testMse) table += cell(s.testMse->mean) + cell(s.testMse->deviation);
+        table += " " + std::to_string(results.runs[s.runs.front()].seed);
+        TrimLine(table);
+    }
+    return table;
+}
+
+QJsonObject RunObject(const TTuneCandidate& c)
+{
+    QJsonObject row{{"candidate", QString::fromStdString(c.name)},
+                    {"algorithm", QString::fromStdString(TrainingAlgorithmName(static_cast<std::uint32_t>(c.algorithm)))},
+                    {"seed", static_cast<qint64>(c.seed)},
+                    {"mse", JsonNumber(c.mse)}};
+    if (c.testMse) row.insert("test_mse", JsonNumber(*c.testMse));
+    if (c.best) {
+        row.insert("validation_mse", JsonNumber(c.best->validationMse));
+        row.insert("best_epoch", static_cast<qint64>(c.best->step));
+        row.insert("best_mse", JsonNumber(c.best->mse));
+        row.insert("epochs", static_cast<qint64>(c.epochs));
+    }
+    return row;
+}
+
+// Floats travel in shard files as their bits: exact, and not-a-number too.
+qint64 Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+float FromBits(const QJsonValue& value) { return std::bit_cast<float>(static_cast<std::uint32_t>(value.toInteger())); }
+
+} // namespace
+
+QByteArray SavedNetworkBytes(const TBroxFann& net)
+{
+    const QTemporaryDir folder;
+    if (!folder.isValid()) throw Exception(Tr("TuneReport", "cannot make a temporary folder"));
+    const QString path = folder.filePath("run.net");
+    net.SaveToFile(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw Exception(Tr("TuneReport", "cannot read %1").arg(path));
+    return file.readAll();
+}
+
+std::size_t PrintTuneResults(const TTuneResults& results, bool json)
+{
+    const std::vector<TTuneSetupSummary> setups = SummariseSetups(results.runs);
+    std::vector<std::size_t> order;
+    for (const TTuneSetupSummary& s : setups) order.insert(order.end(), s.runs.begin(), s.runs.end());
+    if (json) {
+        QJsonArray rows;
+        for (const std::size_t i : order) rows.append(RunObject(results.runs[i]));
+        Print(QJsonDocument(rows).toJson(QJsonDocument::Indented).toStdString());
+    } else if (results.seeds == 1) {
+        Print(RunsTable(results, order));
+    } else {
+        const TTuneCandidate& best = results.runs[order.front()];
+        Print(SetupsTable(results, setups) +
+              Tr("TuneReport", "ranked by the mean of each set-up's %1; the best run: %2, seed %3\n")
+                  .arg(results.validated ? Tr("TuneReport", "best validation errors")
+                       : results.tested  ? Tr("TuneReport", "test errors")
+                                         : Tr("TuneReport", "training errors"),
+                       QString::fromStdString(best.name), QString::number(best.seed))
+                  .toStdString());
+    }
+    return order.front();
+}
+
+void SaveBestNetwork(const TTuneResults& results, std::size_t best, const QString& path)
+{
+    if (results.networks.empty()) {
+        RefuseDiverged(*results.runs[best].net, std::nullopt);
+        results.runs[best].net->SaveToFile(path);
+        return;
+    }
+    // The bytes the shard saved, once the network they hold is known not to have diverged.
+    WriteWholeFile(path, results.networks[best]);
+    RefuseDiverged(TBroxFann(path), std::nullopt);
+}
+
+std::optional<TShard> ParseShard(const std::string& text)
+{
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos) return std::nullopt;
+    TShard shard;
+    const auto number = [](std::string_view part, unsigned& value) {
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return error == std::errc() && end == part.data() + part.size() && !part.empty();
+    };
+    const std::string_view all(text);
+    if (!number(all.substr(0, slash), shard.shard) || !number(all.substr(slash + 1), shard.count)) return std::nullopt;
+    if (shard.count == 0 || shard.shard == 0 || shard.shard > shard.count) return std::nullopt;
+    return shard;
+}
+
+std::string ShardText(const std::string& fingerprint, TShard shard, const TTuneResults& results,
+                      const std::vector<std::size_t>& indices)
+{
+    QJsonArray runs;
+    for (const std::size_t i : indices) {
+        const TTuneCandidate& c = results.runs[i];
+        QJsonObject run{{"index", static_cast<qint64>(i)},
+                        {"candidate", QString::fromStdString(c.name)},
+                        {"algorithm", static_cast<qint64>(c.algorithm)},
+                        {"setup", static_cast<qint64>(c.setup)},
+                        {"seed", static_cast<qint64>(c.seed)},
+                        {"mse", Bits(c.mse)},
+                        {"epochs", static_cast<qint64>(c.epochs)},
+                        {"network", QString::fromLatin1(SavedNetworkBytes(*c.net).toBase64())}};
+        if (c.hidden) run.insert("hidden", static_cast<qint64>(*c.hidden));
+        if (c.testMse) run.insert("test_mse", Bits(*c.testMse));
+        if (c.best)
+            run.insert("best", QJsonObject{{"validation_mse", Bits(c.best->validationMse)},
+                                           {"step", static_cast<qint64>(c.best->step)},
+                                           {"mse", Bits(c.best->mse)}});
+        runs.append(run);
+    }
+    const QJsonObject shardFile{{"tovrim_tune_shard", 1},
+                                {"plan", QString::fromStdString(fingerprint)},
+                                {"shard", static_cast<qint64>(shard.shard)},
+                                {"shards", static_cast<qint64>(shard.count)},
+                                {"plan_runs", static_cast<qint64>(results.runs.size())},
+                                {"seeds", static_cast<qint64>(results.seeds)},
+                                {"validated", results.validated},
+                                {"tested", results.tested},
+                                {"runs", runs}};
+    return QJsonDocument(shardFile).toJson(QJsonDocument::Compact).toStdString() + '\n';
+}
+
+TTuneResults MergeShards(const std::vector<std::string>& files)
+{
+    TTuneResults merged;
+    QString plan;
+    unsigned count = 0;
+    std::set<unsigned> seen;
+    std::vector<bool> filled;
+    for (const std::string& name : files) {
+        const QString shown = QString::fromStdString(name);
+        QFile file(shown);
+        if (!file.open(QIODevice::ReadOnly)) throw Exception(Tr("TuneReport", "cannot read %1").arg(shown));
+        const QJsonObject shard = QJsonDocument::fromJson(file.readAll()).object();
+        if (shard["tovrim_tune_shard"].toInt() != 1) throw Exception(Tr("TuneReport", "%1 is no shard file of tune").arg(shown));
+        const unsigned number = static_cast<unsigned>(shard["shard"].toInteger());
+        if (plan.isEmpty()) {
+            plan = shard["plan"].toString();
+            count = static_cast<unsigned>(shard["shards"].toInteger());
+            merged.runs.resize(static_cast<std::size_t>(shard["plan_runs"].toInteger()));
+            merged.networks.resize(merged.runs.size());
+            filled.assign(merged.runs.size(), false);
+            merged.seeds = static_cast<unsigned>(shard["seeds"].toInteger());
+            merged.validated = shard["validated"].toBool();
+            merged.tested = shard["tested"].toBool();
+        } else if (shard["plan"].toString() != plan || shard["shards"].toInteger() != count) {
+            throw Exception(Tr("TuneReport", "%1 is a shard of another plan").arg(shown));
+        }
+        if (number < 1 || number > count)
+            throw Exception(Tr("TuneReport", "%1 is no shard file of tune").arg(shown));
+        if (!seen.insert(number).second) throw Exception(Tr("TuneReport", "shard %1 given twice (%2)").arg(number).arg(shown));
+        const std::vector<std::size_t> expected = ShardRuns(merged.runs.size(), number, count);
+        const QJsonArray runs = shard["runs"].toArray();
+        if (runs.size() != static_cast<qsizetype>(expected.size()))
+            throw Exception(Tr("TuneReport", "%1 does not hold its shard's runs").arg(shown));
+        for (qsizetype k = 0; k < runs.size(); ++k) {
+            const QJsonObject r = runs[k].toObject();
+            const auto i = static_cast<std::size_t>(r["index"].toInteger());
+            if (i != expected[static_cast<std::size_t>(k)])
+                throw Exception(Tr("TuneReport", "%1 does not hold its shard's runs").arg(shown));
+            TTuneCandidate& c = merged.runs[i];
+            c.name = r["candidate"].toString().toStdString();
+            c.algorithm = static_cast<TFann_train_enum>(r["algorithm"].toInteger());
+            if (r.contains("hidden")) c.hidden = static_cast<TFann_activationfunc_enum>(r["hidden"].toInteger());
+            c.setup = static_cast<std::size_t>(r["setup"].toInteger());
+            c.seed = static_cast<unsigned>(r["seed"].toInteger());
+            c.mse = FromBits(r["mse"]);
+            c.epochs = static_cast<std::uint32_t>(r["epochs"].toInteger());
+            if (r.contains("test_mse")) c.testMse = FromBits(r["test_mse"]);
+            if (r.contains("best")) {
+                const QJsonObject b = r["best"].toObject();
+                TBestReport best{};
+                best.validationMse = FromBits(b["validation_mse"]);
+                best.step = static_cast<std::uint32_t>(b["step"].toInteger());
+                best.mse = FromBits(b["mse"]);
+                c.best = best;
+            }
+            merged.networks[i] = QByteArray::fromBase64(r["network"].toString().toLatin1());
+            filled[i] = true;
+        }
+    }
+    for (unsigned n = 1; n <= count; ++n)
+        if (!seen.contains(n)) throw Exception(Tr("TuneReport", "shard %1 of %2 is missing").arg(n).arg(count));
+    if (merged.runs.empty() || std::find(filled.begin(), filled.end(), false) != filled.end())
+        throw Exception(Tr("TuneReport", "the shards do not hold the whole plan"));
+    return merged;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What tune and tune-merge print and save, from the runs of a plan in its canonical order: the
+// same table, the same JSON and the same best network file whether the runs were trained in one
+// process or in shards. And the shard files that carry runs from one process to the merge.
+
+#include "Tuning.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TTuneResults {
+    std::vector<TTuneCandidate> runs;    // the whole plan, in canonical order
+    std::vector<QByteArray> networks;    // where read from shards: each run's saved network file
+    bool validated = false, tested = false;
+    unsigned seeds = 1;
+};
+
+// The table (best first; with several seeds one row per set-up with the spread of its runs and
+// the seed of its best run) or the JSON of every run. Returns the index of the best run: the
+// best set-up's best run.
+std::size_t PrintTuneResults(const TTuneResults& results, bool json);
+
+// Writes the best run's network to path (raises where it diverged).
+void SaveBestNetwork(const TTuneResults& results, std::size_t best, const QString& path);
+
+// The bytes of net's saved file.
+QByteArray SavedNetworkBytes(const TBroxFann& net);
+
+// "I/N" with 1 <= I <= N: the shard I of N; none otherwise.
+struct TShard {
+    unsigned shard = 1, count = 1;
+};
+std::optional<TShard> ParseShard(const std::string& text);
+
+// A shard file: the plan's fingerprint, the shard, the plan's size, and the shard's runs (given
+// by their indices) with their results and networks.
+std::string ShardText(const std::string& fingerprint, TShard shard, const TTuneResults& results,
+                      const std::vector<std::size_t>& indices);
+
+// Reads shard files into the whole plan's results; refuses files of different plans, a shard
+// missing or given twice, and files that are no shard.
+TTuneResults MergeShards(const std::vector<std::string>& files);

@@ -1,0 +1,197 @@
+// tune over several seeds and layouts, and the same plan trained as shards and merged.
+
+#include "CliRunner.h"
+#include "TestFiles.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+const char* const Validation = "4 2 1\n0.1 0.2\n0.3\n0.25 0.25\n0.5\n0.4 0.1\n0.5\n0.05 0.3\n0.35\n";
+
+double Mean(const std::vector<double>& v)
+{
+    double sum = 0.0;
+    for (const double x : v) sum += x;
+    return sum / static_cast<double>(v.size());
+}
+
+double Deviation(const std::vector<double>& v)
+{
+    const double mean = Mean(v);
+    double squares = 0.0;
+    for (const double x : v) squares += (x - mean) * (x - mean);
+    return std::sqrt(squares / static_cast<double>(v.size() - 1));
+}
+
+// The table's rows split at blanks, the header and the closing line left out.
+std::vector<QStringList> Rows(const QByteArray& out)
+{
+    std::vector<QStringList> rows;
+    QStringList lines = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) rows.push_back(lines[i].split(' ', Qt::SkipEmptyParts));
+    return rows;
+}
+
+// Every set-up trains from each seed; a row's mean and standard deviation are those of its runs
+// in the JSON, the rows ascend by the mean validation error that ranks them, and the saved
+// network is what a tune of the best set-up alone from the seed named gives.
+TEST(TovrimCliTune, SeedsGiveEachSetupsSpreadAndTheBestRunsNetwork)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    const QString validation = folder.Write("v.data", Validation);
+    const QStringList tune{"tune", data, "--layers", "2", "3", "1", "--layers", "2", "1", "--seed", "5", "--seeds", "3",
+                           "--algorithms", "rprop,sarprop", "--epochs", "60", "--validate", validation};
+    const Result json = Cli(tune + QStringList{"--json"});
+    ASSERT_EQ(json.code, 0) << json.err.toStdString();
+    std::map<QString, std::vector<double>> mse, validated;
+    std::map<QString, std::vector<int>> seeds;
+    const QJsonArray runs = QJsonDocument::fromJson(json.out).array();
+    ASSERT_EQ(runs.size(), 12);
+    for (const QJsonValue run : runs) {
+        const QString name = run["candidate"].toString();
+        mse[name].push_back(run["mse"].toDouble());
+        validated[name].push_back(run["validation_mse"].toDouble());
+        seeds[name].push_back(run["seed"].toInt());
+    }
+    ASSERT_EQ(seeds.size(), 4u);
+    for (auto& [name, s] : seeds) {
+        std::sort(s.begin(), s.end());
+        EXPECT_EQ(s, (std::vector<int>{5, 6, 7})) << name.toStdString();
+    }
+
+    const QString best = folder.Path("best.net");
+    const Result table = Cli(tune + QStringList{"-o", best});
+    ASSERT_EQ(table.code, 0) << table.err.toStdString();
+    const std::vector<QStringList> rows = Rows(table.out);
+    ASSERT_EQ(rows.size(), 4u) << table.out.toStdString();
+    double previous = -1.0;
+    for (const QStringList& row : rows) {
+        // "2-3-1 rprop  mse-mean mse-sd validation-mean validation-sd best-seed"
+        ASSERT_EQ(row.size(), 7) << row.join(' ').toStdString();
+        const QString name = row[0] + " " + row[1];
+        ASSERT_TRUE(mse.contains(name)) << name.toStdString();
+        EXPECT_NEAR(row[2].toDouble(), Mean(mse[name]), 1e-5 * Mean(mse[name]) + 1e-9) << name.toStdString();
+        EXPECT_NEAR(row[3].toDouble(), Deviation(mse[name]), 1e-5 * Mean(mse[name]) + 1e-9) << name.toStdString();
+        EXPECT_NEAR(row[4].toDouble(), Mean(validated[name]), 1e-5 * Mean(validated[name]) + 1e-9);
+        EXPECT_NEAR(row[5].toDouble(), Deviation(validated[name]), 1e-5 * Mean(validated[name]) + 1e-9);
+        EXPECT_GE(row[4].toDouble(), previous);
+        previous = row[4].toDouble();
+    }
+    // The JSON's first run is the best set-up's best run; the table names its seed.
+    const QString bestName = runs[0]["candidate"].toString();
+    const QString bestSeed = QString::number(runs[0]["seed"].toInt());
+    EXPECT_EQ(rows[0][0] + " " + rows[0][1], bestName);
+    EXPECT_EQ(rows[0][6], bestSeed);
+
+    const QString single = folder.Path("single.net");
+    QStringList alone{"tune", data, "--layers"};
+    alone += bestName.section(' ', 0, 0).split('-');
+    alone += QStringList{"--seed", bestSeed, "--algorithms", bestName.section(' ', 1, 1), "--epochs", "60",
+                         "--validate", validation, "-o", single};
+    const Result one = Cli(alone);
+    ASSERT_EQ(one.code, 0) << one.err.toStdString();
+    EXPECT_FALSE(Contents(best).isEmpty());
+    EXPECT_EQ(Contents(best), Contents(single));
+}
+
+// A plan trained as 3 shards and merged prints and saves byte for byte what it gives unsharded;
+// merging refuses a shard of another plan, a missing and a repeated one, and --shard takes
+// only I/N with 1 <= I <= N.
+TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    const QString validation = folder.Write("v.data", Validation);
+    const QStringList plan{"tune", data, "--layers", "2", "3", "1", "--seeds", "2", "--algorithms",
+                           "rprop,sarprop,batch", "--hidden-functions", "sigmoid,elliot", "--epochs", "40",
+                           "--validate", validation, "--jobs", "2"};
+    const QString whole = folder.Path("whole.net"), merged = folder.Path("merged.net");
+    const Result table = Cli(plan + QStringList{"-o", whole});
+    const Result json = Cli(plan + QStringList{"--json"});
+    ASSERT_EQ(table.code, 0) << table.err.toStdString();
+    ASSERT_EQ(json.code, 0) << json.err.toStdString();
+    QStringList shards;
+    for (const QString n : {"1", "2", "3"}) {
+        shards << folder.Path("s" + n + ".json");
+        const Result shard = Cli(plan + QStringList{"--shard", n + "/3", "--shard-out", shards.back()});
+        ASSERT_EQ(shard.code, 0) << shard.err.toStdString();
+        EXPECT_TRUE(shard.out.isEmpty());
+    }
+    const QStringList shuffled{shards[2], shards[0], shards[1]};
+    const Result mergedTable = Cli(QStringList{"tune-merge"} + shuffled + QStringList{"-o", merged});
+    const Result mergedJson = Cli(QStringList{"tune-merge", "--json"} + shards);
+    ASSERT_EQ(mergedTable.code, 0) << mergedTable.err.toStdString();
+    EXPECT_EQ(mergedTable.out, table.out);
+    EXPECT_EQ(mergedJson.out, json.out);
+    EXPECT_FALSE(Contents(whole).isEmpty());
+    EXPECT_EQ(Contents(merged), Contents(whole));
+
+    // A shard of the same layout trained longer belongs to another plan.
+    const QString foreign = folder.Path("foreign.json");
+    QStringList longer = plan;
+    longer[longer.indexOf("40")] = "41";
+    ASSERT_EQ(Cli(longer + QStringList{"--shard", "2/3", "--shard-out", foreign}).code, 0);
+    const QString kept = folder.Path("kept.net");
+    const QString beyond = folder.Write(
+        "beyond.json", R"({"tovrim_tune_shard":1,"plan":"0","shard":4,"shards":3,"plan_runs":0,"runs":[]})");
+    const TCliCase cases[] = {
+        {{"tune-merge", beyond, "-o", kept}, 1, "beyond.json"},
+        {{"tune-merge", shards[0], foreign, shards[2], "-o", kept}, 1, "foreign.json"},
+        {{"tune-merge", shards[0], shards[1], "-o", kept}, 1, "3"},
+        {{"tune-merge", shards[0], shards[1], shards[1], shards[2], "-o", kept}, 1, "s2.json"},
+        {{"tune-merge", data, "-o", kept}, 1, "sums.data"},
+        {plan + QStringList{"--shard", "0/4", "--shard-out", foreign}, 2, "--shard"},
+        {plan + QStringList{"--shard", "5/4", "--shard-out", foreign}, 2, "--shard"},
+        {plan + QStringList{"--shard", "1/0", "--shard-out", foreign}, 2, "--shard"},
+        {plan + QStringList{"--shard", "1", "--shard-out", foreign}, 2, "--shard"},
+        {plan + QStringList{"--shard", "1/3"}, 2, "--shard-out"},
+        {plan + QStringList{"--shard-out", foreign}, 2, "--shard-out"},
+    };
+    ExpectEach(cases, [&](const Result& r) {
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_FALSE(QFile::exists(kept));
+    });
+
+    // --shard-from-env: the shard that each scheduler's variables name, only when asked; the
+    // variables of the others taken out of the environment.
+    const QStringList none{"SLURM_ARRAY_TASK_ID", "SLURM_ARRAY_TASK_MIN", "SLURM_ARRAY_TASK_COUNT",
+                           "JOB_COMPLETION_INDEX", "OMPI_COMM_WORLD_RANK", "OMPI_COMM_WORLD_SIZE", "PMI_RANK",
+                           "PMI_SIZE"};
+    const QString fromEnvironment = folder.Path("env.json");
+    const struct {
+        QStringList environment, options;
+        int code;
+    } environments[] = {
+        {{"SLURM_ARRAY_TASK_ID=5", "SLURM_ARRAY_TASK_MIN=4", "SLURM_ARRAY_TASK_COUNT=3"}, {}, 0},
+        {{"JOB_COMPLETION_INDEX=1"}, {"--shard-count", "3"}, 0},
+        {{"OMPI_COMM_WORLD_RANK=1", "OMPI_COMM_WORLD_SIZE=3"}, {}, 0},
+        {{"PMI_RANK=1", "PMI_SIZE=3"}, {}, 0},
+        {{"JOB_COMPLETION_INDEX=1"}, {}, 2},
+        {{"JOB_COMPLETION_INDEX=3"}, {"--shard-count", "3"}, 2},
+        {{"PMI_RANK=x", "PMI_SIZE=3"}, {}, 2},
+        {{}, {}, 2},
+    };
+    for (const auto& e : environments) {
+        SCOPED_TRACE(e.environment.join(' ').toStdString());
+        QFile::remove(fromEnvironment);
+        const Result r = Cli(plan + QStringList{"--shard-from-env", "--shard-out", fromEnvironment} + e.options, {},
+                             none + e.environment);
+        EXPECT_EQ(r.code, e.code) << r.err.toStdString();
+        if (e.code == 0) EXPECT_EQ(Contents(fromEnvironment), Contents(shards[1]));
+        else EXPECT_FALSE(QFile::exists(fromEnvironment));
+    }
+    // Without --shard-from-env the variables change nothing.
+    EXPECT_EQ(Cli(plan + QStringList{"--json"}, {}, {"SLURM_ARRAY_TASK_ID=2", "SLURM_ARRAY_TASK_COUNT=3"}).out, json.out);
+}
+
+} // namespace
