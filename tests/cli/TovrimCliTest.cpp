@@ -172,9 +172,9 @@ TEST_F(TovrimCli, TrainFileKeepsTheNetworkBestOnTheValidationSet)
     const TCliCase refused[] = {
         {{"train-file", fresh, data, "-o", kept, "--validate", wide}, 1, wide},
         {{"cascade", data, "-o", kept, "--validate", wide}, 1, wide},
-        {{"train-file", fresh, data, "-o", kept, "--patience", "3"}, 2, "--patience requires --validate"},
+        {{"train-file", fresh, data, "-o", kept, "--patience", "3"}, 2, "tovrim-cli: --patience には --validate が必要です"},
         {{"train-file", fresh, data, "-o", kept, "--validate", squeezed, "--patience", "0"}, 2, "--patience"},
-        {{"cascade", data, "-o", kept, "--keep-best"}, 2, "--keep-best requires --validate"},
+        {{"cascade", data, "-o", kept, "--keep-best"}, 2, "tovrim-cli: --keep-best には --validate が必要です"},
     };
     ExpectEach(refused, [&](const Result&) { EXPECT_EQ(Contents(kept), "keep me"); });
 }
@@ -195,13 +195,13 @@ TEST_F(TovrimCli, BadInputFailsCleanly)
         {{"train-file", trained, missing, "-o", kept}, 1, missing},
         {{"train", "--epochs", "10", "-o", unwritable}, 1, unwritable},
         {{"add", trained, "abc", "2"}, 1, "'abc' は浮動小数点数ではありません"},
-        {{"add", trained, "1"}, 2, "B is required"},
+        {{"add", trained, "1"}, 2, "tovrim-cli: B が必要です"},
         {{"fly"}, 2, "'fly' は tovrim-cli のコマンドではありません。コマンド: train, add, table, draw, info, make-data"},
         {{"train", "--presses", "-1"}, 2, "--presses: 0 以上でなければなりません"},
         {{"train", "--from", "", "-o", kept}, 2, "--from: ファイル名が空です"},
         {{"train", "-o", ""}, 2, "--output: ファイル名が空です"},
         {{"add", "", "1", "2"}, 2, "NET: ファイル名が空です"},
-        {{"train", "--from", trained, "--seed", "1", "-o", kept}, 2, "--from excludes --seed"},
+        {{"train", "--from", trained, "--seed", "1", "-o", kept}, 2, "tovrim-cli: --from と --seed は一緒に指定できません"},
     };
     ExpectEach(cases, [&](const Result& r) {
         EXPECT_FALSE(r.err.contains("FANN Error")) << r.err.toStdString();  // the library's own lines stay off
