@@ -1059,6 +1059,10 @@ wrong answer</source>
         <source>outputs: %1</source>
         <translation>出力: %1</translation>
     </message>
+    <message>
+        <source>, %1</source>
+        <translation>、%1</translation>
+    </message>
 </context>
 <context>
     <name>InputFile</name>

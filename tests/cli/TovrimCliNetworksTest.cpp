@@ -42,10 +42,11 @@ TEST(TovrimCliNetworks, CreateMakesTheAskedLayers)
         QString layers;
     };
     const Case cases[] = {
-        {{"3", "4", "2"}, R"([{"bias":1,"neurons":3},{"bias":1,"neurons":4},{"bias":0,"neurons":2}])"},
-        {{"1", "1"}, R"([{"bias":1,"neurons":1},{"bias":0,"neurons":1}])"},
+        {{"3", "4", "2"}, R"([{"bias":1,"neurons":3},{"activation_functions":["sigmoid"],"bias":1,"neurons":4},{"activation_functions":["sigmoid"],"bias":0,"neurons":2}])"},
+        {{"1", "1"}, R"([{"bias":1,"neurons":1},{"activation_functions":["sigmoid"],"bias":0,"neurons":1}])"},
         {{"2", "8", "8", "1", "--connection-rate", "0.5"},
-         R"([{"bias":1,"neurons":2},{"bias":1,"neurons":8},{"bias":1,"neurons":8},{"bias":0,"neurons":1}])"},
+         R"([{"bias":1,"neurons":2},{"activation_functions":["sigmoid"],"bias":1,"neurons":8},{"activation_functions":["sigmoid"],"bias":1,"neurons":8},)"
+         R"({"activation_functions":["sigmoid"],"bias":0,"neurons":1}])"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -105,9 +105,19 @@ TEST_F(TovrimCli, InfoDescribesTheNetwork)
     const Result info = Cli({"info", "--json", trained});
     const QJsonObject o = QJsonDocument::fromJson(info.out).object();
     EXPECT_EQ(o.value("connections").toInt(), 30);
-    EXPECT_EQ(o.value("training_algorithm").toString(), "FANN_TRAIN_RPROP");
+    // Named as the options take them.
+    EXPECT_EQ(o.value("training_algorithm").toString(), "rprop");
     EXPECT_EQ(QJsonDocument(o.value("layers").toArray()).toJson(QJsonDocument::Compact),
-              R"([{"bias":1,"neurons":2},{"bias":1,"neurons":5},{"bias":1,"neurons":2},{"bias":0,"neurons":1}])");
+              R"([{"bias":1,"neurons":2},{"activation_functions":["sigmoid"],"bias":1,"neurons":5},)"
+              R"({"activation_functions":["sigmoid"],"bias":1,"neurons":2},)"
+              R"({"activation_functions":["sigmoid"],"bias":0,"neurons":1}])");
+    // A function that tune or create gave the network can be checked; a grown layer lists each of its own.
+    const QString made = folder.Path("made.net");
+    ASSERT_EQ(Cli({"create", "2", "3", "1", "--hidden", "elliot", "--output-function", "linear", "-o", made}).code, 0);
+    const Result text = Cli({"info", made}, {}, {"LANGUAGE=en"});
+    EXPECT_TRUE(text.out.contains("  layer 1: 3 neurons, 1 bias, elliot\n  layer 2: 1 neurons, 0 bias, linear\n"))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("training algorithm: rprop\n")) << text.out.toStdString();
 }
 
 TEST_F(TovrimCli, TrainFileLearnsFromMadeData)
