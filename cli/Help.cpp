@@ -43,7 +43,12 @@ public:
         std::string out;
         if (option->get_type_size() != 0) {
             QStringList parts = QString::fromStdString(get_label(option->get_type_name())).split(QLatin1Char(':'));
-            for (const QString& range : Ranges(option)) parts.removeAll(range);
+            const QStringList ranges = Ranges(option);
+            for (qsizetype k = parts.size() - 1; k > 0; --k)
+                if (ranges.contains(parts[k])) parts.removeAt(k);
+            // A range says which whole numbers: the value is named a whole number alone ("0 or
+            // more" of an unsigned type would contradict a range from 1).
+            if (!ranges.isEmpty() && option->get_type_name().starts_with("UINT")) parts[0] = Tr("Help", "INT");
             if (!parts.join(QLatin1Char(':')).isEmpty()) out += " " + parts.join(QLatin1Char(':')).toStdString();
             if (option->get_expected_max() == CLI::detail::expected_max_vector_size) out += " ...";
             else if (option->get_expected_min() > 1) out += " x " + std::to_string(option->get_expected());

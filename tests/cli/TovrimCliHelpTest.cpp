@@ -74,6 +74,11 @@ TEST_F(TovrimCliHelp, OptionsShowTheirRangesDefaultsAndChoicesInWords)
         for (const QString& text : c.shown) EXPECT_TRUE(entry.contains(text)) << entry.toStdString();
         for (const QString& text : c.hidden + internals) EXPECT_FALSE(entry.contains(text)) << entry.toStdString();
     }
+    // In Japanese too, with no type name that contradicts the range (an unsigned type's "0 or more").
+    const QString japanese = Entry(QString::fromUtf8(Cli({"cascade", "--help"}).out), "--max-out-epochs");
+    EXPECT_TRUE(japanese.contains("--max-out-epochs 整数 ")) << japanese.toStdString();
+    EXPECT_TRUE(japanese.contains("(1 以上の整数、既定値: ネットワーク自身の設定)")) << japanese.toStdString();
+    EXPECT_FALSE(japanese.contains("0 以上")) << japanese.toStdString();
     // What train does, in words, with the window's button named after.
     const Result top = Cli({"--help"}, {}, {"LANGUAGE=en"});
     EXPECT_TRUE(top.out.contains("Train the adding network (2-5-2-1) on the 121 sums, as the window's 学習 (train) "
