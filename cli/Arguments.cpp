@@ -7,7 +7,9 @@
 #include "NumberTexts.h"
 #include "Translation.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cctype>
@@ -24,8 +26,15 @@ CLI::Option* AddNetworkArgument(CLI::App& command, std::string& network, const s
         ->check(FileName());
 }
 
+std::string DataFormat()
+{
+    return TrS("Arguments", "The library's data format: a line 'SAMPLES INPUTS OUTPUTS', then for each sample a line "
+                            "of inputs and a line of outputs; a table converts with `tovrim-cli import`.");
+}
+
 CLI::Option* AddDataArgument(CLI::App& command, std::string& data)
 {
+    command.footer(DataFormat());
     return command.add_option("DATA", data, TrS("Arguments", "Training-data file (- for standard input)"))
         ->required()
         ->check(FileName());
@@ -60,7 +69,8 @@ CLI::Option* AddFromOption(CLI::App& command, std::optional<std::string>& networ
 
 CLI::Option* AddSeedOption(CLI::App& command, std::optional<unsigned>& seed, const std::string& description)
 {
-    return command.add_option("--seed", seed, description);
+    return command.add_option("--seed", seed, description)
+        ->check(AtLeast(0, std::numeric_limits<unsigned>::max()));
 }
 
 CLI::Option* AddJsonOption(CLI::App& command, bool& json)
@@ -76,21 +86,31 @@ CLI::Option* AddDesiredErrorOption(CLI::App& command, float& desiredError)
 }
 
 CLI::Option* AddAlgorithmOption(CLI::App& command, std::optional<TFann_train_enum>& algorithm,
-                                const std::string& description)
+                                const std::string& description, const TChoice<TFann_train_enum>& choice)
 {
     return command.add_option("--algorithm", algorithm, description)
-        ->transform(ChoiceOf(TrainingAlgorithms()))
+        ->transform(ChoiceOf(choice))
         ->type_name("NAME");
 }
 
 CLI::Option* AddOutputFunctionOption(CLI::App& command, std::optional<TFann_activationfunc_enum>& function,
-                                     const std::string& defaults)
+                                     const std::string& defaults, const TChoice<TFann_activationfunc_enum>& choice)
 {
     return command
         .add_option("--output-function", function,
                     TrS("Arguments", "Activation function of the output layer") + defaults)
-        ->transform(ChoiceOf(ActivationFunctions()))
+        ->transform(ChoiceOf(choice))
         ->type_name("NAME");
+}
+
+std::string NetworksOwn()
+{
+    return TrS("Arguments", "the network's own");
+}
+
+std::string NewEachRun()
+{
+    return TrS("Arguments", "new random numbers each run");
 }
 
 std::unique_ptr<TBroxFann> LoadNetwork(const std::string& argument)
@@ -106,15 +126,34 @@ std::unique_ptr<TBroxFann> LoadNetworkToTrain(const std::string& argument)
     return net;
 }
 
+void RethrowPointingToDataFormat(const QString& path)
+{
+    try {
+        throw;
+    } catch (const Exception& error) {
+        // Only a file that can be read again: a stream's first line is gone.
+        QFile file(path);
+        const bool header = !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||
+                            QRegularExpression(QStringLiteral("^\\s*\\d+\\s+\\d+\\s+\\d+\\s*$"))
+                                .match(QString::fromUtf8(file.readLine(4096)))
+                                .hasMatch();
+        if (header) throw;
+        throw Exception(std::string(error.what()) + "\n" + DataFormat());
+    }
+}
+
 TTrainingDataFile LoadData(const TInputFile& file, const TBroxFann& net)
 {
-    return file.Use(
-        [&](const QString& path) { return TTrainingDataFile(path, net.GetNumInput(), net.GetNumOutput()); });
+    return file.Use([&](const QString& path) {
+        return ReadPointingToFormat(
+            path, [&] { return TTrainingDataFile(path, net.GetNumInput(), net.GetNumOutput()); });
+    });
 }
 
 TTrainingDataFile LoadData(const TInputFile& file)
 {
-    return file.Use([](const QString& path) { return TTrainingDataFile(path); });
+    return file.Use(
+        [](const QString& path) { return ReadPointingToFormat(path, [&] { return TTrainingDataFile(path); }); });
 }
 
 void RefuseTwoStandardInputs(const std::string& network, const std::string& data)
@@ -145,29 +184,34 @@ QString ShownNames(const std::vector<std::string>& names)
     return shown.join(QStringLiteral(", "));
 }
 
-CLI::Validator AtLeast(long long least)
+CLI::Validator AtLeast(long long least, long long most)
 {
     const QString shown = QString::number(least);
-    const std::string bound = Tr("Arguments", "%1 or more").arg(shown).toStdString();
     return CLI::Validator(
-        [least, shown, bound](std::string& value) -> std::string {
+        [least, most, shown](std::string& value) -> std::string {
             long long number = least - 1;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-            if (error != std::errc() || end != value.data() + value.size() || number < least)
-                return Tr("Arguments", "must be %1 or more").arg(shown).toStdString();
+            const QString text = QString::fromStdString(value);
+            if (error == std::errc::result_out_of_range || (error == std::errc() && end == value.data() + value.size() && number > most))
+                return Tr("Arguments", "'%1' is too large: at most %2").arg(text, QString::number(most)).toStdString();
+            if (error != std::errc() || end != value.data() + value.size())
+                return Tr("Arguments", "'%1' is not a whole number").arg(text).toStdString();
+            if (number < least) return Tr("Arguments", "must be %1 or more").arg(shown).toStdString();
             return {};
         },
-        bound);
+        Tr("Arguments", "a whole number, %1 or more").arg(shown).toStdString(), RangeValidator);
 }
 
 CLI::Validator FloatBetween(double least, double most)
 {
-    const auto bound = [](double x) {
-        char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, x).ptr;
-        return std::string(text, end);
-    };
-    const std::string range = bound(least) + ".." + bound(most);
+    const double largest = std::numeric_limits<float>::max();
+    const QString low = QString::fromStdString(CNumber(static_cast<float>(least)));
+    const QString high = QString::fromStdString(CNumber(static_cast<float>(most)));
+    const QString range = least <= -largest ? (most >= largest ? QString() : Tr("Arguments", "%1 or less").arg(high))
+                          : most >= largest ? Tr("Arguments", "%1 or more").arg(low)
+                                            : Tr("Arguments", "from %1 to %2").arg(low, high);
+    const std::string description = range.isEmpty() ? TrS("Arguments", "a number")
+                                                    : Tr("Arguments", "a number, %1").arg(range).toStdString();
     return CLI::Validator(
         [least, most, range](std::string& value) -> std::string {
             bool outOfRange = false;
@@ -176,10 +220,10 @@ CLI::Validator FloatBetween(double least, double most)
             if (outOfRange) return Tr("Arguments", "'%1' is out of range for a 32-bit float").arg(text).toStdString();
             if (!number) return Tr("Arguments", "'%1' is not a number (C format: 0.5, 1e-3)").arg(text).toStdString();
             if (*number < least || *number > most)
-                return Tr("Arguments", "must be in %1").arg(QString::fromStdString(range)).toStdString();
+                return Tr("Arguments", "must be %1").arg(range).toStdString();
             return {};
         },
-        range);
+        description, RangeValidator);
 }
 
 const CLI::Validator& FileName()
@@ -220,17 +264,19 @@ const CLI::Validator& NotStandardOutput()
 
 namespace {
 
-// Every code by its short name and by the library's full name, in lower case.
+// Every code by its short name and by the library's full name, in lower case; those that
+// offered takes where given.
 template <typename Enum>
-TChoice<Enum> Choice(std::span<const char* const> names)
+TChoice<Enum> Choice(std::span<const char* const> names, bool (*offered)(Enum) = nullptr)
 {
     TChoice<Enum> choice;
     for (std::size_t code = 0; code < names.size(); ++code) {
+        if (offered && !offered(static_cast<Enum>(code))) continue;
         std::string full = names[code];
         for (char& c : full) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const std::string shortName = ShortName(static_cast<Enum>(code));
         choice.codes[full] = choice.codes[shortName] = static_cast<Enum>(code);
-        choice.shortNames += (code ? "|" : "") + shortName;
+        choice.shortNames += (choice.shortNames.empty() ? "" : "|") + shortName;
     }
     return choice;
 }
@@ -255,18 +301,42 @@ const TChoice<TFann_errorfunc_enum>& ErrorFunctions()
     return choice;
 }
 
+const TChoice<TFann_train_enum>& CascadeAlgorithms()
+{
+    // The outputs' training between the neurons takes whole epochs only.
+    static const auto choice = Choice<TFann_train_enum>(TrainingAlgorithmNames(), [](TFann_train_enum code) {
+        return code == TFann_train_enum::FANN_TRAIN_RPROP || code == TFann_train_enum::FANN_TRAIN_QUICKPROP ||
+               code == TFann_train_enum::FANN_TRAIN_SARPROP;
+    });
+    return choice;
+}
+
+const TChoice<TFann_activationfunc_enum>& TrainableFunctions()
+{
+    static const auto choice =
+        Choice<TFann_activationfunc_enum>(ActivationFunctionNames(), [](TFann_activationfunc_enum code) {
+            return code != TFann_activationfunc_enum::FANN_THRESHOLD &&
+                   code != TFann_activationfunc_enum::FANN_THRESHOLD_SYMMETRIC;
+        });
+    return choice;
+}
+
 std::string TrainingAlgorithmName(std::uint32_t code)
 {
     const auto names = TrainingAlgorithmNames();
     return code < names.size() ? names[code] : "?";
 }
 
-void TActivationOptions::Add(CLI::App& command, const std::string& defaults)
+void TActivationOptions::Add(CLI::App& command, const std::string& defaults,
+                             const TChoice<TFann_activationfunc_enum>& choice)
 {
-    command.add_option("--hidden", hidden, TrS("Arguments", "Activation function of the hidden layers") + defaults)
-        ->transform(ChoiceOf(ActivationFunctions()))
-        ->type_name("NAME");
-    AddOutputFunctionOption(command, output, defaults);
+    CLI::Option* options[] = {
+        command.add_option("--hidden", hidden, TrS("Arguments", "Activation function of the hidden layers") + defaults)
+            ->transform(ChoiceOf(choice))
+            ->type_name("NAME"),
+        AddOutputFunctionOption(command, output, defaults, choice)};
+    if (defaults.empty())
+        for (CLI::Option* option : options) option->default_str(NetworksOwn());
 }
 
 namespace {

@@ -17,6 +17,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -127,26 +128,32 @@ void AddCascadeCommand(CLI::App& app)
                       "Grow this shortcut network (default: a new one of the data's inputs and outputs, with no "
                       "hidden neuron)"));
     command->add_option("--max-neurons", options->maxNeurons, TrS("CascadeCommand", "Most hidden neurons to add"))
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(AtLeast(0, std::numeric_limits<std::uint32_t>::max()));
     AddDesiredErrorOption(*command, options->desiredError);
     AddSeedOption(*command, options->seed,
                   TrS("CascadeCommand",
                       "Reproducible random weights: the new network's and the candidates' (with --from, the "
-                      "candidates')"));
+                      "candidates')"))
+        ->default_str(NewEachRun());
     AddAlgorithmOption(*command, options->algorithm,
-                       TrS("CascadeCommand", "Training algorithm: rprop, quickprop or sarprop"));
+                       TrS("CascadeCommand", "Training algorithm: rprop, quickprop or sarprop"), CascadeAlgorithms())
+        ->default_str(NetworksOwn());
     command->add_option("--max-out-epochs", options->maxOutEpochs,
                         TrS("CascadeCommand", "Most epochs of each training of the outputs"))
-        ->check(AtLeast(1));
+        ->check(AtLeast(1))
+        ->default_str(NetworksOwn());
     command->add_option("--max-candidate-epochs", options->maxCandEpochs,
                         TrS("CascadeCommand", "Most epochs of each training of the candidates"))
-        ->check(AtLeast(1));
+        ->check(AtLeast(1))
+        ->default_str(NetworksOwn());
     command
         ->add_option("--candidate-groups", options->candidateGroups,
                      TrS("CascadeCommand", "Candidate groups (each a candidate per activation function and steepness)"))
-        ->check(AtLeast(1));
+        ->check(AtLeast(1))
+        ->default_str(NetworksOwn());
     // The hidden neurons' functions are the candidates' own: the best candidate brings its function.
-    AddOutputFunctionOption(*command, options->outputFunction);
+    AddOutputFunctionOption(*command, options->outputFunction, {}, TrainableFunctions())->default_str(NetworksOwn());
     command->add_flag("--scale", options->scale,
                       TrS("CascadeCommand", "Scale the network to the data's own units, as in train-file"));
     AddCurveOptions(*command, options->curve, 0);

@@ -53,7 +53,8 @@ void AddCreateCommand(CLI::App& app)
                         TrS("CreateCommand", "Share of the possible connections; below 1 makes a sparse network"))
         ->capture_default_str()
         ->check(FloatBetween(0, 1));
-    AddSeedOption(*command, options->seed, TrS("CreateCommand", "Start from reproducible random weights"));
+    AddSeedOption(*command, options->seed, TrS("CreateCommand", "Start from reproducible random weights"))
+        ->default_str(NewEachRun());
     options->activation.Add(*command, TrS("CreateCommand", " (default sigmoid)"));
     command
         ->add_flag("--shortcut", options->shortcut,

@@ -1,10 +1,12 @@
 #include "Help.h"
 
+#include "Arguments.h"
 #include "Terminal.h"
 #include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -34,12 +36,65 @@ public:
     {
         return Row(make_option_name(option, positional) + make_option_opts(option), make_option_desc(option));
     }
+    // The value's name and what the option needs or excludes; its range and default go with
+    // its description.
+    std::string make_option_opts(const CLI::Option* option) const override
+    {
+        std::string out;
+        if (option->get_type_size() != 0) {
+            QStringList parts = QString::fromStdString(get_label(option->get_type_name())).split(QLatin1Char(':'));
+            const QStringList ranges = Ranges(option);
+            for (qsizetype k = parts.size() - 1; k > 0; --k)
+                if (ranges.contains(parts[k])) parts.removeAt(k);
+            // A range says which whole numbers: the value is named a whole number alone ("0 or
+            // more" of an unsigned type would contradict a range from 1).
+            if (!ranges.isEmpty() && option->get_type_name().starts_with("UINT")) parts[0] = Tr("Help", "INT");
+            if (!parts.join(QLatin1Char(':')).isEmpty()) out += " " + parts.join(QLatin1Char(':')).toStdString();
+            if (option->get_expected_max() == CLI::detail::expected_max_vector_size) out += " ...";
+            else if (option->get_expected_min() > 1) out += " x " + std::to_string(option->get_expected());
+            if (option->get_required()) out += " " + get_label("REQUIRED");
+        }
+        if (!option->get_needs().empty()) {
+            out += " " + get_label("Needs") + ":";
+            for (const CLI::Option* other : option->get_needs()) out += " " + other->get_name();
+        }
+        if (!option->get_excludes().empty()) {
+            out += " " + get_label("Excludes") + ":";
+            for (const CLI::Option* other : option->get_excludes()) out += " " + other->get_name();
+        }
+        return out;
+    }
+    std::string make_option_desc(const CLI::Option* option) const override
+    {
+        QStringList notes = Ranges(option);
+        if (!option->get_default_str().empty())
+            notes << Tr("Help", "default: %1").arg(QString::fromStdString(option->get_default_str()));
+        if (notes.isEmpty()) return option->get_description();
+        return option->get_description() + Tr("Help", " (%1)").arg(notes.join(Tr("Help", "; "))).toStdString();
+    }
     std::string make_subcommand(const CLI::App* sub) const override
     {
         return Row(sub->get_display_name(true), sub->get_description());
     }
 
 private:
+    // The descriptions of the option's range validators ("a whole number, 1 or more").
+    static QStringList Ranges(const CLI::Option* option)
+    {
+        QStringList ranges;
+        // CLI11 looks validators up by a non-const member only; nothing is changed here.
+        auto* readable = const_cast<CLI::Option*>(option);
+        for (int index = 0;; ++index) {
+            try {
+                const CLI::Validator* validator = readable->get_validator(index);
+                if (validator->get_name() == RangeValidator)
+                    ranges << QString::fromStdString(validator->get_description());
+            } catch (const CLI::OptionNotFound&) {
+                return ranges;
+            }
+        }
+    }
+
     std::string Row(const std::string& name, const std::string& description) const
     {
         const std::string shown = "  " + name;
@@ -91,4 +146,53 @@ void TranslateHelpNames(CLI::App& app)
         if (sub->get_group() == "Subcommands") sub->group(TrS("Help", "Subcommands"));
         TranslateHelpNames(*sub);
     }
+}
+
+namespace {
+
+template <typename Kind>
+bool Is(const CLI::Error& error)
+{
+    return dynamic_cast<const Kind*>(&error) != nullptr;
+}
+
+} // namespace
+
+std::string UsageMessage(const CLI::Error& error)
+{
+    const QString what = QString::fromStdString(error.what());
+    QRegularExpressionMatch match;
+    const auto matches = [&](const char* pattern) {
+        match = QRegularExpression(QStringLiteral("^(?:") + QLatin1String(pattern) + QStringLiteral(")$"),
+                                   QRegularExpression::DotMatchesEverythingOption)
+                    .match(what);
+        return match.hasMatch();
+    };
+    QString said;
+    if (Is<CLI::RequiredError>(error)) {
+        if (what == QLatin1String("A subcommand is required")) said = Tr("Help", "a command is required");
+        else if (matches("(.+) is required")) said = Tr("Help", "%1 is required").arg(match.captured(1));
+    } else if (Is<CLI::RequiresError>(error) && matches("(.+) requires (.+)")) {
+        said = Tr("Help", "%1 requires %2").arg(match.captured(1), match.captured(2));
+    } else if (Is<CLI::ExcludesError>(error) && matches("(.+) excludes (.+)")) {
+        said = Tr("Help", "%1 cannot be given with %2").arg(match.captured(1), match.captured(2));
+    } else if (Is<CLI::ExtrasError>(error) &&
+               matches("(?:.*: )?The following arguments? (?:was|were) not expected: (.*)")) {
+        said = Tr("Help", "not expected: %1").arg(match.captured(1));
+    } else if (Is<CLI::ConversionError>(error)) {
+        if (matches("Could not convert: (.+) = (.*)") || matches("The value (.*) is not an allowed value for (.+)")) {
+            const bool convert = what.startsWith(QLatin1String("Could"));
+            said = Tr("Help", "%1: '%2' is not a value that it takes")
+                       .arg(match.captured(convert ? 1 : 2), match.captured(convert ? 2 : 1));
+        } else if (matches("(.+): (?:too many inputs for a flag|Should be true/false or a number)")) {
+            said = Tr("Help", "%1 takes no value").arg(match.captured(1));
+        }
+    } else if (Is<CLI::ArgumentMismatch>(error)) {
+        if (matches("(.+): \\d+ required .* missing") ||
+            matches("Expected (?:exactly|at least) \\d+ arguments? to (.+), got 0"))
+            said = Tr("Help", "%1 needs a value").arg(match.captured(1));
+        else if (matches("Expected (?:exactly|at least) (\\d+) arguments? to (.+), got (\\d+)"))
+            said = Tr("Help", "%1 takes %2 values, not %3").arg(match.captured(2), match.captured(1), match.captured(3));
+    }
+    return (said.isEmpty() ? what : said).toStdString();
 }

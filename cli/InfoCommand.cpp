@@ -3,6 +3,7 @@
 
 #include "Arguments.h"
 #include "DataNames.h"
+#include "Names.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -30,14 +32,31 @@ void Info(const TInfoOptions& options)
     std::vector<std::uint32_t> neurons(count), bias(count);
     net->GetLayerArray(neurons.data());
     net->GetBiasArray(bias.data());
-    const std::string algorithm = TrainingAlgorithmName(net->GetTrainingAlgorithm());
+    // Named as the options take them.
+    const std::string algorithm = ShortName(static_cast<TFann_train_enum>(net->GetTrainingAlgorithm()));
+    // Each layer's activation functions after the inputs, in the order of its neurons, each
+    // once (a grown network's hidden neurons may differ).
+    std::vector<std::vector<std::string>> functions(count);
+    for (std::uint32_t l = 1; l < count; ++l)
+        for (std::uint32_t n = 0; n < neurons[l]; ++n) {
+            const std::string name = ShortName(net->GetActivationFunction(l, n));
+            if (std::find(functions[l].begin(), functions[l].end(), name) == functions[l].end())
+                functions[l].push_back(name);
+        }
     const char* type = net->IsShortcut() ? "shortcut" : "layered";
     const std::optional<TDataNames> names =
         ReadNamesBeside(options.network, net->GetNumInput(), net->GetNumOutput());
     if (options.json) {
         QJsonArray layers;
-        for (std::uint32_t l = 0; l < count; ++l)
-            layers.append(QJsonObject{{"neurons", static_cast<qint64>(neurons[l])}, {"bias", static_cast<qint64>(bias[l])}});
+        for (std::uint32_t l = 0; l < count; ++l) {
+            QJsonObject layer{{"neurons", static_cast<qint64>(neurons[l])}, {"bias", static_cast<qint64>(bias[l])}};
+            if (l > 0) {
+                QJsonArray named;
+                for (const std::string& name : functions[l]) named.append(QString::fromStdString(name));
+                layer.insert("activation_functions", named);
+            }
+            layers.append(layer);
+        }
         QJsonObject info{{"layers", layers},
                          {"connections", static_cast<qint64>(net->GetTotalConnections())},
                          {"network_type", type},
@@ -60,10 +79,13 @@ void Info(const TInfoOptions& options)
     }
     // The library's names (layered, FANN_TRAIN_RPROP) stay as they are, as in the JSON.
     QString text = Tr("InfoCommand", "layers: %1").arg(QString::number(count)) + "\n";
-    for (std::uint32_t l = 0; l < count; ++l)
+    for (std::uint32_t l = 0; l < count; ++l) {
         text += Tr("InfoCommand", "  layer %1: %2 neurons, %3 bias")
-                    .arg(QString::number(l), QString::number(neurons[l]), QString::number(bias[l])) +
-                "\n";
+                    .arg(QString::number(l), QString::number(neurons[l]), QString::number(bias[l]));
+        if (!functions[l].empty())
+            text += Tr("InfoCommand", ", %1").arg(ShownNames(functions[l]));
+        text += "\n";
+    }
     text += Tr("InfoCommand", "connections: %1").arg(QString::number(net->GetTotalConnections())) + "\n";
     text += Tr("InfoCommand", "network type: %1").arg(QLatin1String(type)) + "\n";
     text += Tr("InfoCommand", "training algorithm: %1").arg(QString::fromStdString(algorithm)) + "\n";

@@ -71,9 +71,11 @@ void Test(const TTestOptions& options)
     if (!fixed && (options.classes || options.confusion || options.threshold || named))
         tally.emplace(net->GetNumOutput(), std::move(names), options.threshold.value_or(net->OutputMiddle()));
     const TTestResult result = fixed ? fixedResult.test : data.Use([&](const QString& path) {
-        if (!tally) return net->TestOnFile(path);
-        return net->TestOnFile(path, [&](std::span<const float> outputs, std::span<const float> desired) {
-            tally->Add(outputs, desired);
+        return ReadPointingToFormat(path, [&] {
+            if (!tally) return net->TestOnFile(path);
+            return net->TestOnFile(path, [&](std::span<const float> outputs, std::span<const float> desired) {
+                tally->Add(outputs, desired);
+            });
         });
     });
     if (picture)

@@ -1,4 +1,4 @@
-// train: what "学習" does, any number of presses, from a new or a saved network.
+// train: the window's training button from a terminal, any number of presses, from a new or a saved network.
 
 #include "AdditionSession.h"
 #include "Arguments.h"
@@ -101,7 +101,7 @@ void AddTrainCommand(CLI::App& app)
 {
     auto options = std::make_shared<TTrainOptions>();
     CLI::App* command =
-        app.add_subcommand("train", TrS("TrainCommand", "What \"学習\" does: train the 2-5-2-1 network on the 121 sums"));
+        app.add_subcommand("train", TrS("TrainCommand", "Train the adding network (2-5-2-1) on the 121 sums, as the window's 学習 (train) button does"));
     const auto from =
         AddFromOption(*command, options->from, TrS("TrainCommand", "Continue training the network in this file"));
     command->add_option("--presses", options->presses, TrS("TrainCommand", "How many presses"))
@@ -111,7 +111,8 @@ void AddTrainCommand(CLI::App& app)
         ->capture_default_str()
         ->check(AtLeast(0));
     AddSeedOption(*command, options->seed, TrS("TrainCommand", "Start from a reproducible random network"))
-        ->excludes(from);
+        ->excludes(from)
+        ->default_str(NewEachRun());
     AddOutputOption(*command, options->output, TrS("TrainCommand", "Save the network to this file"));
     AddPictureOption(*command, "--diagram", options->diagram,
                      TrS("TrainCommand", "Write the network's diagram to this PNG file"))

@@ -109,15 +109,20 @@ void AddTrainFileCommand(CLI::App& app)
     AddNetworkArgument(*command, options->network);
     AddDataArgument(*command, options->data);
     AddOutputOption(*command, options->output, TrS("TrainFileCommand", "Save the trained network to this file"));
-    command->add_option("--max-epochs", options->maxEpochs, TrS("TrainFileCommand", "Most epochs to train"))
-        ->capture_default_str();
+    // --epochs as train and tune name it.
+    command->add_option("--max-epochs,--epochs", options->maxEpochs, TrS("TrainFileCommand", "Most epochs to train"))
+        ->capture_default_str()
+        ->check(AtLeast(0, std::numeric_limits<std::uint32_t>::max()));
     AddDesiredErrorOption(*command, options->desiredError);
-    AddAlgorithmOption(*command, options->algorithm, TrS("TrainFileCommand", "Training algorithm"));
+    AddAlgorithmOption(*command, options->algorithm, TrS("TrainFileCommand", "Training algorithm"))
+        ->default_str(NetworksOwn());
     command->add_option("--learning-rate", options->learningRate, TrS("TrainFileCommand", "Learning rate"))
-        ->check(FloatBetween(0, std::numeric_limits<float>::max()));
+        ->check(FloatBetween(0, std::numeric_limits<float>::max()))
+        ->default_str(NetworksOwn());
     command->add_option("--momentum", options->momentum, TrS("TrainFileCommand", "Learning momentum"))
-        ->check(FloatBetween(0, std::numeric_limits<float>::max()));
-    options->activation.Add(*command);
+        ->check(FloatBetween(0, std::numeric_limits<float>::max()))
+        ->default_str(NetworksOwn());
+    options->activation.Add(*command, {}, TrainableFunctions());
     command->add_flag("--scale", options->scale,
                       TrS("TrainFileCommand",
                           "Scale the network to the data's own units, as the data file spans them; saved with the "
@@ -127,6 +132,7 @@ void AddTrainFileCommand(CLI::App& app)
     options->start.Add(*command, TTrainingStartOptions::TWeights::RangeOrData);
     AddSeedOption(*command, options->seed,
                   TrS("TrainFileCommand", "Reproducible random numbers: the new weights of --init-weights and what "
-                                          "SARPROP draws"));
+                                          "SARPROP draws"))
+        ->default_str(NewEachRun());
     command->callback([options] { TrainFile(*options); });
 }

@@ -263,7 +263,7 @@ void AddTuneCommand(CLI::App& app)
                          TrS("TuneCommand", "Or from a new network of these layer sizes; give --layers once per layout "
                                             "to try several (--layers 2 1 --layers 2 5 1)"))
             ->excludes(from)
-            ->check(CLI::PositiveNumber);
+            ->check(AtLeast(1, std::numeric_limits<std::uint32_t>::max()));
     from->excludes(layers);
     AddSeedOption(*command, options->seed,
                   TrS("TuneCommand",
@@ -282,7 +282,7 @@ void AddTuneCommand(CLI::App& app)
     command->add_option("--hidden-functions", options->hidden,
                         TrS("TuneCommand", "Hidden activation functions to try with each algorithm"))
         ->delimiter(',')
-        ->transform(ChoiceOf(ActivationFunctions()))
+        ->transform(ChoiceOf(TrainableFunctions()))
         ->type_name("NAME,...");
     command->add_option("--epochs", options->epochs, TrS("TuneCommand", "Epochs each candidate trains"))
         ->capture_default_str()

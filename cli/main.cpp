@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     // Set before the subcommands are added, which take them over.
     UseTranslatedHelp(app);
     app.failure_message([](const CLI::App*, const CLI::Error& error) {
-        return std::string(error.what()) + "\n" + RunWithHelp() + "\n";
+        return "tovrim-cli: " + UsageMessage(error) + "\n" + RunWithHelp() + "\n";
     });
     app.set_version_flag("--version", "tovrim-cli " TOVRIM_VERSION,
                          TrS("main", "Display program version information and exit"));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -49,7 +50,8 @@ TFannText::TFannText(const QString& FileName, std::string What, TSink sink)
     // One open and one pass: the checked bytes are the only ones ever used, so a file that
     // changes meanwhile cannot slip anything past the checks.
     FFile.reset(FileName.isEmpty() ? nullptr : std::fopen(QFile::encodeName(FileName).constData(), "rb"));
-    if (!FFile) FailFile(TrS("FannText", "開けません"));
+    // The system's reason, in its words.
+    if (!FFile) FailFile(Tr("FannText", "開けません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))).toStdString());
     // The handle's own size: a regular file's bounds every count in it.
     struct stat status {};
     if (fstat(fileno(FFile.get()), &status) == 0 && S_ISREG(status.st_mode)) {
@@ -89,7 +91,8 @@ bool TFannText::ReadMore()
     if (FBuf.size() < FEnd + Chunk) FBuf.resize(FEnd + Chunk);
     const std::size_t got = std::fread(FBuf.data() + FEnd, 1, Chunk, FFile.get());
     if (got == 0) {
-        if (std::ferror(FFile.get())) FailFile(TrS("FannText", "読み込めません"));
+        if (std::ferror(FFile.get()))
+            FailFile(Tr("FannText", "読み込めません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))).toStdString());
         FEof = true;
         FSafe = std::numeric_limits<std::size_t>::max();
         return false;

@@ -78,10 +78,6 @@ wrong answer</source>
         <translation>&apos;%1&apos; は数ではありません（C の書式: 0.5、1e-3）</translation>
     </message>
     <message>
-        <source>must be in %1</source>
-        <translation>%1 の範囲でなければなりません</translation>
-    </message>
-    <message>
         <source>a file name cannot be empty</source>
         <translation>ファイル名が空です</translation>
     </message>
@@ -124,6 +120,50 @@ wrong answer</source>
     <message>
         <source>&apos;%1&apos; is not LOW,HIGH (two numbers, the lower first)</source>
         <translation>&apos;%1&apos; は LOW,HIGH（小さいほうを先にした２つの数）ではありません</translation>
+    </message>
+    <message>
+        <source>The library&apos;s data format: a line &apos;SAMPLES INPUTS OUTPUTS&apos;, then for each sample a line of inputs and a line of outputs; a table converts with `tovrim-cli import`.</source>
+        <translation>ライブラリのデータ形式: 1 行目に「サンプル数 入力数 出力数」、続いてサンプルごとに入力の行と出力の行。表は `tovrim-cli import` で変換できます。</translation>
+    </message>
+    <message>
+        <source>the network&apos;s own</source>
+        <translation>ネットワーク自身の設定</translation>
+    </message>
+    <message>
+        <source>new random numbers each run</source>
+        <translation>実行ごとに新しい乱数</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is too large: at most %2</source>
+        <translation>&apos;%1&apos; は大きすぎます: 最大 %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a whole number</source>
+        <translation>&apos;%1&apos; は整数ではありません</translation>
+    </message>
+    <message>
+        <source>a whole number, %1 or more</source>
+        <translation>%1 以上の整数</translation>
+    </message>
+    <message>
+        <source>%1 or less</source>
+        <translation>%1 以下</translation>
+    </message>
+    <message>
+        <source>from %1 to %2</source>
+        <translation>%1 から %2 まで</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>数</translation>
+    </message>
+    <message>
+        <source>a number, %1</source>
+        <translation>%1の数</translation>
+    </message>
+    <message>
+        <source>must be %1</source>
+        <translation>%1でなければなりません</translation>
     </message>
 </context>
 <context>
@@ -845,6 +885,54 @@ wrong answer</source>
         <source>Subcommands</source>
         <translation>サブコマンド</translation>
     </message>
+    <message>
+        <source>default: %1</source>
+        <translation>既定値: %1</translation>
+    </message>
+    <message>
+        <source> (%1)</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>a command is required</source>
+        <translation>コマンドが必要です</translation>
+    </message>
+    <message>
+        <source>%1 is required</source>
+        <translation>%1 が必要です</translation>
+    </message>
+    <message>
+        <source>%1 requires %2</source>
+        <translation>%1 には %2 が必要です</translation>
+    </message>
+    <message>
+        <source>%1 cannot be given with %2</source>
+        <translation>%1 と %2 は一緒に指定できません</translation>
+    </message>
+    <message>
+        <source>not expected: %1</source>
+        <translation>想定外の引数: %1</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a value that it takes</source>
+        <translation>%1: &apos;%2&apos; は指定できる値ではありません</translation>
+    </message>
+    <message>
+        <source>%1 takes no value</source>
+        <translation>%1 は値を取りません</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 には値が必要です</translation>
+    </message>
+    <message>
+        <source>%1 takes %2 values, not %3</source>
+        <translation>%1 は %3 個ではなく %2 個の値を取ります</translation>
+    </message>
 </context>
 <context>
     <name>ImportCommand</name>
@@ -970,6 +1058,10 @@ wrong answer</source>
     <message>
         <source>outputs: %1</source>
         <translation>出力: %1</translation>
+    </message>
+    <message>
+        <source>, %1</source>
+        <translation>、%1</translation>
     </message>
 </context>
 <context>
@@ -1323,10 +1415,6 @@ wrong answer</source>
         <translation>%1/%2 回目、エポック %3/%4</translation>
     </message>
     <message>
-        <source>What &quot;学習&quot; does: train the 2-5-2-1 network on the 121 sums</source>
-        <translation>「学習」と同じ: 2-5-2-1 のネットワークに 121 通りの和を学習させる</translation>
-    </message>
-    <message>
         <source>Continue training the network in this file</source>
         <translation>このファイルのネットワークの学習を続ける</translation>
     </message>
@@ -1349,6 +1437,10 @@ wrong answer</source>
     <message>
         <source>Write the network&apos;s diagram to this PNG file</source>
         <translation>ネットワークの図をこの PNG ファイルに書く</translation>
+    </message>
+    <message>
+        <source>Train the adding network (2-5-2-1) on the 121 sums, as the window&apos;s 学習 (train) button does</source>
+        <translation>加算ネットワーク (2-5-2-1) を 121 通りの和で学習させる (ウィンドウの「学習」ボタンと同じ)</translation>
     </message>
 </context>
 <context>

@@ -181,16 +181,8 @@
 <context>
     <name>FannText</name>
     <message>
-        <source>開けません</source>
-        <translation>cannot open</translation>
-    </message>
-    <message>
         <source>空のファイルです</source>
         <translation>the file is empty</translation>
-    </message>
-    <message>
-        <source>読み込めません</source>
-        <translation>cannot read</translation>
     </message>
     <message>
         <source>テキストではありません</source>
@@ -227,6 +219,14 @@
     <message>
         <source>%1行目</source>
         <translation>line %1</translation>
+    </message>
+    <message>
+        <source>開けません: %1</source>
+        <translation>cannot open: %1</translation>
+    </message>
+    <message>
+        <source>読み込めません: %1</source>
+        <translation>cannot read: %1</translation>
     </message>
 </context>
 <context>

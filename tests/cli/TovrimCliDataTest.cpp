@@ -108,7 +108,7 @@ TEST_F(TovrimCliData, ImportRefusesBadTablesAndWritesNothing)
         {{"import", folder.Path("missing.csv"), "-o", kept}, 1, "missing.csv"},
         {{"import", ragged, "--class", "1-2", "-o", kept}, 2, "--class"},
         {{"import", ragged, "-d", "ab", "-o", kept}, 2, "--delimiter"},
-        {{"import", ragged, "--class", "k", "--outputs", "2", "-o", kept}, 2, "--outputs excludes --class"},
+        {{"import", ragged, "--class", "k", "--outputs", "2", "-o", kept}, 2, "tovrim-cli: --outputs と --class は一緒に指定できません"},
     };
     ExpectEach(cases, [&](const Result& r) {
         EXPECT_EQ(Contents(kept), "keep me");

@@ -76,7 +76,7 @@ TEST_F(TovrimCliEdges, ADivergedNetworkIsNeverSaved)
         {{"train-file", Trained, data, "-o", kept, "--learning-rate", "inf"}, 2, "--learning-rate: 'inf' は数ではありません"},
         {{"train-file", Trained, data, "-o", kept, "--learning-rate", "1e39"}, 2, "'1e39' は 32 ビット浮動小数点数の範囲外です"},
         {{"train-file", Trained, data, "-o", kept, "--momentum", "nan"}, 2, "--momentum"},
-        {{"train-file", Trained, data, "-o", kept, "--desired-error", "-1"}, 2, "--desired-error: 0..3.4028234663852886e+38 の範囲でなければなりません"},
+        {{"train-file", Trained, data, "-o", kept, "--desired-error", "-1"}, 2, "--desired-error: 0 以上でなければなりません"},
     };
     ExpectEach(cases, [&](const Result&) { EXPECT_EQ(Contents(kept), "keep me"); });
     // The window's error text is still shown for the diverged press.
@@ -255,20 +255,31 @@ TEST_F(TovrimCliEdges, NetworksOfAnotherShapeAreRefused)
 }
 
 // Steps (threshold functions) have no slope to train by: every training path refuses them
-// before it trains, and nothing is saved.
+// before it trains, and nothing is saved; a command that trains does not take them as a
+// function to give the network (wrong usage).
 TEST_F(TovrimCliEdges, TrainingTheLibraryCannotDoIsRefused)
 {
     const QString data = folder.Path("sums.data"), step = folder.Path("step.net");
     ASSERT_EQ(Cli({"make-data", data}).code, 0);
     ASSERT_EQ(Cli({"create", "2", "3", "1", "--output-function", "threshold", "-o", step}).code, 0);
-    for (const QStringList& arguments :
-         {QStringList{"train", "--from", step, "-o", folder.Path("out.net")},
-          QStringList{"train-file", Trained, data, "--hidden", "threshold_symmetric", "-o", folder.Path("out.net")},
-          QStringList{"train-file", Trained, data, "--output-function", "threshold", "-o", folder.Path("out.net")}}) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
-        const Result r = Cli(arguments);
-        EXPECT_EQ(r.code, 1);
-        EXPECT_TRUE(r.err.contains("学習できません")) << r.err.toStdString();
+    struct Case {
+        QStringList arguments;
+        int code;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"train", "--from", step, "-o", folder.Path("out.net")}, 1, "学習できません"},
+        {{"train-file", step, data, "-o", folder.Path("out.net")}, 1, "学習できません"},
+        {{"train-file", Trained, data, "--hidden", "threshold_symmetric", "-o", folder.Path("out.net")}, 2,
+         "--hidden: 'threshold_symmetric' は linear|sigmoid|"},
+        {{"train-file", Trained, data, "--output-function", "threshold", "-o", folder.Path("out.net")}, 2,
+         "--output-function: 'threshold' は linear|sigmoid|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = Cli(c.arguments);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_FALSE(QFile::exists(folder.Path("out.net")));
     }

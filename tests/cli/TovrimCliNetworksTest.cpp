@@ -42,10 +42,11 @@ TEST(TovrimCliNetworks, CreateMakesTheAskedLayers)
         QString layers;
     };
     const Case cases[] = {
-        {{"3", "4", "2"}, R"([{"bias":1,"neurons":3},{"bias":1,"neurons":4},{"bias":0,"neurons":2}])"},
-        {{"1", "1"}, R"([{"bias":1,"neurons":1},{"bias":0,"neurons":1}])"},
+        {{"3", "4", "2"}, R"([{"bias":1,"neurons":3},{"activation_functions":["sigmoid"],"bias":1,"neurons":4},{"activation_functions":["sigmoid"],"bias":0,"neurons":2}])"},
+        {{"1", "1"}, R"([{"bias":1,"neurons":1},{"activation_functions":["sigmoid"],"bias":0,"neurons":1}])"},
         {{"2", "8", "8", "1", "--connection-rate", "0.5"},
-         R"([{"bias":1,"neurons":2},{"bias":1,"neurons":8},{"bias":1,"neurons":8},{"bias":0,"neurons":1}])"},
+         R"([{"bias":1,"neurons":2},{"activation_functions":["sigmoid"],"bias":1,"neurons":8},{"activation_functions":["sigmoid"],"bias":1,"neurons":8},)"
+         R"({"activation_functions":["sigmoid"],"bias":0,"neurons":1}])"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -129,7 +130,7 @@ TEST(TovrimCliNetworks, TrainingStartsAsAsked)
         {{"create", "2", "1", "-o", kept, "--init-weights", "1,-1"}, 2, "'1,-1'"},
         {{"create", "2", "1", "-o", kept, "--init-weights", "widrow-nguyen"}, 2, "'widrow-nguyen'"},
         {{"create", "2", "1", "-o", kept, "--init-weights", "0,inf"}, 2, "'0,inf'"},
-        {{"create", "2", "1", "-o", kept, "--shortcut", "--connection-rate", "0.5"}, 2, "--connection-rate excludes --shortcut"},
+        {{"create", "2", "1", "-o", kept, "--shortcut", "--connection-rate", "0.5"}, 2, "tovrim-cli: --connection-rate と --shortcut は一緒に指定できません"},
         {{"create", "2", "1", "-o", kept, "--error-function", "cubic"}, 2, "'cubic'"},
         {{"train-file", fresh, flat, "-o", kept, "--init-weights", "widrow-nguyen"}, 1, "Widrow-Nguyen"},
     };
@@ -196,10 +197,10 @@ TEST(TovrimCliNetworks, BadInputFailsCleanly)
     const TCliCase cases[] = {
         {{"create", "3", "-o", folder.Path("x.net")}, 2, "SIZE", {}, ""},
         {{"create", "2", "0", "1", "-o", folder.Path("x.net")}, 2, "SIZE: 1 以上でなければなりません", {}, ""},
-        {{"create", "2", "1", "--connection-rate", "-1", "-o", folder.Path("x.net")}, 2, "--connection-rate: 0..1 の範囲でなければなりません", {}, ""},
+        {{"create", "2", "1", "--connection-rate", "-1", "-o", folder.Path("x.net")}, 2, "--connection-rate: 0 から 1 まででなければなりません", {}, ""},
         {{"create", "2", "1", "--connection-rate", "nan", "-o", folder.Path("x.net")}, 2, "'nan' は数ではありません", {}, ""},
         {{"run", net, "1", "nan"}, 1, "'nan' は浮動小数点数ではありません", {}, ""},
-        {{"create", "2", "1"}, 2, "--output is required", {}, ""},
+        {{"create", "2", "1"}, 2, "tovrim-cli: --output が必要です", {}, ""},
         {{"create", "2", "-1", "-o", folder.Path("x.net")}, 2, "SIZE", {}, ""},
         {{"run", net, "1"}, 1, "入力は 2 個必要ですが 1 個あります", {}, ""},
         {{"run", net, "1", "0,5"}, 1, "'0,5' は浮動小数点数ではありません", {}, ""},

@@ -261,7 +261,7 @@ TEST_F(TovrimCliStreams, HelpVersionAndProgressAreReadableText)
     EXPECT_TRUE(help.out.contains("rprop") && help.out.contains("sigmoid_symmetric")) << help.out.toStdString();
     const Result bad = Cli({"train-file", Trained, Trained, "-o", folder.Path("x"), "--hidden", "wavy"});
     EXPECT_EQ(bad.code, 2);
-    EXPECT_TRUE(bad.err.contains("'wavy' は linear|threshold")) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains("'wavy' は linear|sigmoid|")) << bad.err.toStdString();
 
     EXPECT_EQ(Cli({"--version"}).out, "tovrim-cli " TOVRIM_VERSION "\n");
 

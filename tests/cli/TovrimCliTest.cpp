@@ -105,9 +105,19 @@ TEST_F(TovrimCli, InfoDescribesTheNetwork)
     const Result info = Cli({"info", "--json", trained});
     const QJsonObject o = QJsonDocument::fromJson(info.out).object();
     EXPECT_EQ(o.value("connections").toInt(), 30);
-    EXPECT_EQ(o.value("training_algorithm").toString(), "FANN_TRAIN_RPROP");
+    // Named as the options take them.
+    EXPECT_EQ(o.value("training_algorithm").toString(), "rprop");
     EXPECT_EQ(QJsonDocument(o.value("layers").toArray()).toJson(QJsonDocument::Compact),
-              R"([{"bias":1,"neurons":2},{"bias":1,"neurons":5},{"bias":1,"neurons":2},{"bias":0,"neurons":1}])");
+              R"([{"bias":1,"neurons":2},{"activation_functions":["sigmoid"],"bias":1,"neurons":5},)"
+              R"({"activation_functions":["sigmoid"],"bias":1,"neurons":2},)"
+              R"({"activation_functions":["sigmoid"],"bias":0,"neurons":1}])");
+    // A function that tune or create gave the network can be checked; a grown layer lists each of its own.
+    const QString made = folder.Path("made.net");
+    ASSERT_EQ(Cli({"create", "2", "3", "1", "--hidden", "elliot", "--output-function", "linear", "-o", made}).code, 0);
+    const Result text = Cli({"info", made}, {}, {"LANGUAGE=en"});
+    EXPECT_TRUE(text.out.contains("  layer 1: 3 neurons, 1 bias, elliot\n  layer 2: 1 neurons, 0 bias, linear\n"))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("training algorithm: rprop\n")) << text.out.toStdString();
 }
 
 TEST_F(TovrimCli, TrainFileLearnsFromMadeData)
@@ -172,9 +182,9 @@ TEST_F(TovrimCli, TrainFileKeepsTheNetworkBestOnTheValidationSet)
     const TCliCase refused[] = {
         {{"train-file", fresh, data, "-o", kept, "--validate", wide}, 1, wide},
         {{"cascade", data, "-o", kept, "--validate", wide}, 1, wide},
-        {{"train-file", fresh, data, "-o", kept, "--patience", "3"}, 2, "--patience requires --validate"},
+        {{"train-file", fresh, data, "-o", kept, "--patience", "3"}, 2, "tovrim-cli: --patience には --validate が必要です"},
         {{"train-file", fresh, data, "-o", kept, "--validate", squeezed, "--patience", "0"}, 2, "--patience"},
-        {{"cascade", data, "-o", kept, "--keep-best"}, 2, "--keep-best requires --validate"},
+        {{"cascade", data, "-o", kept, "--keep-best"}, 2, "tovrim-cli: --keep-best には --validate が必要です"},
     };
     ExpectEach(refused, [&](const Result&) { EXPECT_EQ(Contents(kept), "keep me"); });
 }
@@ -195,13 +205,13 @@ TEST_F(TovrimCli, BadInputFailsCleanly)
         {{"train-file", trained, missing, "-o", kept}, 1, missing},
         {{"train", "--epochs", "10", "-o", unwritable}, 1, unwritable},
         {{"add", trained, "abc", "2"}, 1, "'abc' は浮動小数点数ではありません"},
-        {{"add", trained, "1"}, 2, "B is required"},
+        {{"add", trained, "1"}, 2, "tovrim-cli: B が必要です"},
         {{"fly"}, 2, "'fly' は tovrim-cli のコマンドではありません。コマンド: train, add, table, draw, info, make-data"},
         {{"train", "--presses", "-1"}, 2, "--presses: 0 以上でなければなりません"},
         {{"train", "--from", "", "-o", kept}, 2, "--from: ファイル名が空です"},
         {{"train", "-o", ""}, 2, "--output: ファイル名が空です"},
         {{"add", "", "1", "2"}, 2, "NET: ファイル名が空です"},
-        {{"train", "--from", trained, "--seed", "1", "-o", kept}, 2, "--from excludes --seed"},
+        {{"train", "--from", trained, "--seed", "1", "-o", kept}, 2, "tovrim-cli: --from と --seed は一緒に指定できません"},
     };
     ExpectEach(cases, [&](const Result& r) {
         EXPECT_FALSE(r.err.contains("FANN Error")) << r.err.toStdString();  // the library's own lines stay off

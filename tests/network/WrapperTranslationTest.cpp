@@ -106,9 +106,9 @@ TEST_F(InEnglish, TheWrappersAndTheDemosMessages)
     };
     const Message messages[] = {
         {"a missing network file", [&] { return Raised<Exception>([&] { TBroxFann net(missing); }); },
-         "cannot read the network file: " + missing.toStdString() + ": cannot open"},
+         "cannot read the network file: " + missing.toStdString() + ": cannot open: No such file or directory"},
         {"a file name that looks like a placeholder", [&] { return Raised<Exception>([&] { TBroxFann net(placeholder); }); },
-         "cannot read the network file: " + placeholder.toStdString() + ": cannot open"},
+         "cannot read the network file: " + placeholder.toStdString() + ": cannot open: No such file or directory"},
         {"a damaged network file", [&] { return Raised<Exception>([&] { TBroxFann net(oneLayer); }); },
          "cannot read the network file: " + oneLayer.toStdString() + ": line 2: num_layers: at least 2 layers are needed"},
         {"training data of the wrong shape", [&] { return Raised<Exception>([&] { TTrainingDataFile data(sums, 3, 1); }); },

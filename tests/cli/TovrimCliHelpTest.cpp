@@ -1,0 +1,174 @@
+// tovrim-cli's help and usage errors as a user reads them: ranges and defaults in words, only
+// the choices a command takes, the parser's refusals in the run's language, and a pointer to
+// the data format where a file is not in it.
+
+#include "CliRunner.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+namespace {
+
+class TovrimCliHelp : public testing::Test {
+protected:
+    const QString trained = QStringLiteral(TOVRIM_CLI_NETWORK);
+    const testfiles::Folder folder;
+};
+
+// The entry of option in a help page: its line and the lines of its description that follow,
+// up to the next option's.
+QString Entry(const QString& help, const QString& option)
+{
+    const QStringList lines = help.split('\n');
+    QString entry;
+    bool in = false;
+    for (const QString& line : lines) {
+        const bool starts = line.startsWith("  -");
+        if (starts) in = line.startsWith("  " + option + " ") || line.startsWith("  " + option + ",");
+        else if (!line.startsWith("      ")) in = false;
+        if (in) entry += line + '\n';
+    }
+    return entry;
+}
+
+TEST_F(TovrimCliHelp, OptionsShowTheirRangesDefaultsAndChoicesInWords)
+{
+    struct Case {
+        QString command, option;
+        QStringList shown, hidden = {};  // texts the option's entry holds, and texts it must not
+    };
+    const QStringList internals{"3.4028", "0..", "1797", "FLOAT:", "INT:"};
+    const Case cases[] = {
+        {"train", "--epochs", {"(a whole number, 0 or more; default: 30000)"}},
+        {"train", "--presses", {"(a whole number, 0 or more; default: 1)"}},
+        {"train", "--seed", {"(a whole number, 0 or more; default: new random numbers each run)"}},
+        {"train-file", "--max-epochs,--epochs", {"(a whole number, 0 or more; default: 10000)"}},
+        {"train-file", "--desired-error", {"(a number, 0 or more; default: 0.0001)"}},
+        {"train-file", "--algorithm", {"NAME:incremental|batch|rprop|quickprop|sarprop", "(default: the network's own)"}},
+        {"train-file", "--learning-rate", {"(a number, 0 or more; default: the network's own)"}},
+        {"train-file", "--momentum", {"(a number, 0 or more; default: the network's own)"}},
+        {"train-file", "--hidden", {"NAME:linear|sigmoid|", "(default: the network's own)"}, {"threshold"}},
+        {"train-file", "--output-function", {"|sin|cos\n", "(default: the network's own)"}, {"threshold"}},
+        {"train-file", "--min-improvement", {"(a number, from 0 to 1; default: 0)"}},
+        {"train-file", "--patience", {"(a whole number, 1 or more)"}},
+        {"cascade", "--algorithm", {"NAME:rprop|quickprop|sarprop\n", "(default: the network's own)"}, {"batch"}},
+        {"cascade", "--max-out-epochs", {"(a whole number, 1 or more; default: the network's own)"}},
+        {"cascade", "--candidate-groups", {"(a whole number, 1 or more; default: the network's own)"}},
+        {"cascade", "--max-neurons", {"(a whole number, 0 or more; default: 20)"}},
+        {"cascade", "--output-function", {"(default: the network's own)"}, {"threshold"}},
+        {"create", "--connection-rate", {"(a number, from 0 to 1; default: 1)"}},
+        {"create", "--hidden", {"threshold", " (default sigmoid)"}, {"the network's own"}},
+        {"tune", "--layers", {"(a whole number, 1 or more)"}},
+        {"tune", "--hidden-functions", {"NAME,..."}, {"threshold"}},
+        {"tune", "--epochs", {"(a whole number, 1 or more; default: "}},
+        {"test", "--threshold", {"(a number"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.command + " " + c.option).toStdString());
+        const Result help = Cli({c.command, "--help"}, {}, {"LANGUAGE=en"});
+        ASSERT_EQ(help.code, 0);
+        const QString entry = Entry(QString::fromUtf8(help.out), c.option);
+        ASSERT_FALSE(entry.isEmpty()) << help.out.toStdString();
+        for (const QString& text : c.shown) EXPECT_TRUE(entry.contains(text)) << entry.toStdString();
+        for (const QString& text : c.hidden + internals) EXPECT_FALSE(entry.contains(text)) << entry.toStdString();
+    }
+    // In Japanese too, with no type name that contradicts the range (an unsigned type's "0 or more").
+    const QString japanese = Entry(QString::fromUtf8(Cli({"cascade", "--help"}).out), "--max-out-epochs");
+    EXPECT_TRUE(japanese.contains("--max-out-epochs 整数 ")) << japanese.toStdString();
+    EXPECT_TRUE(japanese.contains("(1 以上の整数、既定値: ネットワーク自身の設定)")) << japanese.toStdString();
+    EXPECT_FALSE(japanese.contains("0 以上")) << japanese.toStdString();
+    // What train does, in words, with the window's button named after.
+    const Result top = Cli({"--help"}, {}, {"LANGUAGE=en"});
+    EXPECT_TRUE(top.out.contains("Train the adding network (2-5-2-1) on the 121 sums, as the window's 学習 (train) "
+                                 "button does"))
+        << top.out.toStdString();
+    // The data format ends the help of a command that reads data.
+    const Result trainFile = Cli({"train-file", "--help"}, {}, {"LANGUAGE=en"});
+    EXPECT_TRUE(trainFile.out.contains("The library's data format: a line 'SAMPLES INPUTS OUTPUTS', then for each "
+                                       "sample a line of inputs and a line of outputs"))
+        << trainFile.out.toStdString();
+}
+
+// The parser's refusals: usage (exit 2) before any work, in the run's language (Japanese here),
+// with the program's prefix and the option named.
+TEST_F(TovrimCliHelp, UsageErrorsAreTranslatedAndNameTheOption)
+{
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    const QString kept = folder.Write("kept.net", "keep me");
+    const TCliCase cases[] = {
+        {{"tune", "--layers", "2", "0", "1", data}, 2, "tovrim-cli: --layers: 1 以上でなければなりません"},
+        {{"train", "--epochs", "1e3", "-o", kept}, 2, "tovrim-cli: --epochs: '1e3' は整数ではありません"},
+        {{"train", "--epochs", "99999999999", "-o", kept}, 2, "--epochs: '99999999999' は大きすぎます: 最大 2147483647"},
+        {{"train", "--seed", "abc", "-o", kept}, 2, "--seed: 'abc' は整数ではありません"},
+        {{"train-file", trained, data, "-o", kept, "--desired-error", "-1"}, 2, "--desired-error: 0 以上でなければなりません"},
+        {{"create", "2", "1", "-o", kept, "--connection-rate", "2"}, 2,
+         "--connection-rate: 0 から 1 まででなければなりません"},
+        {{"cascade", data, "-o", kept, "--algorithm", "batch"}, 2,
+         "tovrim-cli: --algorithm: 'batch' は rprop|quickprop|sarprop のいずれでもありません"},
+        {{"train-file", trained, data, "-o", kept, "--hidden", "threshold"}, 2, "--hidden: 'threshold' は linear|sigmoid|"},
+        {{"cascade", data, "-o", kept, "--output-function", "threshold_symmetric"}, 2,
+         "--output-function: 'threshold_symmetric' は"},
+        {{"tune", data, "--layers", "2", "3", "1", "-o", kept, "--hidden-functions", "sigmoid,threshold"}, 2,
+         "--hidden-functions: 'threshold' は"},
+        {{"train", "--epochs"}, 2, "tovrim-cli: --epochs には値が必要です"},
+        {{"train", "-o", kept, "surplus"}, 2, "tovrim-cli: 想定外の引数: surplus"},
+        {{}, 2, "tovrim-cli: コマンドが必要です\n詳しくは --help を付けて実行してください。"},
+        {{"info"}, 2, "tovrim-cli: NET が必要です"},
+    };
+    ExpectEach(cases, [&](const Result& r) {
+        EXPECT_EQ(Contents(kept), "keep me");
+        EXPECT_FALSE(r.err.contains("required") || r.err.contains("Expected") || r.err.contains("not expected"))
+            << r.err.toStdString();
+    });
+}
+
+// A file whose first line is no header of the data format (a table, a network) is refused with
+// the format said; one whose header is the format's, with its own fault alone.
+TEST_F(TovrimCliHelp, DataThatIsNotInTheFormatPointsToIt)
+{
+    const QString table = folder.Write("iris.csv", "a,b,class\n1,2,x\n");
+    const QString wide = folder.Write("wide.data", "1 3 1\n0 0 0\n0\n");
+    const QString kept = folder.Path("out.net");
+    const QString format = "ライブラリのデータ形式: 1 行目に「サンプル数 入力数 出力数」";
+    struct Case {
+        QStringList arguments;
+        bool pointed;
+    };
+    const Case cases[] = {
+        {{"train-file", trained, table, "-o", kept}, true},
+        {{"test", trained, table}, true},
+        {{"cascade", table, "-o", kept}, true},
+        {{"train-file", trained, trained, "-o", kept}, true},
+        {{"train-file", trained, wide, "-o", kept}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = Cli(c.arguments);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.startsWith("tovrim-cli: 学習データを読み込めません")) << r.err.toStdString();
+        EXPECT_EQ(r.err.contains(format), c.pointed) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(kept));
+    }
+    // The system's reason for a file that cannot be opened.
+    const Result missing = Cli({"info", folder.Path("missing.net")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains(": 開けません: ")) << missing.err.toStdString();
+}
+
+// --epochs is train-file's --max-epochs under the name that train and tune use (the network,
+// trained already, would stop at once at the default desired error).
+TEST_F(TovrimCliHelp, TrainFileTakesEpochsAsMaxEpochs)
+{
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    ASSERT_EQ(Cli({"train-file", trained, data, "-o", folder.Path("a.net"), "--max-epochs", "7", "--desired-error", "0"}).code, 0);
+    ASSERT_EQ(Cli({"train-file", trained, data, "-o", folder.Path("b.net"), "--epochs", "7", "--desired-error", "0"}).code, 0);
+    ASSERT_EQ(Cli({"train-file", trained, data, "-o", folder.Path("c.net"), "--epochs", "8", "--desired-error", "0"}).code, 0);
+    EXPECT_EQ(Contents(folder.Path("a.net")), Contents(folder.Path("b.net")));
+    EXPECT_NE(Contents(folder.Path("a.net")), Contents(folder.Path("c.net")));
+}
+
+} // namespace
