@@ -65,10 +65,13 @@ void Test(const TTestOptions& options)
         fixedResult = data.Use([&](const QString& path) { return TestFixed(*fixed, path, FixedPointProgram()); });
     }
     auto [names, named] = ClassNames(options, *net);
-    // A report where it is asked for, or where the names say that the outputs are classes; the
-    // fixed-point run, in a program of its own, reports its error alone.
+    // A report where it is asked for, where the names say that the outputs are classes, or where
+    // the data's outputs turn out one-hot: with several outputs the samples are tallied anyway and
+    // the data decides once read. The fixed-point run, in a program of its own, reports its error
+    // alone.
+    const bool asked = options.classes || options.confusion || options.threshold || named;
     std::optional<TClassTally> tally;
-    if (!fixed && (options.classes || options.confusion || options.threshold || named))
+    if (!fixed && (asked || net->GetNumOutput() > 1))
         tally.emplace(net->GetNumOutput(), std::move(names), options.threshold.value_or(net->OutputMiddle()));
     const TTestResult result = fixed ? fixedResult.test : data.Use([&](const QString& path) {
         return ReadPointingToFormat(path, [&] {
@@ -78,6 +81,7 @@ void Test(const TTestOptions& options)
             });
         });
     });
+    if (tally && !asked && !tally->DesiredOneHot()) tally.reset();
     if (picture)
         files.Write(*picture, [&](const QString& path) {
             const QString title = Tr("TestCommand", "test %1 on %2: accuracy %3")
@@ -144,7 +148,8 @@ void AddTestCommand(CLI::App& app)
                           "The outputs are classes: also accuracy, each class's precision, recall and F1, and the "
                           "confusion matrix; the largest output wins (the first of equal ones), a single output "
                           "decides between two classes at --threshold. Given where a side-car of names (DATA.names "
-                          "or NET.names) says so; the classes are named from it"))
+                          "or NET.names) says so, or where the data's several outputs are one-hot; the classes are "
+                          "named from the side-car"))
         ->excludes(fixedFlag);
     command
         ->add_option("--threshold", options->threshold,

@@ -1380,16 +1380,16 @@ wrong answer</source>
         <translation>test %1（%2）: 正解率 %3</translation>
     </message>
     <message>
-        <source>The outputs are classes: also accuracy, each class&apos;s precision, recall and F1, and the confusion matrix; the largest output wins (the first of equal ones), a single output decides between two classes at --threshold. Given where a side-car of names (DATA.names or NET.names) says so; the classes are named from it</source>
-        <translation>出力はクラス: 正解率、クラスごとの適合率・再現率・F1、混同行列も出す。最大の出力が勝ち（等しいものは先のもの）、出力が 1 つなら --threshold で 2 クラスを分ける。名前のファイル（DATA.names か NET.names）がクラスと言うときは指定なしでも出し、クラスの名前もそこから取る</translation>
-    </message>
-    <message>
         <source>A single output&apos;s class is 1 from this value on, else 0 (default: the middle of the output&apos;s range)</source>
         <translation>出力が 1 つのとき、この値以上ならクラス 1、それ以外は 0（既定: 出力の範囲の中央）</translation>
     </message>
     <message>
         <source>Picture of the confusion matrix (.png or .svg)</source>
         <translation>混同行列の画像（.png か .svg）</translation>
+    </message>
+    <message>
+        <source>The outputs are classes: also accuracy, each class&apos;s precision, recall and F1, and the confusion matrix; the largest output wins (the first of equal ones), a single output decides between two classes at --threshold. Given where a side-car of names (DATA.names or NET.names) says so, or where the data&apos;s several outputs are one-hot; the classes are named from the side-car</source>
+        <translation>出力はクラス: 正解率、クラスごとの適合率・再現率・F1、混同行列も出す。最大の出力が勝ち（等しいものは先のもの）、出力が 1 つなら --threshold で 2 クラスを分ける。名前のファイル（DATA.names か NET.names）がクラスと言うとき、またはデータの複数の出力が one-hot のときは指定なしでも出す。クラスの名前は名前のファイルから取る</translation>
     </message>
 </context>
 <context>

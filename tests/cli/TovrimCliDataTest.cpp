@@ -201,10 +201,18 @@ TEST_F(TovrimCliData, TestReportsTheClasses)
     EXPECT_EQ(classes[2].toObject().value("name").toString(), "emu");
     EXPECT_DOUBLE_EQ(classes[2].toObject().value("precision").toDouble(), 0.5);
 
-    // Without the side-car the report waits for --classes and names the outputs by number.
+    // Without the side-car, one-hot outputs are classes all the same, named by number; outputs
+    // that are not one-hot wait for --classes.
     const QString bare = folder.Write("bare.data", Contents(data).toStdString());
-    EXPECT_FALSE(Cli({"test", net, bare}).out.contains("1 2 3"));
-    EXPECT_TRUE(Cli({"test", net, bare, "--classes"}).out.contains("   1  2  3\n1  2  0  0\n"));
+    EXPECT_TRUE(Cli({"test", net, bare}).out.contains("   1  2  3\n1  2  0  0\n"));
+    QString fuzzyText = QString::fromUtf8(Contents(data));
+    const qsizetype firstOutputs = fuzzyText.indexOf('\n', fuzzyText.indexOf('\n') + 1) + 1;
+    fuzzyText.replace(firstOutputs, fuzzyText.indexOf('\n', firstOutputs) - firstOutputs, "0.9 0.1 0");
+    const QString fuzzy = folder.Write("fuzzy.data", fuzzyText.toStdString());
+    const Result unasked = Cli({"test", net, fuzzy});
+    ASSERT_EQ(unasked.code, 0) << unasked.err.toStdString();
+    EXPECT_FALSE(unasked.out.contains("1  2  3")) << unasked.out.toStdString();
+    EXPECT_TRUE(Cli({"test", net, fuzzy, "--classes"}).out.contains("   1  2  3\n1  2  0  0\n"));
 
     const QString png = folder.Path("confusion.png");
     const Result painted = Cli({"test", net, data, "--confusion", png});
