@@ -3,9 +3,10 @@
 # repetitions) and, where valgrind is installed, instruction counts of the training loops; then
 # tovrim-cli's commands and the window's start against bare programs (bench/commands.sh); the
 # exported C code of a network against fann_run (bench/bare/export.c); and the data services
-# against the library's reader (bench/import.sh); then training with a validation set on the
-# library's benchmark problems, and what the validation costs (bench/generalise.sh; PROBEN1's own
-# partitions where TOVRIM_PROBEN1 names a folder of them).
+# against the library's reader (bench/import.sh); tune on two cores against one and as shards
+# against unsharded (bench/tune.sh); then training with a validation set on the library's
+# benchmark problems, what one tune line finds there, and what the validation costs
+# (bench/generalise.sh; PROBEN1's own partitions where TOVRIM_PROBEN1 names a folder of them).
 #   ./bench.sh [REPETITIONS]                  builds into ./build, then measures (default 7)
 #   ./bench.sh --no-build DIR [REPETITIONS]   measures the programs already built in DIR
 set -euo pipefail
@@ -15,7 +16,7 @@ if [ "${1:-}" = --no-build ]; then
   shift 2
 else
   . scripts/deps.sh
-  tovrim_install_packages "${tovrim_build_packages[@]}" "${tovrim_test_packages[@]}" valgrind xvfb libfann-doc
+  tovrim_install_packages "${tovrim_build_packages[@]}" "${tovrim_test_packages[@]}" valgrind xvfb libfann-doc python3
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRIM_BUILD_BENCH=ON >/dev/null
   cmake --build build -j "$(nproc)" --target TovrimBench press tovrim-cli Tovrim \
     bare-run bare-test bare-add bare-train bare-read bare-window measure viewable bare-export data-bench
@@ -65,5 +66,7 @@ if command -v valgrind >/dev/null; then
 fi
 
 bench/import.sh "$bin/.." "$repetitions"
+
+bench/tune.sh "$bin/.." "$repetitions"
 
 bench/generalise.sh "$bin/.." "${TOVRIM_PROBEN1:-}"

@@ -10,6 +10,13 @@
 #   /usr/share/doc/libfann-dev/examples/datasets: NAME.train and NAME.test, a random halving of
 #   each problem), their .train file split into the first two thirds for training and the last
 #   third for validation, in the file's order.
+# Then, per problem, what one tune line finds (a second table): every set-up
+# of the layouts none (inputs straight to outputs), one hidden layer of 16 and the layout above,
+# the algorithms RPROP and incremental, the hidden functions sigmoid_symmetric and
+# elliot_symmetric, --seeds 5, each run stopped early on the validation part (a report every 5
+# epochs, patience TUNE_PATIENCE reports, default 20, at most 2000 epochs); tune's best network
+# (the best single run of the set-up with the lowest mean validation error) scored on the test
+# part, against PROBEN1's best published mean of any network kind.
 # Then --validate's cost: train-file on the thyroid problem's training part, 1000 epochs at the
 # default report interval, with a validation file of a fifth of its size and without (CPU time,
 # medians of interleaved runs, measured by BUILD_DIR/bench/measure).
@@ -20,6 +27,7 @@ build=${1:?"the build folder"}
 folder=${2:-}
 seeds=${3:-10}
 patience=${4:-60}
+tune_patience=${TUNE_PATIENCE:-20}
 cli=$build/cli/tovrim-cli
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,6 +37,8 @@ declare -A hidden=([diabetes]="32" [gene]="4 2" [soybean]="16 8" [thyroid]="16 8
 # PROBEN1's published test-set classification errors of its layered networks (Prechelt 1994,
 # table of the "pivot" architectures, mean over runs), where the report gives one.
 declare -A published=([diabetes]="24.10" [gene]="16.67" [soybean]="29.40" [thyroid]="2.38")
+# The best mean test-set classification error of any network kind that PROBEN1 reports.
+declare -A best_published=([diabetes]="24.10" [gene]="13.64" [soybean]="9.06" [thyroid]="2.32")
 
 # A data file, unpacked where it is compressed.
 data() {
@@ -65,6 +75,7 @@ classification_error() {
 }
 
 printf '%-10s %-7s %-10s %-18s %-12s %s\n' problem hidden "epochs" "test error %" published "seeds"
+tuned=()
 for problem in diabetes gene soybean thyroid; do
   if [ -n "$folder" ]; then
     train=$(data "$folder/${problem}1-train.data")
@@ -94,8 +105,37 @@ for problem in diabetes gene soybean thyroid; do
   best=$(printf '%s\n' "${epochs[@]}" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
   printf '%-10s %-7s %-10s %-18s %-12s %s\n' "$problem" "${hidden[$problem]// /+}" "$best" "$stats" \
     "${published[$problem]}" "$seeds"
+
+  # One tune line over layouts (none among them), algorithms, hidden functions and seeds.
+  # shellcheck disable=SC2086
+  nice -n 10 "$cli" tune "$train" --layers "$inputs" "$outputs" --layers "$inputs" 16 "$outputs" \
+    --layers "$inputs" ${hidden[$problem]} "$outputs" --algorithms rprop,incremental \
+    --hidden-functions sigmoid_symmetric,elliot_symmetric --seed 1 --seeds 5 --validate "$valid" \
+    --patience "$tune_patience" --curve-every 5 --epochs 2000 --json -o "$work/tuned.net" >"$work/tune.json"
+  error=$(classification_error "$work/tuned.net" "$test")
+  # The runs come best set-up first, each set-up's best run first: the first is the saved network.
+  tuned+=("$(python3 - "$work/tune.json" "$problem" "$error" "${best_published[$problem]}" <<'PYTHON'
+import json, statistics, sys
+runs = json.load(open(sys.argv[1]))
+problem, error, goal = sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
+best = runs[0]
+mine = [r["validation_mse"] for r in runs if r["candidate"] == best["candidate"]]
+setups = len({r["candidate"] for r in runs})
+print("%-10s %-40s %-6d %-6d %-19s %-8.2f %-7.2f %s" % (
+    problem, best["candidate"], best["seed"], best["best_epoch"],
+    "%.5f +- %.5f" % (statistics.mean(mine), statistics.stdev(mine)), error, goal,
+    "met" if error <= goal else "missed") + " (%d set-ups, %d runs)" % (setups, len(runs)))
+PYTHON
+  )")
 done
 echo "epochs: the median epoch of the best validation error; test error: mean +- standard deviation over seeds"
+echo
+echo "one tune line per problem, its best network on the test part:"
+printf '%-10s %-40s %-6s %-6s %-19s %-8s %s\n' problem "best set-up" seed epoch "validation mse" "test %" \
+  "goal %"
+printf '%s\n' "${tuned[@]}"
+echo "validation mse: the best set-up's mean +- standard deviation over its seeds; goal: PROBEN1's best" \
+  "published mean of any network kind"
 
 count=$(head -1 "$train" | cut -d' ' -f1)
 halves "$train" $((count / 5)) "$work/fifth.data" "$work/rest.data"
