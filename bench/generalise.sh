@@ -108,23 +108,26 @@ for problem in diabetes gene soybean thyroid; do
 
   # One tune line over layouts (none among them), algorithms, hidden functions and seeds.
   # shellcheck disable=SC2086
-  nice -n 10 "$cli" tune "$train" --layers "$inputs" "$outputs" --layers "$inputs" 16 "$outputs" \
+  took=$("$build/bench/measure" /dev/null "$work/tune.json" "$(command -v nice)" -n 10 "$cli" tune "$train" \
+    --layers "$inputs" "$outputs" --layers "$inputs" 16 "$outputs" \
     --layers "$inputs" ${hidden[$problem]} "$outputs" --algorithms rprop,incremental \
     --hidden-functions sigmoid_symmetric,elliot_symmetric --seed 1 --seeds 5 --validate "$valid" \
-    --patience "$tune_patience" --curve-every 5 --epochs 2000 --json -o "$work/tuned.net" >"$work/tune.json"
+    --patience "$tune_patience" --curve-every 5 --epochs 2000 --json -o "$work/tuned.net")
   error=$(classification_error "$work/tuned.net" "$test")
   # The runs come best set-up first, each set-up's best run first: the first is the saved network.
-  tuned+=("$(python3 - "$work/tune.json" "$problem" "$error" "${best_published[$problem]}" <<'PYTHON'
+  tuned+=("$(python3 - "$work/tune.json" "$problem" "$error" "${best_published[$problem]}" "$took" <<'PYTHON'
 import json, statistics, sys
 runs = json.load(open(sys.argv[1]))
 problem, error, goal = sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
+wall, cpu = (float(v) for v in sys.argv[5].split()[:2])
 best = runs[0]
 mine = [r["validation_mse"] for r in runs if r["candidate"] == best["candidate"]]
 setups = len({r["candidate"] for r in runs})
 print("%-10s %-40s %-6d %-6d %-19s %-8.2f %-7.2f %s" % (
     problem, best["candidate"], best["seed"], best["best_epoch"],
     "%.5f +- %.5f" % (statistics.mean(mine), statistics.stdev(mine)), error, goal,
-    "met" if error <= goal else "missed") + " (%d set-ups, %d runs)" % (setups, len(runs)))
+    "met" if error <= goal else "missed") +
+      " (%d set-ups, %d runs; %.0f s wall, %.0f s CPU)" % (setups, len(runs), wall, cpu))
 PYTHON
   )")
 done
