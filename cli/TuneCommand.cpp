@@ -329,8 +329,8 @@ void AddTuneCommand(CLI::App& app)
         command
             ->add_option("--shard", options->shard,
                          TrS("TuneCommand", "Train only shard I of N: the runs whose index in the plan (layouts, "
-                                            "algorithms, hidden functions, seeds; the seed innermost) is I-1 modulo "
-                                            "N; their results go to --shard-out, for tune-merge"))
+                                            "algorithms, hidden functions, seeds, folds; the fold innermost) is I-1 "
+                                            "modulo N; their results go to --shard-out, for tune-merge"))
             ->type_name("I/N")
             ->check(CLI::Validator(
                 [](std::string& text) {
