@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -37,6 +38,34 @@ std::vector<QStringList> Rows(const QByteArray& out)
     QStringList lines = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
     for (qsizetype i = 1; i + 1 < lines.size(); ++i) rows.push_back(lines[i].split(' ', Qt::SkipEmptyParts));
     return rows;
+}
+
+// Trains plan as count shards into folder's s1.json ... and merges them (the table from the shards
+// in another order): the merge must print and save byte for byte what the unsharded plan does.
+void ExpectShardsMergeAsUnsharded(const testfiles::Folder& folder, const QStringList& plan, int count,
+                                  QStringList& shards)
+{
+    const QString whole = folder.Path("whole.net"), merged = folder.Path("merged.net");
+    const Result table = Cli(plan + QStringList{"-o", whole});
+    const Result json = Cli(plan + QStringList{"--json"});
+    ASSERT_EQ(table.code, 0) << table.err.toStdString();
+    ASSERT_EQ(json.code, 0) << json.err.toStdString();
+    for (int n = 1; n <= count; ++n) {
+        shards << folder.Path(QString("s%1.json").arg(n));
+        const Result shard = Cli(plan + QStringList{"--shard", QString("%1/%2").arg(n).arg(count), "--shard-out",
+                                                    shards.back()});
+        ASSERT_EQ(shard.code, 0) << shard.err.toStdString();
+        EXPECT_TRUE(shard.out.isEmpty());
+    }
+    QStringList shuffled = shards;
+    std::rotate(shuffled.begin(), shuffled.end() - 1, shuffled.end());
+    const Result mergedTable = Cli(QStringList{"tune-merge"} + shuffled + QStringList{"-o", merged});
+    const Result mergedJson = Cli(QStringList{"tune-merge", "--json"} + shards);
+    ASSERT_EQ(mergedTable.code, 0) << mergedTable.err.toStdString();
+    EXPECT_EQ(mergedTable.out, table.out);
+    EXPECT_EQ(mergedJson.out, json.out);
+    EXPECT_FALSE(Contents(whole).isEmpty());
+    EXPECT_EQ(Contents(merged), Contents(whole));
 }
 
 // Every set-up trains from each seed; a row's mean and standard deviation are those of its runs
@@ -212,24 +241,9 @@ TEST(TovrimCliTune, FoldShardsMergeIntoWhatTheUnshardedTuneGives)
     ASSERT_EQ(Cli({"make-data", data}).code, 0);
     const QStringList plan{"tune", data, "--layers", "2", "3", "1", "--seeds", "2", "--folds", "3", "--algorithms",
                            "rprop,sarprop", "--epochs", "40", "--test", data, "--jobs", "2"};
-    const QString whole = folder.Path("whole.net"), merged = folder.Path("merged.net");
-    const Result table = Cli(plan + QStringList{"-o", whole});
-    const Result json = Cli(plan + QStringList{"--json"});
-    ASSERT_EQ(table.code, 0) << table.err.toStdString();
-    ASSERT_EQ(json.code, 0) << json.err.toStdString();
     QStringList shards;
-    for (const QString n : {"1", "2", "3", "4", "5"}) {
-        shards << folder.Path("s" + n + ".json");
-        const Result shard = Cli(plan + QStringList{"--shard", n + "/5", "--shard-out", shards.back()});
-        ASSERT_EQ(shard.code, 0) << shard.err.toStdString();
-    }
-    const Result mergedTable = Cli(QStringList{"tune-merge"} + shards + QStringList{"-o", merged});
-    const Result mergedJson = Cli(QStringList{"tune-merge", "--json"} + shards);
-    ASSERT_EQ(mergedTable.code, 0) << mergedTable.err.toStdString();
-    EXPECT_EQ(mergedTable.out, table.out);
-    EXPECT_EQ(mergedJson.out, json.out);
-    EXPECT_FALSE(Contents(whole).isEmpty());
-    EXPECT_EQ(Contents(merged), Contents(whole));
+    ExpectShardsMergeAsUnsharded(folder, plan, 5, shards);
+    if (HasFatalFailure()) return;
 
     for (const QStringList& change : {QStringList{"--folds", "4"}, QStringList{"--seed", "2"}}) {
         SCOPED_TRACE(change.join(' ').toStdString());
@@ -256,26 +270,9 @@ TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
     const QStringList plan{"tune", data, "--layers", "2", "3", "1", "--seeds", "2", "--algorithms",
                            "rprop,sarprop,batch", "--hidden-functions", "sigmoid,elliot", "--epochs", "40",
                            "--validate", validation, "--jobs", "2"};
-    const QString whole = folder.Path("whole.net"), merged = folder.Path("merged.net");
-    const Result table = Cli(plan + QStringList{"-o", whole});
-    const Result json = Cli(plan + QStringList{"--json"});
-    ASSERT_EQ(table.code, 0) << table.err.toStdString();
-    ASSERT_EQ(json.code, 0) << json.err.toStdString();
     QStringList shards;
-    for (const QString n : {"1", "2", "3"}) {
-        shards << folder.Path("s" + n + ".json");
-        const Result shard = Cli(plan + QStringList{"--shard", n + "/3", "--shard-out", shards.back()});
-        ASSERT_EQ(shard.code, 0) << shard.err.toStdString();
-        EXPECT_TRUE(shard.out.isEmpty());
-    }
-    const QStringList shuffled{shards[2], shards[0], shards[1]};
-    const Result mergedTable = Cli(QStringList{"tune-merge"} + shuffled + QStringList{"-o", merged});
-    const Result mergedJson = Cli(QStringList{"tune-merge", "--json"} + shards);
-    ASSERT_EQ(mergedTable.code, 0) << mergedTable.err.toStdString();
-    EXPECT_EQ(mergedTable.out, table.out);
-    EXPECT_EQ(mergedJson.out, json.out);
-    EXPECT_FALSE(Contents(whole).isEmpty());
-    EXPECT_EQ(Contents(merged), Contents(whole));
+    ExpectShardsMergeAsUnsharded(folder, plan, 3, shards);
+    if (HasFatalFailure()) return;
 
     // A shard of the same layout trained longer belongs to another plan.
     const QString foreign = folder.Path("foreign.json");
@@ -332,6 +329,8 @@ TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
         else EXPECT_FALSE(QFile::exists(fromEnvironment));
     }
     // Without --shard-from-env the variables change nothing.
+    const Result json = Cli(plan + QStringList{"--json"});
+    ASSERT_EQ(json.code, 0);
     EXPECT_EQ(Cli(plan + QStringList{"--json"}, {}, {"SLURM_ARRAY_TASK_ID=2", "SLURM_ARRAY_TASK_COUNT=3"}).out, json.out);
 }
 
