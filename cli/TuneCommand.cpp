@@ -39,6 +39,7 @@ struct TTuneOptions {
     std::vector<std::vector<std::uint32_t>> layers;
     std::optional<unsigned> seed;
     unsigned seeds = 1;
+    std::optional<std::uint32_t> folds;
     std::vector<TFann_train_enum> algorithms{TFann_train_enum::FANN_TRAIN_INCREMENTAL, TFann_train_enum::FANN_TRAIN_BATCH,
                                              TFann_train_enum::FANN_TRAIN_RPROP, TFann_train_enum::FANN_TRAIN_QUICKPROP,
                                              TFann_train_enum::FANN_TRAIN_SARPROP};
@@ -161,6 +162,11 @@ void Tune(const TTuneOptions& options)
     const TInputFile dataFile(options.data);
     if (shard) fingerprint.AddFile("data", dataFile);
     const TTrainingDataFile data = LoadData(dataFile, first);
+    const std::uint32_t folds = options.folds.value_or(1);
+    if (folds > data.Samples())
+        throw CLI::ValidationError("--folds", Tr("TuneCommand", "more folds than the data's %1 samples")
+                                                  .arg(QString::number(data.Samples()))
+                                                  .toStdString());
     std::optional<TTrainingDataFile> test;
     if (options.test) {
         const TInputFile testFile(*options.test);
@@ -172,18 +178,23 @@ void Tune(const TTuneOptions& options)
     const bool validated = validation.has_value();
 
     TTuneResults results;
-    results.runs = TunePlan(layouts, options.algorithms, options.hidden, seed, options.seeds);
-    results.validated = validated;
+    results.runs = TunePlan(layouts, options.algorithms, options.hidden, seed, options.seeds, folds);
+    results.validated = validated || folds > 1;
     results.tested = test.has_value();
     results.seeds = options.seeds;
+    results.folds = folds;
     for (TTuneCandidate& run : results.runs) {
-        const std::vector<std::shared_ptr<const TBroxFann>>& layout = starts[run.setup / (results.runs.size() / options.seeds / layouts.size())];
+        const std::vector<std::shared_ptr<const TBroxFann>>& layout =
+            starts[run.setup / (results.runs.size() / options.seeds / folds / layouts.size())];
         run.start = options.from ? layout.front() : layout[run.seed - seed];
     }
     for (const TFann_train_enum a : options.algorithms) fingerprint.Add("algorithm", std::to_string(static_cast<int>(a)));
     for (const TFann_activationfunc_enum f : options.hidden) fingerprint.Add("hidden", std::to_string(static_cast<int>(f)));
     fingerprint.Add("seed", std::to_string(seed));
     fingerprint.Add("seeds", std::to_string(options.seeds));
+    // The folds are split by the first seed.
+    fingerprint.Add("folds", std::to_string(folds));
+    fingerprint.Add("split-seed", std::to_string(seed));
     fingerprint.Add("epochs", std::to_string(options.epochs));
     fingerprint.Add("every", std::to_string(options.every));
     fingerprint.Add("patience", options.validation.patience ? std::to_string(*options.validation.patience) : "");
@@ -195,6 +206,7 @@ void Tune(const TTuneOptions& options)
     if (shard) mine = ShardRuns(results.runs.size(), shard->shard, shard->count);
     std::vector<TTuneCandidate> candidates;
     for (const std::size_t i : mine) candidates.push_back(results.runs[i]);
+    if (folds > 1) GiveFolds(candidates, data, folds, seed);
 
     TTuneSetup setup;
     setup.epochs = options.epochs;
@@ -301,12 +313,24 @@ void AddTuneCommand(CLI::App& app)
         ->check(NotStandardOutput())
         ->check(EndsIn(".png") | EndsIn(".svg"));
     options->validation.Add(*command, false);
+    command
+        ->add_option("--folds", options->folds,
+                     TrS("TuneCommand", "Cross-validate on the data file: split it into k folds as split --folds "
+                                        "does with --seed, train every set-up and seed on each k-1 folds and "
+                                        "validate it on the fold held out (--patience stops on it)"))
+        ->type_name("K")
+        ->check(AtLeast(2))
+        ->excludes("--validate")
+        ->excludes("--chart");
+    // With folds the held-out fold is the validation set.
+    for (const char* validating : {"--patience", "--min-improvement"})
+        command->get_option(validating)->remove_needs(command->get_option("--validate"));
     const auto shard =
         command
             ->add_option("--shard", options->shard,
                          TrS("TuneCommand", "Train only shard I of N: the runs whose index in the plan (layouts, "
-                                            "algorithms, hidden functions, seeds; the seed innermost) is I-1 modulo "
-                                            "N; their results go to --shard-out, for tune-merge"))
+                                            "algorithms, hidden functions, seeds, folds; the fold innermost) is I-1 "
+                                            "modulo N; their results go to --shard-out, for tune-merge"))
             ->type_name("I/N")
             ->check(CLI::Validator(
                 [](std::string& text) {
@@ -334,10 +358,13 @@ void AddTuneCommand(CLI::App& app)
     shard->needs(shardOut);
 
     for (const char* excluded : {"--json", "-o", "--chart"}) shard->excludes(command->get_option(excluded));
-    command->callback([options] {
+    command->callback([options, command] {
         if (!options->from && options->layers.empty())
             throw CLI::ValidationError(TrS("TuneCommand", "--from or --layers"),
                                        TrS("TuneCommand", "one of them is required"));
+        for (const char* validating : {"--patience", "--min-improvement"})
+            if (command->count(validating) > 0 && !options->validation.file && !options->folds)
+                throw CLI::ValidationError(validating, TrS("TuneCommand", "needs --validate or --folds"));
         if (options->shardOut && !options->shard && !options->shardFromEnvironment)
             throw CLI::ValidationError("--shard-out", TrS("TuneCommand", "needs --shard or --shard-from-env"));
         if (options->shardFromEnvironment) {

@@ -68,13 +68,17 @@ std::string RunsTable(const TTuneResults& results, const std::vector<std::size_t
     return table;
 }
 
-// One row per set-up: the mean and the standard deviation over its seeds, and its best run's seed.
+// One row per set-up: the mean and the standard deviation over its seeds (and folds), and its best
+// run's seed (and fold).
 std::string SetupsTable(const TTuneResults& results, const std::vector<TTuneSetupSummary>& setups)
 {
     std::vector<QString> header{Tr("TuneReport", "set-up"), Tr("TuneReport", "mse mean"), Tr("TuneReport", "mse sd")};
-    if (results.validated) header.insert(header.end(), {Tr("TuneReport", "validation mean"), Tr("TuneReport", "validation sd")});
+    if (results.folds > 1) header.insert(header.end(), {Tr("TuneReport", "held-out mean"), Tr("TuneReport", "held-out sd")});
+    else if (results.validated)
+        header.insert(header.end(), {Tr("TuneReport", "validation mean"), Tr("TuneReport", "validation sd")});
     if (results.tested) header.insert(header.end(), {Tr("TuneReport", "test mean"), Tr("TuneReport", "test sd")});
     header.push_back(Tr("TuneReport", "best seed"));
+    if (results.folds > 1) header.push_back(Tr("TuneReport", "best fold"));
     std::string table = HeaderLine(header, 30, 16);
     const auto cell = [](double value) {
         char text[64];
@@ -88,7 +92,13 @@ std::string SetupsTable(const TTuneResults& results, const std::vector<TTuneSetu
         table += cell(s.mse.mean) + cell(s.mse.deviation);
         if (results.validated && s.validationMse) table += cell(s.validationMse->mean) + cell(s.validationMse->deviation);
         if (results.tested && s.testMse) table += cell(s.testMse->mean) + cell(s.testMse->deviation);
-        table += " " + std::to_string(results.runs[s.runs.front()].seed);
+        const TTuneCandidate& best = results.runs[s.runs.front()];
+        if (best.fold) {
+            std::snprintf(line, sizeof line, " %-16s %u", std::to_string(best.seed).c_str(), *best.fold + 1);
+            table += line;
+        } else {
+            table += " " + std::to_string(best.seed);
+        }
         TrimLine(table);
     }
     return table;
@@ -100,6 +110,7 @@ QJsonObject RunObject(const TTuneCandidate& c)
                     {"algorithm", QString::fromStdString(TrainingAlgorithmName(static_cast<std::uint32_t>(c.algorithm)))},
                     {"seed", static_cast<qint64>(c.seed)},
                     {"mse", JsonNumber(c.mse)}};
+    if (c.fold) row.insert("fold", static_cast<qint64>(*c.fold + 1));
     if (c.testMse) row.insert("test_mse", JsonNumber(*c.testMse));
     if (c.best) {
         row.insert("validation_mse", JsonNumber(c.best->validationMse));
@@ -136,17 +147,21 @@ std::size_t PrintTuneResults(const TTuneResults& results, bool json)
         QJsonArray rows;
         for (const std::size_t i : order) rows.append(RunObject(results.runs[i]));
         Print(QJsonDocument(rows).toJson(QJsonDocument::Indented).toStdString());
-    } else if (results.seeds == 1) {
+    } else if (results.seeds == 1 && results.folds == 1) {
         Print(RunsTable(results, order));
     } else {
         const TTuneCandidate& best = results.runs[order.front()];
-        Print(SetupsTable(results, setups) +
-              Tr("TuneReport", "ranked by the mean of each set-up's %1; the best run: %2, seed %3\n")
-                  .arg(results.validated ? Tr("TuneReport", "best validation errors")
-                       : results.tested  ? Tr("TuneReport", "test errors")
-                                         : Tr("TuneReport", "training errors"),
-                       QString::fromStdString(best.name), QString::number(best.seed))
-                  .toStdString());
+        const QString ranking = results.folds > 1 ? Tr("TuneReport", "best held-out errors")
+                                : results.validated ? Tr("TuneReport", "best validation errors")
+                                : results.tested    ? Tr("TuneReport", "test errors")
+                                                    : Tr("TuneReport", "training errors");
+        const QString line =
+            best.fold ? Tr("TuneReport", "ranked by the mean of each set-up's %1; the best run: %2, seed %3, fold %4\n")
+                            .arg(ranking, QString::fromStdString(best.name), QString::number(best.seed),
+                                 QString::number(*best.fold + 1))
+                      : Tr("TuneReport", "ranked by the mean of each set-up's %1; the best run: %2, seed %3\n")
+                            .arg(ranking, QString::fromStdString(best.name), QString::number(best.seed));
+        Print(SetupsTable(results, setups) + line.toStdString());
     }
     return order.front();
 }
@@ -193,6 +208,7 @@ std::string ShardText(const std::string& fingerprint, TShard shard, const TTuneR
                         {"epochs", static_cast<qint64>(c.epochs)},
                         {"network", QString::fromLatin1(SavedNetworkBytes(*c.net).toBase64())}};
         if (c.hidden) run.insert("hidden", static_cast<qint64>(*c.hidden));
+        if (c.fold) run.insert("fold", static_cast<qint64>(*c.fold));
         if (c.testMse) run.insert("test_mse", Bits(*c.testMse));
         if (c.best)
             run.insert("best", QJsonObject{{"validation_mse", Bits(c.best->validationMse)},
@@ -206,6 +222,7 @@ std::string ShardText(const std::string& fingerprint, TShard shard, const TTuneR
                                 {"shards", static_cast<qint64>(shard.count)},
                                 {"plan_runs", static_cast<qint64>(results.runs.size())},
                                 {"seeds", static_cast<qint64>(results.seeds)},
+                                {"folds", static_cast<qint64>(results.folds)},
                                 {"validated", results.validated},
                                 {"tested", results.tested},
                                 {"runs", runs}};
@@ -233,6 +250,7 @@ TTuneResults MergeShards(const std::vector<std::string>& files)
             merged.networks.resize(merged.runs.size());
             filled.assign(merged.runs.size(), false);
             merged.seeds = static_cast<unsigned>(shard["seeds"].toInteger());
+            merged.folds = static_cast<std::uint32_t>(shard["folds"].toInteger(1));
             merged.validated = shard["validated"].toBool();
             merged.tested = shard["tested"].toBool();
         } else if (shard["plan"].toString() != plan || shard["shards"].toInteger() != count) {
@@ -256,6 +274,7 @@ TTuneResults MergeShards(const std::vector<std::string>& files)
             if (r.contains("hidden")) c.hidden = static_cast<TFann_activationfunc_enum>(r["hidden"].toInteger());
             c.setup = static_cast<std::size_t>(r["setup"].toInteger());
             c.seed = static_cast<unsigned>(r["seed"].toInteger());
+            if (r.contains("fold")) c.fold = static_cast<std::uint32_t>(r["fold"].toInteger());
             c.mse = FromBits(r["mse"]);
             c.epochs = static_cast<std::uint32_t>(r["epochs"].toInteger());
             if (r.contains("test_mse")) c.testMse = FromBits(r["test_mse"]);

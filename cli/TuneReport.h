@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+#include <cstdint>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,10 +18,11 @@ struct TTuneResults {
     std::vector<QByteArray> networks;    // where read from shards: each run's saved network file
     bool validated = false, tested = false;
     unsigned seeds = 1;
+    std::uint32_t folds = 1;  // 2 or more: a cross-validation, each run validated on its held-out fold
 };
 
-// The table (best first; with several seeds one row per set-up with the spread of its runs and
-// the seed of its best run) or the JSON of every run. Returns the index of the best run: the
+// The table (best first; with several seeds or folds one row per set-up with the spread of its
+// runs and the seed and fold of its best run) or the JSON of every run. Returns the index of the best run: the
 // best set-up's best run.
 std::size_t PrintTuneResults(const TTuneResults& results, bool json);
 

@@ -1577,10 +1577,6 @@ wrong answer</source>
         <translation>各設定をこの数のシードから学習する: --seed S と S+1 … S+K-1。表は各設定の平均と標準偏差を順位付けの誤差の平均で並べ、最良の実行のシードを示す</translation>
     </message>
     <message>
-        <source>Train only shard I of N: the runs whose index in the plan (layouts, algorithms, hidden functions, seeds; the seed innermost) is I-1 modulo N; their results go to --shard-out, for tune-merge</source>
-        <translation>N 個のうちシャード I だけを学習する: 計画（構成、アルゴリズム、隠れ関数、シード。シードが最も内側）での番号が N を法として I-1 である実行。結果は tune-merge のため --shard-out へ</translation>
-    </message>
-    <message>
         <source>I/N with 1 &lt;= I &lt;= N expected</source>
         <translation>1 &lt;= I &lt;= N の I/N が必要です</translation>
     </message>
@@ -1623,6 +1619,22 @@ wrong answer</source>
     <message>
         <source>the variables give shard %1, not I/N with 1 &lt;= I &lt;= N</source>
         <translation>変数が与えるシャードは %1 で、1 &lt;= I &lt;= N の I/N ではありません</translation>
+    </message>
+    <message>
+        <source>more folds than the data&apos;s %1 samples</source>
+        <translation>分割数がデータのサンプル数 %1 を超えています</translation>
+    </message>
+    <message>
+        <source>Cross-validate on the data file: split it into k folds as split --folds does with --seed, train every set-up and seed on each k-1 folds and validate it on the fold held out (--patience stops on it)</source>
+        <translation>データファイルで交差検証する: split --folds が --seed で分けるのと同じく k 個に分割し、各設定と各シードを k-1 個の分割で学習して、残した分割で検証する(--patience はそれで止める)</translation>
+    </message>
+    <message>
+        <source>needs --validate or --folds</source>
+        <translation>--validate か --folds が必要です</translation>
+    </message>
+    <message>
+        <source>Train only shard I of N: the runs whose index in the plan (layouts, algorithms, hidden functions, seeds, folds; the fold innermost) is I-1 modulo N; their results go to --shard-out, for tune-merge</source>
+        <translation>N 個のうちシャード I だけを学習する: 計画（構成、アルゴリズム、隠れ関数、シード、分割。分割が最も内側）での番号が N を法として I-1 である実行。結果は tune-merge のため --shard-out へ</translation>
     </message>
 </context>
 <context>
@@ -1743,6 +1755,28 @@ wrong answer</source>
     <message>
         <source>the shards do not hold the whole plan</source>
         <translation>シャードが計画の全体を持っていません</translation>
+    </message>
+    <message>
+        <source>held-out mean</source>
+        <translation>検証分割の誤差の平均</translation>
+    </message>
+    <message>
+        <source>held-out sd</source>
+        <translation>その標準偏差</translation>
+    </message>
+    <message>
+        <source>best fold</source>
+        <translation>最良の分割</translation>
+    </message>
+    <message>
+        <source>best held-out errors</source>
+        <translation>検証分割での最良の誤差</translation>
+    </message>
+    <message>
+        <source>ranked by the mean of each set-up&apos;s %1; the best run: %2, seed %3, fold %4
+</source>
+        <translation>各設定の%1の平均で順位付け。最良の実行: %2、シード %3、分割 %4
+</translation>
     </message>
 </context>
 <context>

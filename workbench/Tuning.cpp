@@ -1,6 +1,7 @@
 #include "Tuning.h"
 
 #include "Names.h"
+#include "Split.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,7 +20,7 @@ std::vector<TTuneCandidate> TuneCandidates(const std::vector<TFann_train_enum>& 
 std::vector<TTuneCandidate> TunePlan(const std::vector<std::string>& layouts,
                                      const std::vector<TFann_train_enum>& algorithms,
                                      const std::vector<TFann_activationfunc_enum>& hidden, unsigned seed,
-                                     unsigned seeds)
+                                     unsigned seeds, std::uint32_t folds)
 {
     std::vector<TTuneCandidate> runs;
     std::size_t setup = 0;
@@ -29,15 +30,17 @@ std::vector<TTuneCandidate> TunePlan(const std::vector<std::string>& layouts,
         if (layouts.size() > 1) name.append(layout).append(1, ' ');
         name += ShortName(algorithm);
         if (function) name.append(1, ' ').append(ShortName(*function));
-        for (unsigned k = 0; k < seeds; ++k) {
-            TTuneCandidate run;
-            run.algorithm = algorithm;
-            run.hidden = function;
-            run.name = name;
-            run.setup = setup;
-            run.seed = seed + k;
-            runs.push_back(std::move(run));
-        }
+        for (unsigned k = 0; k < seeds; ++k)
+            for (std::uint32_t fold = 0; fold < std::max<std::uint32_t>(folds, 1); ++fold) {
+                TTuneCandidate run;
+                run.algorithm = algorithm;
+                run.hidden = function;
+                run.name = name;
+                run.setup = setup;
+                run.seed = seed + k;
+                if (folds > 1) run.fold = fold;
+                runs.push_back(std::move(run));
+            }
         ++setup;
     };
     for (const std::string& layout : layouts)
@@ -46,6 +49,23 @@ std::vector<TTuneCandidate> TunePlan(const std::vector<std::string>& layouts,
             for (const TFann_activationfunc_enum function : hidden) add(layout, algorithm, function);
         }
     return runs;
+}
+
+void GiveFolds(std::vector<TTuneCandidate>& runs, const TTrainingDataFile& data, std::uint32_t folds,
+               std::uint64_t seed)
+{
+    const TSplit split = SplitIntoFolds(data, folds, seed);
+    std::vector<std::shared_ptr<const TTrainingDataFile>> training(folds), heldOut(folds);
+    for (TTuneCandidate& run : runs) {
+        if (!run.fold) continue;
+        const std::uint32_t f = *run.fold;
+        if (!training.at(f)) {
+            training[f] = std::make_shared<const TTrainingDataFile>(TrainingFolds(data, split, f));
+            heldOut[f] = std::make_shared<const TTrainingDataFile>(HeldOutFold(data, split, f));
+        }
+        run.training = training[f];
+        run.heldOut = heldOut[f];
+    }
 }
 
 std::vector<std::size_t> ShardRuns(std::size_t runs, unsigned shard, unsigned count)
@@ -144,6 +164,8 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TTrainingDataF
         if (c.hidden) c.net->SetActivationFunctionHidden(*c.hidden);
         c.net->CheckTrainable();
         if (setup.validation.data) c.net->CheckData(*setup.validation.data);
+        if (c.training) c.net->CheckData(*c.training);
+        if (c.heldOut) c.net->CheckData(*c.heldOut);
         c.curve.clear();
         c.testMse.reset();
         c.best.reset();
@@ -163,7 +185,8 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TTrainingDataF
         try {
             TFileTraining own = training;
             own.seed = c.seed;
-            TFileTrainingResult result = TrainFromFile(*c.net, data, own);
+            if (c.heldOut) own.validation.data = c.heldOut.get();
+            TFileTrainingResult result = TrainFromFile(*c.net, c.training ? *c.training : data, own);
             c.curve = std::move(result.curve);
             c.mse = result.mse;
             c.epochs = result.steps;

@@ -37,6 +37,10 @@ struct TTuneCandidate {
     std::size_t setup = 0;
     unsigned seed = 1;
     std::shared_ptr<const TBroxFann> start;
+    // In a cross-validation: the fold held out (from 0), and the data sets it trains on (every
+    // other fold) and is validated on (the held-out fold), shared by the runs of that fold.
+    std::optional<std::uint32_t> fold;
+    std::shared_ptr<const TTrainingDataFile> training, heldOut;
 };
 
 struct TTuneSetup {
@@ -57,13 +61,21 @@ std::vector<TTuneCandidate> TuneCandidates(const std::vector<TFann_train_enum>& 
                                            const std::vector<TFann_activationfunc_enum>& hidden);
 
 // The plan of a search: every set-up (each layout with each algorithm and hidden function, the
-// layouts outermost) trained from seeds seed, seed+1, ..., seed+seeds-1, the seed innermost. This
-// order is the plan's canonical one: a run's index in it names the run (and its shard). A name
-// is the algorithm's (and function's), led by the layout's name where there are several layouts.
+// layouts outermost) trained from seeds seed, seed+1, ..., seed+seeds-1, and with folds of 2 or
+// more on each fold 0, ..., folds-1 (the fold innermost, the seed next). This order is the plan's
+// canonical one: a run's index in it names the run (and its shard), the index of set-up s, seed
+// seed+j and fold f being (s * seeds + j) * folds + f. A name is the algorithm's (and
+// function's), led by the layout's name where there are several layouts.
 std::vector<TTuneCandidate> TunePlan(const std::vector<std::string>& layouts,
                                      const std::vector<TFann_train_enum>& algorithms,
                                      const std::vector<TFann_activationfunc_enum>& hidden, unsigned seed,
-                                     unsigned seeds);
+                                     unsigned seeds, std::uint32_t folds = 1);
+
+// Cross-validation's data for the runs that have a fold: data split into folds by SplitIntoFolds'
+// rule (Split.h: the same folds as `split --folds` writes with that seed), each fold's training
+// and held-out sets made once and given to every run of that fold.
+void GiveFolds(std::vector<TTuneCandidate>& runs, const TTrainingDataFile& data, std::uint32_t folds,
+               std::uint64_t seed);
 
 // The indices of the runs of shard (1..count) among runs in canonical order: those whose index
 // is shard-1 modulo count.
@@ -94,7 +106,8 @@ struct TTuneSetupSummary {
 std::vector<TTuneSetupSummary> SummariseSetups(const std::vector<TTuneCandidate>& runs);
 
 // Trains each candidate from a copy of start on data, and measures it on test when given; every
-// candidate reads the same data sets. The first failure, in the candidates' order, is raised
+// candidate reads the same data sets, except one with a fold: it trains on its training folds and
+// is validated on its held-out fold (with setup.validation's patience and criterion). The first failure, in the candidates' order, is raised
 // once all have ended.
 void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& start, const TTrainingDataFile& data,
                    const TTrainingDataFile* test, const TTuneSetup& setup);

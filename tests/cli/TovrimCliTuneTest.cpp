@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -37,6 +38,34 @@ std::vector<QStringList> Rows(const QByteArray& out)
     QStringList lines = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
     for (qsizetype i = 1; i + 1 < lines.size(); ++i) rows.push_back(lines[i].split(' ', Qt::SkipEmptyParts));
     return rows;
+}
+
+// Trains plan as count shards into folder's s1.json ... and merges them (the table from the shards
+// in another order): the merge must print and save byte for byte what the unsharded plan does.
+void ExpectShardsMergeAsUnsharded(const testfiles::Folder& folder, const QStringList& plan, int count,
+                                  QStringList& shards)
+{
+    const QString whole = folder.Path("whole.net"), merged = folder.Path("merged.net");
+    const Result table = Cli(plan + QStringList{"-o", whole});
+    const Result json = Cli(plan + QStringList{"--json"});
+    ASSERT_EQ(table.code, 0) << table.err.toStdString();
+    ASSERT_EQ(json.code, 0) << json.err.toStdString();
+    for (int n = 1; n <= count; ++n) {
+        shards << folder.Path(QString("s%1.json").arg(n));
+        const Result shard = Cli(plan + QStringList{"--shard", QString("%1/%2").arg(n).arg(count), "--shard-out",
+                                                    shards.back()});
+        ASSERT_EQ(shard.code, 0) << shard.err.toStdString();
+        EXPECT_TRUE(shard.out.isEmpty());
+    }
+    QStringList shuffled = shards;
+    std::rotate(shuffled.begin(), shuffled.end() - 1, shuffled.end());
+    const Result mergedTable = Cli(QStringList{"tune-merge"} + shuffled + QStringList{"-o", merged});
+    const Result mergedJson = Cli(QStringList{"tune-merge", "--json"} + shards);
+    ASSERT_EQ(mergedTable.code, 0) << mergedTable.err.toStdString();
+    EXPECT_EQ(mergedTable.out, table.out);
+    EXPECT_EQ(mergedJson.out, json.out);
+    EXPECT_FALSE(Contents(whole).isEmpty());
+    EXPECT_EQ(Contents(merged), Contents(whole));
 }
 
 // Every set-up trains from each seed; a row's mean and standard deviation are those of its runs
@@ -103,6 +132,132 @@ TEST(TovrimCliTune, SeedsGiveEachSetupsSpreadAndTheBestRunsNetwork)
     EXPECT_EQ(Contents(best), Contents(single));
 }
 
+// --folds k: every set-up and seed runs once on each fold; the table's held-out mean is that of
+// its runs' validation errors, and a run is exactly a tune on the parts that split --folds writes
+// with the same seed (trained on NAME-f-train.data, validated and stopped early on
+// NAME-f-test.data): the same errors and epochs, and for the best run the same network file,
+// whose error on the held-out part test gives.
+TEST(TovrimCliTune, FoldsTrainOnTheOtherFoldsAndValidateOnTheHeldOutOne)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    const QStringList tune{"tune", data, "--layers", "2", "3", "1", "--layers", "2", "1", "--seed", "3", "--seeds", "2",
+                           "--folds", "4", "--algorithms", "rprop,quickprop", "--epochs", "300", "--patience", "3"};
+    const Result json = Cli(tune + QStringList{"--json"});
+    ASSERT_EQ(json.code, 0) << json.err.toStdString();
+    const QJsonArray runs = QJsonDocument::fromJson(json.out).array();
+    ASSERT_EQ(runs.size(), 2 * 2 * 2 * 4);
+    std::map<QString, std::vector<double>> heldOut;
+    std::map<std::pair<QString, int>, std::vector<int>> folds;
+    bool stoppedEarly = false;
+    for (const QJsonValue run : runs) {
+        heldOut[run["candidate"].toString()].push_back(run["validation_mse"].toDouble());
+        folds[{run["candidate"].toString(), run["seed"].toInt()}].push_back(run["fold"].toInt());
+        stoppedEarly = stoppedEarly || run["epochs"].toInt() < 300;
+    }
+    EXPECT_TRUE(stoppedEarly) << "--patience stops no run";
+    ASSERT_EQ(folds.size(), 8u);
+    for (auto& [run, f] : folds) {
+        std::sort(f.begin(), f.end());
+        EXPECT_EQ(f, (std::vector<int>{1, 2, 3, 4})) << run.first.toStdString() << " seed " << run.second;
+        EXPECT_TRUE(run.second == 3 || run.second == 4);
+    }
+
+    const QString best = folder.Path("best.net");
+    const Result table = Cli(tune + QStringList{"-o", best});
+    ASSERT_EQ(table.code, 0) << table.err.toStdString();
+    const std::vector<QStringList> rows = Rows(table.out);
+    ASSERT_EQ(rows.size(), 4u) << table.out.toStdString();
+    double previous = -1.0;
+    for (const QStringList& row : rows) {
+        // "2-1 rprop  mse-mean mse-sd held-out-mean held-out-sd best-seed best-fold"
+        ASSERT_EQ(row.size(), 8) << row.join(' ').toStdString();
+        const std::vector<double>& errors = heldOut[row[0] + " " + row[1]];
+        ASSERT_EQ(errors.size(), 8u) << row.join(' ').toStdString();
+        EXPECT_NEAR(row[4].toDouble(), Mean(errors), 1e-5 * Mean(errors));
+        EXPECT_NEAR(row[5].toDouble(), Deviation(errors), 1e-5 * Mean(errors));
+        EXPECT_GE(row[4].toDouble(), previous);
+        previous = row[4].toDouble();
+    }
+    EXPECT_EQ(rows[0][6], QString::number(runs[0]["seed"].toInt()));
+    EXPECT_EQ(rows[0][7], QString::number(runs[0]["fold"].toInt()));
+
+    const QString parts = folder.Path("part");
+    ASSERT_EQ(Cli({"split", data, "--folds", "4", "--seed", "3", "-o", parts}).code, 0);
+    // The best run and the worst, each again as a tune on its fold's files.
+    for (const qsizetype k : {qsizetype(0), runs.size() - 1}) {
+        const QJsonObject run = runs[k].toObject();
+        SCOPED_TRACE(QJsonDocument(run).toJson().toStdString());
+        const QString name = run["candidate"].toString();
+        const QString fold = QString::number(run["fold"].toInt());
+        const QString held = parts + "-" + fold + "-test.data", single = folder.Path("single.net");
+        QStringList alone{"tune", parts + "-" + fold + "-train.data", "--layers"};
+        alone += name.section(' ', 0, 0).split('-');
+        alone += QStringList{"--seed", QString::number(run["seed"].toInt()), "--algorithms", name.section(' ', 1, 1),
+                             "--epochs", "300", "--patience", "3", "--validate", held, "-o", single};
+        const Result again = Cli(alone + QStringList{"--json"});
+        ASSERT_EQ(again.code, 0) << again.err.toStdString();
+        const QJsonObject one = QJsonDocument::fromJson(again.out).array()[0].toObject();
+        for (const char* key : {"mse", "validation_mse", "best_epoch", "epochs"})
+            EXPECT_EQ(one[key].toDouble(), run[key].toDouble()) << key;
+        if (k != 0) continue;
+        ASSERT_EQ(Cli(alone).code, 0);
+        EXPECT_FALSE(Contents(best).isEmpty());
+        EXPECT_EQ(Contents(best), Contents(single));
+        const Result measured = Cli({"test", best, held, "--json"});
+        ASSERT_EQ(measured.code, 0) << measured.err.toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(measured.out).object()["mse"].toDouble(), run["validation_mse"].toDouble());
+    }
+
+    // k is 2 or more and at most the samples; the held-out fold is the validation set, so
+    // --validate and the chart of validation curves are not given with it, and --patience needs
+    // one of the two.
+    const QStringList plain{"tune", data, "--layers", "2", "1", "--epochs", "5"};
+    const QString kept = folder.Path("kept.net");
+    const TCliCase cases[] = {
+        {plain + QStringList{"--folds", "1", "-o", kept}, 2, "--folds"},
+        {plain + QStringList{"--folds", "0", "-o", kept}, 2, "--folds"},
+        {plain + QStringList{"--folds", "-3", "-o", kept}, 2, "--folds"},
+        {plain + QStringList{"--folds", "two", "-o", kept}, 2, "--folds"},
+        {plain + QStringList{"--folds", "122", "-o", kept}, 2, "121"},
+        {plain + QStringList{"--folds", "3", "--validate", data, "-o", kept}, 2, "--validate"},
+        {plain + QStringList{"--folds", "3", "--chart", folder.Path("c.svg"), "-o", kept}, 2, "--chart"},
+        {plain + QStringList{"--patience", "2", "-o", kept}, 2, "--patience"},
+        {plain + QStringList{"--min-improvement", "0.1", "-o", kept}, 2, "--min-improvement"},
+    };
+    ExpectEach(cases, [&](const Result& r) {
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_FALSE(QFile::exists(kept));
+    });
+}
+
+// A cross-validation trained as shards merges into what it gives unsharded, byte for byte; a
+// shard of the same plan with other folds or another split seed is of another plan.
+TEST(TovrimCliTune, FoldShardsMergeIntoWhatTheUnshardedTuneGives)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    const QStringList plan{"tune", data, "--layers", "2", "3", "1", "--seeds", "2", "--folds", "3", "--algorithms",
+                           "rprop,sarprop", "--epochs", "40", "--test", data, "--jobs", "2"};
+    QStringList shards;
+    ExpectShardsMergeAsUnsharded(folder, plan, 5, shards);
+    if (HasFatalFailure()) return;
+
+    for (const QStringList& change : {QStringList{"--folds", "4"}, QStringList{"--seed", "2"}}) {
+        SCOPED_TRACE(change.join(' ').toStdString());
+        QStringList other = plan;
+        if (other.contains(change[0])) other[other.indexOf(change[0]) + 1] = change[1];
+        else other += change;
+        const QString foreign = folder.Path("foreign.json");
+        ASSERT_EQ(Cli(other + QStringList{"--shard", "2/5", "--shard-out", foreign}).code, 0);
+        const Result refused = Cli({"tune-merge", shards[0], foreign, shards[2], shards[3], shards[4]});
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.err.contains("foreign.json")) << refused.err.toStdString();
+    }
+}
+
 // A plan trained as 3 shards and merged prints and saves byte for byte what it gives unsharded;
 // merging refuses a shard of another plan, a missing and a repeated one, and --shard takes
 // only I/N with 1 <= I <= N.
@@ -115,26 +270,9 @@ TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
     const QStringList plan{"tune", data, "--layers", "2", "3", "1", "--seeds", "2", "--algorithms",
                            "rprop,sarprop,batch", "--hidden-functions", "sigmoid,elliot", "--epochs", "40",
                            "--validate", validation, "--jobs", "2"};
-    const QString whole = folder.Path("whole.net"), merged = folder.Path("merged.net");
-    const Result table = Cli(plan + QStringList{"-o", whole});
-    const Result json = Cli(plan + QStringList{"--json"});
-    ASSERT_EQ(table.code, 0) << table.err.toStdString();
-    ASSERT_EQ(json.code, 0) << json.err.toStdString();
     QStringList shards;
-    for (const QString n : {"1", "2", "3"}) {
-        shards << folder.Path("s" + n + ".json");
-        const Result shard = Cli(plan + QStringList{"--shard", n + "/3", "--shard-out", shards.back()});
-        ASSERT_EQ(shard.code, 0) << shard.err.toStdString();
-        EXPECT_TRUE(shard.out.isEmpty());
-    }
-    const QStringList shuffled{shards[2], shards[0], shards[1]};
-    const Result mergedTable = Cli(QStringList{"tune-merge"} + shuffled + QStringList{"-o", merged});
-    const Result mergedJson = Cli(QStringList{"tune-merge", "--json"} + shards);
-    ASSERT_EQ(mergedTable.code, 0) << mergedTable.err.toStdString();
-    EXPECT_EQ(mergedTable.out, table.out);
-    EXPECT_EQ(mergedJson.out, json.out);
-    EXPECT_FALSE(Contents(whole).isEmpty());
-    EXPECT_EQ(Contents(merged), Contents(whole));
+    ExpectShardsMergeAsUnsharded(folder, plan, 3, shards);
+    if (HasFatalFailure()) return;
 
     // A shard of the same layout trained longer belongs to another plan.
     const QString foreign = folder.Path("foreign.json");
@@ -191,6 +329,8 @@ TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
         else EXPECT_FALSE(QFile::exists(fromEnvironment));
     }
     // Without --shard-from-env the variables change nothing.
+    const Result json = Cli(plan + QStringList{"--json"});
+    ASSERT_EQ(json.code, 0);
     EXPECT_EQ(Cli(plan + QStringList{"--json"}, {}, {"SLURM_ARRAY_TASK_ID=2", "SLURM_ARRAY_TASK_COUNT=3"}).out, json.out);
 }
 

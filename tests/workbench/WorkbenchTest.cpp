@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -249,6 +251,45 @@ TEST(Tuning, PlanOrdersRunsAndShardsTakeEachOnce)
             }
         EXPECT_EQ(taken, std::vector<int>(plan.size(), 1)) << count;
     }
+}
+
+// With folds each set-up and seed has a run per fold, the fold innermost; every run of a fold
+// shares that fold's data sets, the held-out folds cover every sample once and each training set
+// is the rest of the data.
+TEST(Tuning, FoldsAreInnermostAndEachRunGetsItsFoldsData)
+{
+    using A = TFann_train_enum;
+    std::vector<TTuneCandidate> plan = TunePlan({"2-1"}, {A::FANN_TRAIN_RPROP, A::FANN_TRAIN_BATCH}, {}, 7, 2, 3);
+    ASSERT_EQ(plan.size(), 12u);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        EXPECT_EQ(plan[i].setup, i / 6);
+        EXPECT_EQ(plan[i].seed, 7 + i / 3 % 2);
+        EXPECT_EQ(plan[i].fold, i % 3);
+    }
+    EXPECT_FALSE(TunePlan({"2-1"}, {A::FANN_TRAIN_RPROP}, {}, 7, 2, 1)[0].fold.has_value());
+
+    const testfiles::Folder folder;
+    const TTrainingDataFile data(folder.Write("sums.data", AdditionTask().DataText()));
+    GiveFolds(plan, data, 3, 7);
+    // A sample is named by its two inputs, which differ from sample to sample in the sums.
+    const auto samples = [](const TTrainingDataFile& set) {
+        std::multiset<std::pair<float, float>> named;
+        for (std::uint32_t i = 0; i < set.Samples(); ++i) named.emplace(set.Data()->input[i][0], set.Data()->input[i][1]);
+        return named;
+    };
+    const std::multiset<std::pair<float, float>> all = samples(data);
+    std::multiset<std::pair<float, float>> heldOut;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        ASSERT_TRUE(plan[i].training && plan[i].heldOut);
+        EXPECT_EQ(plan[i].training, plan[i % 3].training);
+        EXPECT_EQ(plan[i].heldOut, plan[i % 3].heldOut);
+        std::multiset<std::pair<float, float>> both = samples(*plan[i].training);
+        both.merge(samples(*plan[i].heldOut));
+        EXPECT_EQ(both, all);
+        if (i < 3) heldOut.merge(samples(*plan[i].heldOut));
+    }
+    EXPECT_EQ(heldOut, all);
+    EXPECT_NE(plan[0].heldOut, plan[1].heldOut);
 }
 
 // Set-ups rank by the mean of their runs' ranking errors (a set-up with a run that is not a
