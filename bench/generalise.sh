@@ -93,7 +93,7 @@ for problem in diabetes gene soybean thyroid; do
   errors=() epochs=()
   for ((seed = 1; seed <= seeds; seed++)); do
     # shellcheck disable=SC2086
-    "$cli" create "$inputs" ${hidden[$problem]} "$outputs" --seed "$seed" --hidden elliot_symmetric \
+    "$cli" create "$inputs" ${hidden[$problem]} "$outputs" --seed "$seed" --hidden-function elliot_symmetric \
       --output-function linear -o "$work/fresh.net"
     "$cli" train-file "$work/fresh.net" "$train" -o "$work/best.net" --algorithm rprop --seed "$seed" \
       --validate "$valid" --patience "$patience" --curve-every 5 --max-epochs 3000 --desired-error 0 >"$work/said"
@@ -142,7 +142,7 @@ echo "validation mse: the best set-up's mean +- standard deviation over its seed
 
 count=$(head -1 "$train" | cut -d' ' -f1)
 halves "$train" $((count / 5)) "$work/fifth.data" "$work/rest.data"
-"$cli" create "$inputs" ${hidden[thyroid]} "$outputs" --seed 1 --hidden elliot_symmetric --output-function linear \
+"$cli" create "$inputs" ${hidden[thyroid]} "$outputs" --seed 1 --hidden-function elliot_symmetric --output-function linear \
   -o "$work/fresh.net"
 for ((r = 0; r < 5; r++)); do
   for side in $([ $((r % 2)) -eq 0 ] && echo "plain validated" || echo "validated plain"); do

@@ -321,6 +321,21 @@ const TChoice<TFann_activationfunc_enum>& TrainableFunctions()
     return choice;
 }
 
+CLI::Option* AddHiddenAlias(CLI::App& command, const std::string& name, CLI::Option* option)
+{
+    // Run as each value is read, so that the option holds it before the options' own callbacks.
+    return command
+        .add_option(name,
+                    [option](const CLI::results_t& values) {
+                        for (const std::string& value : values) option->add_result(value);
+                        return true;
+                    })
+        ->type_size(option->get_type_size_min(), option->get_type_size_max())
+        ->expected(option->get_expected_min(), option->get_expected_max())
+        ->trigger_on_parse()
+        ->group("");
+}
+
 std::string TrainingAlgorithmName(std::uint32_t code)
 {
     const auto names = TrainingAlgorithmNames();
@@ -330,13 +345,17 @@ std::string TrainingAlgorithmName(std::uint32_t code)
 void TActivationOptions::Add(CLI::App& command, const std::string& defaults,
                              const TChoice<TFann_activationfunc_enum>& choice)
 {
+    // Named as --output-function and --error-function are; tune's list of them is --hidden-functions.
     CLI::Option* options[] = {
-        command.add_option("--hidden", hidden, TrS("Arguments", "Activation function of the hidden layers") + defaults)
+        command
+            .add_option("--hidden-function", hidden,
+                        TrS("Arguments", "Activation function of the hidden layers") + defaults)
             ->transform(ChoiceOf(choice))
             ->type_name("NAME"),
         AddOutputFunctionOption(command, output, defaults, choice)};
     if (defaults.empty())
         for (CLI::Option* option : options) option->default_str(NetworksOwn());
+    AddHiddenAlias(command, "--hidden", options[0]);
 }
 
 namespace {

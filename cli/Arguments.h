@@ -136,10 +136,15 @@ const CLI::Validator& FileName();
 CLI::Validator EndsIn(const std::string& suffix);
 const CLI::Validator& NotStandardOutput();
 
+// An older name of option that scripts may still use: it takes the same values into the same
+// option (whose checks and messages apply, under its own name), and neither the help nor the
+// completion shows it.
+CLI::Option* AddHiddenAlias(CLI::App& command, const std::string& name, CLI::Option* option);
+
 // The library's own name for a training algorithm code; "?" for an unknown one.
 std::string TrainingAlgorithmName(std::uint32_t code);
 
-// --hidden and --output-function: the activation functions of the hidden and output layers.
+// --hidden-function (formerly --hidden) and --output-function: the activation functions of the hidden and output layers.
 struct TActivationOptions {
     std::optional<TFann_activationfunc_enum> hidden, output;
 

@@ -25,12 +25,14 @@ struct TOption {
     std::string help;
     TTakes takes = TTakes::Nothing;
     std::vector<std::string> choices;
+    bool list = false;  // a choice takes several of them, comma-separated
 };
 
 struct TCommand {
     std::string name, help;
     std::vector<TOption> options;
-    bool files = false;  // its arguments name files
+    bool files = false;                  // its arguments name files
+    std::vector<std::string> arguments;  // or are one of these
 };
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -67,15 +69,18 @@ TTakes Takes(CLI::Option& option, std::vector<std::string>& choices)
 
 TCommand Describe(CLI::App& app)
 {
-    TCommand command{app.get_name(), app.get_description(), {}, false};
+    TCommand command{app.get_name(), app.get_description(), {}, false, {}};
     for (CLI::Option* option : app.get_options()) {
+        // An old name kept for scripts is not offered.
+        if (option->get_group().empty()) continue;
         std::vector<std::string> choices;
         const TTakes takes = Takes(*option, choices);
         if (option->get_positional()) {
             command.files = command.files || takes == TTakes::File;
+            if (takes == TTakes::Choice) command.arguments = choices;
             continue;
         }
-        TOption described{{}, option->get_description(), takes, choices};
+        TOption described{{}, option->get_description(), takes, choices, option->get_delimiter() == ','};
         for (const std::string& name : option->get_snames()) described.names.push_back("-" + name);
         for (const std::string& name : option->get_lnames()) described.names.push_back("--" + name);
         command.options.push_back(described);
@@ -107,7 +112,7 @@ std::string Bash(const TCommand& top, const std::vector<TCommand>& commands)
          "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
          "        case ${COMP_WORDS[i]} in -*) ;; *) command=${COMP_WORDS[i]}; break ;; esac\n"
          "    done\n"
-         "    local options files= choices= value=\n"
+         "    local options files= choices= list= value= arguments=\n"
          "    case $command in\n";
     for (const TCommand& c : commands) {
         std::vector<std::string> names, fileOptions, valueOptions;
@@ -118,12 +123,14 @@ std::string Bash(const TCommand& top, const std::vector<TCommand>& commands)
             if (o.takes == TTakes::Value) valueOptions.insert(valueOptions.end(), o.names.begin(), o.names.end());
             if (o.takes == TTakes::Choice)
                 for (const std::string& n : o.names)
-                    s << "        [[ $prev == " << n << " ]] && choices=" << Quoted(Joined(o.choices)) << "\n";
+                    s << "        [[ $prev == " << n << " ]] && choices=" << Quoted(Joined(o.choices))
+                      << (o.list ? " list=1" : "") << "\n";
         }
         for (const std::string& n : fileOptions) s << "        [[ $prev == " << n << " ]] && files=1\n";
         for (const std::string& n : valueOptions) s << "        [[ $prev == " << n << " ]] && value=1\n";
         s << "        options=" << Quoted(Joined(names)) << "\n";
         if (c.files) s << "        [[ $cur != -* ]] && files=1\n";
+        if (!c.arguments.empty()) s << "        arguments=" << Quoted(Joined(c.arguments)) << "\n";
         s << "        ;;\n";
     }
     std::vector<std::string> names, topOptions;
@@ -136,8 +143,15 @@ std::string Bash(const TCommand& top, const std::vector<TCommand>& commands)
       << " -- \"$cur\")); return; }\n"
          "        ;;\n"
          "    esac\n"
+         // In a list, the names not given yet follow what is written up to its last comma.
+         "    if [[ -n $list && $cur == *,* ]]; then\n"
+         "        local given=${cur%,*} name rest=\n"
+         "        for name in $choices; do [[ \",$given,\" == *\",$name,\"* ]] || rest+=\" $given,$name\"; done\n"
+         "        COMPREPLY=($(compgen -W \"$rest\" -- \"$cur\")); return\n"
+         "    fi\n"
          "    if [[ -n $choices ]]; then COMPREPLY=($(compgen -W \"$choices\" -- \"$cur\")); return; fi\n"
          "    if [[ -n $value ]]; then COMPREPLY=(); return; fi\n"
+         "    if [[ -n $arguments && $cur != -* ]]; then COMPREPLY=($(compgen -W \"$arguments\" -- \"$cur\")); return; fi\n"
          "    if [[ -n $files && $cur != -* ]]; then COMPREPLY=($(compgen -f -- \"$cur\")); compopt -o filenames 2>/dev/null; "
          "return; fi\n"
          "    COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
@@ -152,7 +166,8 @@ std::string ZshOption(const TOption& o)
     std::string help = o.help;
     for (const char c : std::string("[]:")) std::replace(help.begin(), help.end(), c, ' ');
     std::string action;
-    if (o.takes == TTakes::Choice) action = ":name:(" + Joined(o.choices) + ")";
+    if (o.takes == TTakes::Choice)
+        action = o.list ? ":name:_values -s , name " + Joined(o.choices) : ":name:(" + Joined(o.choices) + ")";
     if (o.takes == TTakes::File) action = ":file:_files";
     if (o.takes == TTakes::Value) action = ":value: ";
     std::string words;
@@ -176,6 +191,7 @@ std::string Zsh(const TCommand& top, const std::vector<TCommand>& commands)
     for (const TCommand& c : commands) {
         s << "        " << c.name << ") _arguments";
         for (const TOption& o : c.options) s << " " << ZshOption(o);
+        if (!c.arguments.empty()) s << " " << Quoted("1:argument:(" + Joined(c.arguments) + ")");
         s << (c.files ? " '*:file:_files'" : " '*: :'") << " ;;\n";
     }
     s << "        esac ;;\n    esac\n}\n_tovrim_cli \"$@\"\n";
@@ -190,7 +206,10 @@ std::string Fish(const TCommand& top, const std::vector<TCommand>& commands)
     const auto option = [&](const std::string& condition, const TOption& o) {
         s << "complete -c tovrim-cli -n " << Quoted(condition);
         for (const std::string& n : o.names) s << (n.starts_with("--") ? " -l " + n.substr(2) : " -s " + n.substr(1));
-        if (o.takes == TTakes::Choice) s << " -x -a " << Quoted(Joined(o.choices));
+        // A list: each name after the ones written, up to the last comma.
+        if (o.takes == TTakes::Choice && o.list)
+            s << " -x -a " << Quoted("(__fish_complete_list , \"string split ' ' '" + Joined(o.choices) + "'\")");
+        else if (o.takes == TTakes::Choice) s << " -x -a " << Quoted(Joined(o.choices));
         if (o.takes == TTakes::File) s << " -r -F";
         if (o.takes == TTakes::Value) s << " -x";
         s << " -d " << Quoted(o.help) << "\n";
@@ -201,6 +220,8 @@ std::string Fish(const TCommand& top, const std::vector<TCommand>& commands)
         const std::string condition = "__fish_seen_subcommand_from " + c.name;
         for (const TOption& o : c.options) option(condition, o);
         if (c.files) s << "complete -c tovrim-cli -n " << Quoted(condition) << " -F\n";
+        if (!c.arguments.empty())
+            s << "complete -c tovrim-cli -n " << Quoted(condition) << " -a " << Quoted(Joined(c.arguments)) << "\n";
     }
     return s.str();
 }
@@ -209,7 +230,9 @@ void Completion(CLI::App& app, const TCompletionOptions& options)
 {
     const TCommand top = Describe(app);
     std::vector<TCommand> commands;
-    for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) commands.push_back(Describe(*sub));
+    // A command of the build's own (an empty group) is not offered.
+    for (CLI::App* sub : app.get_subcommands([](CLI::App* sub) { return !sub->get_group().empty(); }))
+        commands.push_back(Describe(*sub));
     if (options.shell == "bash") Print(Bash(top, commands));
     if (options.shell == "zsh") Print(Zsh(top, commands));
     if (options.shell == "fish") Print(Fish(top, commands));
@@ -224,6 +247,14 @@ void AddCompletionCommand(CLI::App& app)
         "completion", TrS("CompletionCommand", "Write the shell completion of tovrim-cli for SHELL"));
     command->add_option("SHELL", options->shell, TrS("CompletionCommand", "bash, zsh or fish"))
         ->required()
-        ->check(CLI::IsMember({"bash", "zsh", "fish"}));
+        ->check(CLI::Validator(
+            [](std::string& shell) {
+                return shell == "bash" || shell == "zsh" || shell == "fish"
+                           ? std::string()
+                           : Tr("CompletionCommand", "'%1' is not one of bash|zsh|fish")
+                                 .arg(QString::fromStdString(shell))
+                                 .toStdString();
+            },
+            "bash|zsh|fish", "choice"));
     command->callback([&app, options] { Completion(app, *options); });
 }

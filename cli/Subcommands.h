@@ -23,5 +23,6 @@ void AddTuneCommand(CLI::App& app);
 void AddTuneMergeCommand(CLI::App& app);
 void AddImportCommand(CLI::App& app);
 void AddSplitCommand(CLI::App& app);
-// Last: it describes the subcommands added before it.
+// Last: they describe the subcommands added before them.
 void AddCompletionCommand(CLI::App& app);
+void AddManPageCommand(CLI::App& app);

@@ -109,10 +109,13 @@ void AddTrainFileCommand(CLI::App& app)
     AddNetworkArgument(*command, options->network);
     AddDataArgument(*command, options->data);
     AddOutputOption(*command, options->output, TrS("TrainFileCommand", "Save the trained network to this file"));
-    // --epochs as train and tune name it.
-    command->add_option("--max-epochs,--epochs", options->maxEpochs, TrS("TrainFileCommand", "Most epochs to train"))
-        ->capture_default_str()
-        ->check(AtLeast(0, std::numeric_limits<std::uint32_t>::max()));
+    // At most: training stops earlier at the desired error (--epochs, of train and tune, is exact);
+    // --epochs is still taken here, for the scripts that wrote it.
+    const auto maxEpochs =
+        command->add_option("--max-epochs", options->maxEpochs, TrS("TrainFileCommand", "Most epochs to train"))
+            ->capture_default_str()
+            ->check(AtLeast(0, std::numeric_limits<std::uint32_t>::max()));
+    AddHiddenAlias(*command, "--epochs", maxEpochs);
     AddDesiredErrorOption(*command, options->desiredError);
     AddAlgorithmOption(*command, options->algorithm, TrS("TrainFileCommand", "Training algorithm"))
         ->default_str(NetworksOwn());

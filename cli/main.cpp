@@ -40,7 +40,8 @@ bool NamesUnknownSubcommand(CLI::App& app, int argc, char** argv)
         const auto known = app.get_subcommands([&](CLI::App* sub) { return sub->check_name(argv[i]); });
         if (!known.empty()) return false;
         std::string names;
-        for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
+        // Not the build's own commands (an empty group), which the help does not show either.
+        for (const CLI::App* sub : app.get_subcommands([](CLI::App* sub) { return !sub->get_group().empty(); }))
             names += (names.empty() ? "" : ", ") + sub->get_name();
         std::cerr << "tovrim-cli: "
                   << Tr("main", "'%1' is not a tovrim-cli command. Commands: %2")
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
     AddImportCommand(app);
     AddSplitCommand(app);
     AddCompletionCommand(app);
+    AddManPageCommand(app);
     DecidePainting(app);
 
     // A hand-over's caller is checked before the command line is read. The chosen subcommand

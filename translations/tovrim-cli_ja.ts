@@ -317,6 +317,10 @@ wrong answer</source>
         <source>bash, zsh or fish</source>
         <translation>bash、zsh、fish のいずれか</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is not one of bash|zsh|fish</source>
+        <translation>&apos;%1&apos; は bash|zsh|fish のいずれでもありません</translation>
+    </message>
 </context>
 <context>
     <name>CreateCommand</name>
@@ -1096,6 +1100,149 @@ wrong answer</source>
     <message>
         <source>Training-data file to write (- for standard output)</source>
         <translation>書き込む学習データファイル（- で標準出力）</translation>
+    </message>
+</context>
+<context>
+    <name>ManPageCommand</name>
+    <message>
+        <source>Train the adding network three presses long and save it.</source>
+        <translation>足し算のネットワークを 3 回押す分だけ学習させて保存します。</translation>
+    </message>
+    <message>
+        <source>Ask the trained network for 2 + 3.</source>
+        <translation>学習したネットワークに 2 + 3 を答えさせます。</translation>
+    </message>
+    <message>
+        <source>Show its answers to all 121 sums.</source>
+        <translation>121 通りの足し算すべてへの答えを表示します。</translation>
+    </message>
+    <message>
+        <source>Draw the network as a picture.</source>
+        <translation>ネットワークを図に描きます。</translation>
+    </message>
+    <message>
+        <source>Show its layers, functions and training set-up.</source>
+        <translation>層、活性化関数、学習の設定を表示します。</translation>
+    </message>
+    <message>
+        <source>Write the 121 sums as training data.</source>
+        <translation>121 通りの足し算を学習データとして書き出します。</translation>
+    </message>
+    <message>
+        <source>Make a new 2-5-1 network with reproducible weights.</source>
+        <translation>再現できる重みで新しい 2-5-1 ネットワークを作ります。</translation>
+    </message>
+    <message>
+        <source>Train it on the sums for at most 500 epochs.</source>
+        <translation>足し算のデータで最大 500 エポック学習させます。</translation>
+    </message>
+    <message>
+        <source>Its outputs for the inputs 2 and 3.</source>
+        <translation>入力 2 と 3 に対する出力を表示します。</translation>
+    </message>
+    <message>
+        <source>Its error on the sums, without training.</source>
+        <translation>学習させずに、足し算のデータでの誤差を表示します。</translation>
+    </message>
+    <message>
+        <source>Write C code that runs it without the library (adder.c and adder.h).</source>
+        <translation>ライブラリなしで実行する C のコード (adder.c と adder.h) を書き出します。</translation>
+    </message>
+    <message>
+        <source>Grow a network of at most 4 hidden neurons on the sums.</source>
+        <translation>足し算のデータで、隠れニューロンが最大 4 個のネットワークを育てます。</translation>
+    </message>
+    <message>
+        <source>Compare two training algorithms on the same start, best first.</source>
+        <translation>同じ初期状態から 2 つの学習アルゴリズムを比べ、良い順に並べます。</translation>
+    </message>
+    <message>
+        <source>Train a tuning plan in two shards (on two machines, say) and put them together.</source>
+        <translation>チューニングの計画を 2 つのシャードに分けて (たとえば 2 台のマシンで) 学習させ、まとめます。</translation>
+    </message>
+    <message>
+        <source>Turn a CSV table into training data, its last column the output.</source>
+        <translation>CSV の表を学習データに変換します。最後の列が出力です。</translation>
+    </message>
+    <message>
+        <source>Shuffle the sums into a training part and a test part.</source>
+        <translation>足し算のデータをシャッフルして学習用とテスト用に分けます。</translation>
+    </message>
+    <message>
+        <source>Complete tovrim-cli&apos;s commands and options in the running bash.</source>
+        <translation>実行中の bash で tovrim-cli のコマンドとオプションを補完します。</translation>
+    </message>
+    <message>
+        <source>0: success. 1: a failure (a missing, unreadable or malformed file, data or a network that does not fit the command, an unwritable output, a text that is not a number, a training that diverged). 2: wrong usage (an unknown command or option, a value out of range). A run ended by a signal (SIGINT, SIGTERM, ...) ends by that signal.</source>
+        <translation>0: 成功。1: 失敗 (ファイルがない、読めない、形式が正しくない、データやネットワークがコマンドに合わない、出力を書けない、数値でないテキスト、発散した学習)。2: 使い方の誤り (知らないコマンドやオプション、範囲外の値)。シグナル (SIGINT、SIGTERM など) で終了させられた実行は、そのシグナルで終了します。</translation>
+    </message>
+    <message>
+        <source>User Commands</source>
+        <translation>ユーザーコマンド</translation>
+    </message>
+    <message>
+        <source>SEE ALSO</source>
+        <translation>関連項目</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>SYNOPSIS</source>
+        <translation>書式</translation>
+    </message>
+    <message>
+        <source>DESCRIPTION</source>
+        <translation>説明</translation>
+    </message>
+    <message>
+        <source>ARGUMENTS</source>
+        <translation>引数</translation>
+    </message>
+    <message>
+        <source>OPTIONS</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>DATA FORMAT</source>
+        <translation>データ形式</translation>
+    </message>
+    <message>
+        <source>EXIT STATUS</source>
+        <translation>終了ステータス</translation>
+    </message>
+    <message>
+        <source>EXAMPLES</source>
+        <translation>例</translation>
+    </message>
+    <message>
+        <source>COMMAND</source>
+        <translation>コマンド</translation>
+    </message>
+    <message>
+        <source>Each command has its own page, named after it as in tovrim-cli-train(1).</source>
+        <translation>各コマンドには、tovrim-cli-train(1) のようにコマンドの名前を付けた専用のページがあります。</translation>
+    </message>
+    <message>
+        <source>COMMANDS</source>
+        <translation>コマンド一覧</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>%1 に書き込めません</translation>
+    </message>
+    <message>
+        <source>%1 has no example for its man page</source>
+        <translation>%1 の man ページに例がありません</translation>
+    </message>
+    <message>
+        <source>Write tovrim-cli&apos;s man pages into FOLDER</source>
+        <translation>tovrim-cli の man ページを FOLDER に書き出す</translation>
+    </message>
+    <message>
+        <source>An existing folder</source>
+        <translation>既存のフォルダー</translation>
     </message>
 </context>
 <context>

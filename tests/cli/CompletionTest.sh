@@ -29,7 +29,20 @@ expect "train train-file" tovrim-cli tr
 expect "table" tovrim-cli -q ta
 expect "--presses" tovrim-cli train --pr
 expect "rprop" tovrim-cli train-file seed.net sums.data --algorithm r
-expect "sigmoid_stepwise sigmoid_symmetric sigmoid_symmetric_stepwise" tovrim-cli create 2 1 --hidden sigmoid_s
+expect "sigmoid_stepwise sigmoid_symmetric sigmoid_symmetric_stepwise" tovrim-cli create 2 1 --hidden-function sigmoid_s
+# An old spelling kept for scripts is not offered.
+expect "--hidden-function" tovrim-cli create 2 1 --hidd
+expect "--max-epochs" tovrim-cli train-file seed.net sums.data --max-ep
+expect "" tovrim-cli train-file seed.net sums.data --epo
+# A list: the names not written yet, after those written.
+expect "rprop,incremental rprop,batch rprop,quickprop rprop,sarprop" tovrim-cli tune sums.data --algorithms rprop,
+expect "rprop,quickprop" tovrim-cli tune sums.data --algorithms rprop,q
+expect "batch,rprop,incremental batch,rprop,quickprop batch,rprop,sarprop" tovrim-cli tune sums.data --algorithms batch,rprop,
+expect "incremental batch rprop quickprop sarprop" tovrim-cli tune sums.data --algorithms ""
+expect "linear,elliot linear,elliot_symmetric" tovrim-cli tune sums.data --hidden-functions linear,el
+# The shells after completion.
+expect "bash zsh fish" tovrim-cli completion ""
+expect "zsh" tovrim-cli completion z
 expect "seed.net" tovrim-cli draw se
 expect "sums.data" tovrim-cli test seed.net su
 expect "" tovrim-cli train --presses ""
@@ -40,6 +53,17 @@ for shell in zsh fish; do
     "$cli" completion $shell > completion.$shell
     if [ $shell = zsh ]; then zsh -n completion.zsh; else fish --no-execute completion.fish; fi ||
       { echo "FAILED: $shell does not read its completion" >&2; failures=$((failures + 1)); }
+    if [ $shell = fish ]; then
+      # fish completes a command line itself (complete -C), sorted: a list, and the shells.
+      fishes() { fish --no-config -c "source completion.fish; complete -C '$1'" | cut -f1 | tr '\n' ' '; }
+      for line in "tovrim-cli tune sums.data --algorithms rprop,q|rprop,quickprop " \
+                  "tovrim-cli completion |bash fish zsh " \
+                  "tovrim-cli create 2 1 --hidd|--hidden-function "; do
+        got=$(fishes "${line%%|*}")
+        [ "$got" = "${line#*|}" ] ||
+          { echo "FAILED: fish completed '${line%%|*}' to '$got', not '${line#*|}'" >&2; failures=$((failures + 1)); }
+      done
+    fi
   else
     echo "$shell is not installed: its script is not read"
   fi

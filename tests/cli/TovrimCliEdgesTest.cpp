@@ -270,8 +270,8 @@ TEST_F(TovrimCliEdges, TrainingTheLibraryCannotDoIsRefused)
     const Case cases[] = {
         {{"train", "--from", step, "-o", folder.Path("out.net")}, 1, "学習できません"},
         {{"train-file", step, data, "-o", folder.Path("out.net")}, 1, "学習できません"},
-        {{"train-file", Trained, data, "--hidden", "threshold_symmetric", "-o", folder.Path("out.net")}, 2,
-         "--hidden: 'threshold_symmetric' は linear|sigmoid|"},
+        {{"train-file", Trained, data, "--hidden-function", "threshold_symmetric", "-o", folder.Path("out.net")}, 2,
+         "--hidden-function: 'threshold_symmetric' は linear|sigmoid|"},
         {{"train-file", Trained, data, "--output-function", "threshold", "-o", folder.Path("out.net")}, 2,
          "--output-function: 'threshold' は linear|sigmoid|"},
     };

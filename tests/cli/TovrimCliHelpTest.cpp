@@ -44,12 +44,12 @@ TEST_F(TovrimCliHelp, OptionsShowTheirRangesDefaultsAndChoicesInWords)
         {"train", "--epochs", {"(a whole number, 0 or more; default: 30000)"}},
         {"train", "--presses", {"(a whole number, 0 or more; default: 1)"}},
         {"train", "--seed", {"(a whole number, 0 or more; default: new random numbers each run)"}},
-        {"train-file", "--max-epochs,--epochs", {"(a whole number, 0 or more; default: 10000)"}},
+        {"train-file", "--max-epochs", {"(a whole number, 0 or more; default: 10000)"}},
         {"train-file", "--desired-error", {"(a number, 0 or more; default: 0.0001)"}},
         {"train-file", "--algorithm", {"NAME:incremental|batch|rprop|quickprop|sarprop", "(default: the network's own)"}},
         {"train-file", "--learning-rate", {"(a number, 0 or more; default: the network's own)"}},
         {"train-file", "--momentum", {"(a number, 0 or more; default: the network's own)"}},
-        {"train-file", "--hidden", {"NAME:linear|sigmoid|", "(default: the network's own)"}, {"threshold"}},
+        {"train-file", "--hidden-function", {"NAME:linear|sigmoid|", "(default: the network's own)"}, {"threshold"}},
         {"train-file", "--output-function", {"|sin|cos\n", "(default: the network's own)"}, {"threshold"}},
         {"train-file", "--min-improvement", {"(a number, from 0 to 1; default: 0)"}},
         {"train-file", "--patience", {"(a whole number, 1 or more)"}},
@@ -59,7 +59,7 @@ TEST_F(TovrimCliHelp, OptionsShowTheirRangesDefaultsAndChoicesInWords)
         {"cascade", "--max-neurons", {"(a whole number, 0 or more; default: 20)"}},
         {"cascade", "--output-function", {"(default: the network's own)"}, {"threshold"}},
         {"create", "--connection-rate", {"(a number, from 0 to 1; default: 1)"}},
-        {"create", "--hidden", {"threshold", " (default sigmoid)"}, {"the network's own"}},
+        {"create", "--hidden-function", {"threshold", " (default sigmoid)"}, {"the network's own"}},
         {"tune", "--layers", {"(a whole number, 1 or more)"}},
         {"tune", "--hidden-functions", {"NAME,..."}, {"threshold"}},
         {"tune", "--epochs", {"(a whole number, 1 or more; default: "}},
@@ -108,7 +108,11 @@ TEST_F(TovrimCliHelp, UsageErrorsAreTranslatedAndNameTheOption)
          "--connection-rate: 0 から 1 まででなければなりません"},
         {{"cascade", data, "-o", kept, "--algorithm", "batch"}, 2,
          "tovrim-cli: --algorithm: 'batch' は rprop|quickprop|sarprop のいずれでもありません"},
-        {{"train-file", trained, data, "-o", kept, "--hidden", "threshold"}, 2, "--hidden: 'threshold' は linear|sigmoid|"},
+        {{"train-file", trained, data, "-o", kept, "--hidden-function", "threshold"}, 2,
+         "--hidden-function: 'threshold' は linear|sigmoid|"},
+        // The old spelling is refused under the option's name.
+        {{"train-file", trained, data, "-o", kept, "--hidden", "threshold"}, 2,
+         "--hidden-function: 'threshold' は linear|sigmoid|"},
         {{"cascade", data, "-o", kept, "--output-function", "threshold_symmetric"}, 2,
          "--output-function: 'threshold_symmetric' は"},
         {{"tune", data, "--layers", "2", "3", "1", "-o", kept, "--hidden-functions", "sigmoid,threshold"}, 2,
@@ -158,17 +162,45 @@ TEST_F(TovrimCliHelp, DataThatIsNotInTheFormatPointsToIt)
     EXPECT_TRUE(missing.err.contains(": 開けません: ")) << missing.err.toStdString();
 }
 
-// --epochs is train-file's --max-epochs under the name that train and tune use (the network,
-// trained already, would stop at once at the default desired error).
-TEST_F(TovrimCliHelp, TrainFileTakesEpochsAsMaxEpochs)
+// The old spellings that scripts may use: train-file's --epochs (the name that train and tune
+// give an exact count; the network, trained already, would stop at once at the default desired
+// error) and --hidden of train-file and create, each the option of its new name. Neither help
+// nor completion shows them.
+TEST_F(TovrimCliHelp, OldSpellingsAreTheirOptionsUnshown)
 {
     const QString data = folder.Path("sums.data");
     ASSERT_EQ(Cli({"make-data", data}).code, 0);
-    ASSERT_EQ(Cli({"train-file", trained, data, "-o", folder.Path("a.net"), "--max-epochs", "7", "--desired-error", "0"}).code, 0);
-    ASSERT_EQ(Cli({"train-file", trained, data, "-o", folder.Path("b.net"), "--epochs", "7", "--desired-error", "0"}).code, 0);
-    ASSERT_EQ(Cli({"train-file", trained, data, "-o", folder.Path("c.net"), "--epochs", "8", "--desired-error", "0"}).code, 0);
+    const auto trainFile = [&](const QString& out, const QStringList& options) {
+        ASSERT_EQ(Cli(QStringList{"train-file", trained, data, "-o", folder.Path(out), "--desired-error", "0"} + options).code, 0);
+    };
+    trainFile("a.net", {"--max-epochs", "7"});
+    trainFile("b.net", {"--epochs", "7"});
+    trainFile("c.net", {"--epochs", "8"});
     EXPECT_EQ(Contents(folder.Path("a.net")), Contents(folder.Path("b.net")));
     EXPECT_NE(Contents(folder.Path("a.net")), Contents(folder.Path("c.net")));
+    trainFile("d.net", {"--max-epochs", "7", "--hidden-function", "elliot"});
+    trainFile("e.net", {"--max-epochs", "7", "--hidden", "elliot"});
+    EXPECT_EQ(Contents(folder.Path("d.net")), Contents(folder.Path("e.net")));
+    EXPECT_NE(Contents(folder.Path("a.net")), Contents(folder.Path("d.net")));
+    const auto create = [&](const QString& out, const QString& option, const QString& function) {
+        ASSERT_EQ(Cli({"create", "2", "3", "1", "--seed", "2", option, function, "-o", folder.Path(out)}).code, 0);
+    };
+    create("f.net", "--hidden-function", "sigmoid_symmetric");
+    create("g.net", "--hidden", "sigmoid_symmetric");
+    create("h.net", "--hidden", "linear");
+    EXPECT_EQ(Contents(folder.Path("f.net")), Contents(folder.Path("g.net")));
+    EXPECT_NE(Contents(folder.Path("f.net")), Contents(folder.Path("h.net")));
+
+    const QRegularExpression old("--epochs\\b|--hidden\\b(?!-)");
+    for (const QString command : {"train-file", "create"}) {
+        const QString help = QString::fromUtf8(Cli({command, "--help"}, {}, {"LANGUAGE=en"}).out);
+        EXPECT_TRUE(help.contains("--hidden-function")) << help.toStdString();
+        EXPECT_FALSE(old.match(help).hasMatch()) << help.toStdString();
+    }
+    const QString bash = QString::fromUtf8(Cli({"completion", "bash"}).out);
+    EXPECT_TRUE(bash.contains("--hidden-function")) << bash.toStdString();
+    EXPECT_FALSE(old.match(bash.section("train-file)", 1, 1).section(";;", 0, 0)).hasMatch());
+    EXPECT_FALSE(old.match(bash.section("    create)", 1, 1).section(";;", 0, 0)).hasMatch());
 }
 
 } // namespace

@@ -259,7 +259,7 @@ TEST_F(TovrimCliStreams, HelpVersionAndProgressAreReadableText)
     ASSERT_EQ(help.code, 0);
     for (const char c : help.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
     EXPECT_TRUE(help.out.contains("rprop") && help.out.contains("sigmoid_symmetric")) << help.out.toStdString();
-    const Result bad = Cli({"train-file", Trained, Trained, "-o", folder.Path("x"), "--hidden", "wavy"});
+    const Result bad = Cli({"train-file", Trained, Trained, "-o", folder.Path("x"), "--hidden-function", "wavy"});
     EXPECT_EQ(bad.code, 2);
     EXPECT_TRUE(bad.err.contains("'wavy' は linear|sigmoid|")) << bad.err.toStdString();
 

@@ -43,6 +43,21 @@ done
 "$work/root/usr/bin/tovrim-cli" make-data "$work/sums.data"
 "$work/root/usr/bin/tovrim-cli" test "$work/net.net" "$work/sums.data" --fixed >"$work/fixed.txt" ||
   { echo "FAILED: test --fixed from the package" >&2; exit 1; }
+# A man page for the program and each of its commands (as its help lists them), in English and
+# in Japanese; the README and the manual beside it.
+commands=$(LANGUAGE=en "$work/root/usr/bin/tovrim-cli" --help | sed -n '/^Subcommands:/,$p' |
+  sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p')
+[ -n "$commands" ] || { echo "FAILED: no commands in tovrim-cli --help" >&2; exit 1; }
+for page in tovrim-cli $(printf 'tovrim-cli-%s ' $commands); do
+  for folder in man1 ja/man1; do
+    [ -s "$work/root/usr/share/man/$folder/$page.1.gz" ] ||
+      { echo "FAILED: the package has no share/man/$folder/$page.1.gz" >&2; exit 1; }
+  done
+done
+for document in README.md docs/manual.md; do
+  [ -s "$work/root/usr/share/doc/tovrim/$document" ] ||
+    { echo "FAILED: the package has no share/doc/tovrim/$document" >&2; exit 1; }
+done
 # The wrapper's translation, for other programs that use it.
 [ -s "$work/root/usr/share/tovrim/translations/tovrim_en.qm" ] ||
   { echo "FAILED: the package has no share/tovrim/translations/tovrim_en.qm" >&2; exit 1; }
