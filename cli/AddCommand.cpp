@@ -1,4 +1,4 @@
-// add: what "加算" does, on a saved network.
+// add: a saved network's answer for A + B, as the window's add button gives it.
 
 #include "AdditionSession.h"
 #include "Arguments.h"
@@ -29,7 +29,7 @@ void Add(const TAddOptions& options)
 void AddAddCommand(CLI::App& app)
 {
     auto options = std::make_shared<TAddOptions>();
-    CLI::App* command = app.add_subcommand("add", TrS("AddCommand", "What \"加算\" does: the network's answer for A + B"));
+    CLI::App* command = app.add_subcommand("add", TrS("AddCommand", "The network's answer for A + B, as the window's 加算 (add) button gives it"));
     AddNetworkArgument(*command, options->network);
     command->add_option("A", options->a, TrS("AddCommand", "First number"))->required();
     command->add_option("B", options->b, TrS("AddCommand", "Second number"))->required();

@@ -4,8 +4,8 @@
 <context>
     <name>AddCommand</name>
     <message>
-        <source>What &quot;加算&quot; does: the network&apos;s answer for A + B</source>
-        <translation>「加算」と同じ: A + B に対するネットワークの答え</translation>
+        <source>The network&apos;s answer for A + B, as the window&apos;s 加算 (add) button gives it</source>
+        <translation>A + B に対するネットワークの答え (ウィンドウの「加算」ボタンと同じ)</translation>
     </message>
     <message>
         <source>First number</source>
