@@ -6,6 +6,7 @@
 #include "Tuning.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ struct TTuneResults {
     std::vector<QByteArray> networks;    // where read from shards: each run's saved network file
     bool validated = false, tested = false;
     unsigned seeds = 1;
+    // For the chart's title: the data's and the validation data's names, the epochs of a run.
+    QString dataName, validationName;
+    std::uint32_t epochs = 0;
 };
 
 // The table (best first; with several seeds one row per set-up with the spread of its runs and
@@ -25,6 +29,10 @@ std::size_t PrintTuneResults(const TTuneResults& results, bool json);
 
 // Writes the best run's network to path (raises where it diverged).
 void SaveBestNetwork(const TTuneResults& results, std::size_t best, const QString& path);
+
+// The chart of every run's learning curve (its validation error where validated), in the plan's
+// order, into path (an output's temporary file); target's extension picks PNG or SVG.
+void WriteTuneChart(const TTuneResults& results, const QString& path, const std::string& target);
 
 // The bytes of net's saved file.
 QByteArray SavedNetworkBytes(const TBroxFann& net);

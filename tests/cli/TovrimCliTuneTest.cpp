@@ -116,8 +116,8 @@ TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
                            "rprop,sarprop,batch", "--hidden-functions", "sigmoid,elliot", "--epochs", "40",
                            "--validate", validation, "--jobs", "2"};
     const QString whole = folder.Path("whole.net"), merged = folder.Path("merged.net");
-    const Result table = Cli(plan + QStringList{"-o", whole});
-    const Result json = Cli(plan + QStringList{"--json"});
+    const Result table = Cli(plan + QStringList{"-o", whole, "--chart", folder.Path("whole.svg")});
+    const Result json = Cli(plan + QStringList{"--json", "--chart", folder.Path("whole.png")});
     ASSERT_EQ(table.code, 0) << table.err.toStdString();
     ASSERT_EQ(json.code, 0) << json.err.toStdString();
     QStringList shards;
@@ -128,13 +128,21 @@ TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
         EXPECT_TRUE(shard.out.isEmpty());
     }
     const QStringList shuffled{shards[2], shards[0], shards[1]};
-    const Result mergedTable = Cli(QStringList{"tune-merge"} + shuffled + QStringList{"-o", merged});
-    const Result mergedJson = Cli(QStringList{"tune-merge", "--json"} + shards);
+    const Result mergedTable =
+        Cli(QStringList{"tune-merge"} + shuffled + QStringList{"-o", merged, "--chart", folder.Path("merged.svg")});
+    const Result mergedJson =
+        Cli(QStringList{"tune-merge", "--json"} + shards + QStringList{"--chart", folder.Path("merged.png")});
     ASSERT_EQ(mergedTable.code, 0) << mergedTable.err.toStdString();
     EXPECT_EQ(mergedTable.out, table.out);
     EXPECT_EQ(mergedJson.out, json.out);
     EXPECT_FALSE(Contents(whole).isEmpty());
     EXPECT_EQ(Contents(merged), Contents(whole));
+    // The same chart, byte for byte, as SVG and as PNG.
+    for (const QString format : {"svg", "png"}) {
+        SCOPED_TRACE(format.toStdString());
+        EXPECT_FALSE(Contents(folder.Path("whole." + format)).isEmpty());
+        EXPECT_EQ(Contents(folder.Path("merged." + format)), Contents(folder.Path("whole." + format)));
+    }
 
     // A shard of the same layout trained longer belongs to another plan.
     const QString foreign = folder.Path("foreign.json");
@@ -143,9 +151,16 @@ TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
     ASSERT_EQ(Cli(longer + QStringList{"--shard", "2/3", "--shard-out", foreign}).code, 0);
     const QString kept = folder.Path("kept.net");
     const QString beyond = folder.Write(
-        "beyond.json", R"({"tovrim_tune_shard":1,"plan":"0","shard":4,"shards":3,"plan_runs":0,"runs":[]})");
+        "beyond.json", R"({"tovrim_tune_shard":2,"plan":"0","shard":4,"shards":3,"plan_runs":0,"runs":[]})");
+    // A shard file of the first version (no curves): refused, naming the versions.
+    QByteArray first = Contents(shards[0]);
+    first.replace(R"("tovrim_tune_shard":2)", R"("tovrim_tune_shard":1)");
+    const QString old = folder.Write("old.json", first.toStdString());
+    const QString unnumbered = folder.Write("unnumbered.json", R"({"tovrim_tune_shard":"2"})");
     const TCliCase cases[] = {
         {{"tune-merge", beyond, "-o", kept}, 1, "beyond.json"},
+        {{"tune-merge", old, shards[1], shards[2], "-o", kept}, 1, "old.json は別の版の tune のシャードファイルです（版 1、"},
+        {{"tune-merge", shards[0], shards[1], unnumbered, "-o", kept}, 1, "unnumbered.json は tune のシャードファイルではありません"},
         {{"tune-merge", shards[0], foreign, shards[2], "-o", kept}, 1, "foreign.json"},
         {{"tune-merge", shards[0], shards[1], "-o", kept}, 1, "3"},
         {{"tune-merge", shards[0], shards[1], shards[1], shards[2], "-o", kept}, 1, "s2.json"},
