@@ -205,7 +205,8 @@ std::pair<double, double> CurvesErrorRange(const std::vector<TNamedCurve>& curve
                 end = std::min(end, static_cast<double>(mark->error));
             }
         if (errors.empty()) continue;
-        start = std::max(start, errors.front());
+        // A curve that ends above its start: its end must show too.
+        start = std::max({start, errors.front(), errors.back()});
         end = std::min(end, errors.back());
     }
     if (!(start > 0)) return {1e-4, 1};

@@ -23,8 +23,9 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
 // How many decades the error axis of several curves spans at most.
 inline constexpr int CurvesChartDecades = 6;
 
-// The error axis of several curves: from the decade above the highest starting error (or mark)
-// down to the decade below the lowest final error (or mark), CurvesChartDecades at most, so that
+// The error axis of several curves: from the decade above the highest starting or final error
+// (or mark) down to the decade below the lowest final error (or mark), CurvesChartDecades at
+// most, so that
 // one curve that ends far below the others does not squash them (it runs out at the bottom).
 std::pair<double, double> CurvesErrorRange(const std::vector<TNamedCurve>& curves);
 

@@ -25,9 +25,9 @@ TNamedCurve Curve(const std::vector<float>& errors, std::optional<float> test = 
     return curve;
 }
 
-// From the decade above the highest start down to the decade below the lowest end (or mark), six
-// decades at most; what is no error on a log axis is passed over.
-TEST(CurvesChart, ErrorAxisRunsFromTheHighestStartToTheLowestEndSixDecadesAtMost)
+// From the decade above the highest start or end down to the decade below the lowest end (or
+// mark), six decades at most; what is no error on a log axis is passed over.
+TEST(CurvesChart, ErrorAxisRunsFromTheHighestStartOrEndToTheLowestEndSixDecadesAtMost)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const struct {
@@ -39,7 +39,8 @@ TEST(CurvesChart, ErrorAxisRunsFromTheHighestStartToTheLowestEndSixDecadesAtMost
         {"one curve far below the others is cut", {Curve({0.25f, 1e-17f}), Curve({0.2f, 1e-3f})}, 1e-6, 1},
         {"a test error below every end", {Curve({0.04f, 2e-3f}, 2e-4f)}, 1e-4, 0.1},
         {"a test error above every start", {Curve({0.04f, 2e-3f}, 3.0f)}, 1e-3, 10},
-        {"a curve that rises: one decade at least", {Curve({2e-3f, 0.5f})}, 1e-3, 1e-2},
+        {"a curve that ends above its start", {Curve({2e-3f, 0.5f}), Curve({0.02f, 1e-3f})}, 1e-3, 1},
+        {"one decade at least", {Curve({0.5f, 0.4f})}, 0.1, 1},
         {"a rise in between counts not", {Curve({0.02f, 40.0f, 1e-3f})}, 1e-3, 0.1},
         {"not-a-number, infinite and zero passed over", {Curve({0.3f, nan, 0.0f}), Curve({inf, 0.05f, 2e-3f})}, 1e-3, 1},
         {"no error at all", {Curve({0.0f, nan})}, 1e-4, 1},
