@@ -282,7 +282,7 @@ void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves,
         std::optional<TCurveMark> TNamedCurve::*mark;
         QString name;
         QScatterSeries::MarkerShape shape;
-    } kinds[] = {{&TNamedCurve::test, Tr("CurveChart", "error on the test data at the end"),
+    } kinds[] = {{&TNamedCurve::test, Tr("CurveChart", "error on the test data"),
                   QScatterSeries::MarkerShapeCircle},
                  {&TNamedCurve::bestValidation, Tr("CurveChart", "best validation error"),
                   QScatterSeries::MarkerShapeTriangle}};

@@ -211,7 +211,9 @@ void WriteTuneChart(const TTuneResults& results, const QString& path, const std:
         curve.dash = static_cast<std::size_t>(std::find(functions.begin(), functions.end(), c.hidden) - functions.begin());
         curve.width = c.layout;
         curve.shade = c.seed - firstSeed;
-        if (c.testMse) curve.test = TCurveMark{c.curve.empty() ? c.epochs : c.curve.back().epoch, *c.testMse};
+        // The test error is the saved network's: the best report's where validated, else the last.
+        if (c.testMse)
+            curve.test = TCurveMark{c.best ? c.best->step : c.curve.empty() ? c.epochs : c.curve.back().epoch, *c.testMse};
         if (c.best) curve.bestValidation = TCurveMark{c.best->step, c.best->validationMse};
         curves.push_back(std::move(curve));
     }

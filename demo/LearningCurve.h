@@ -31,8 +31,8 @@ struct TCurveMark {
 // One learning curve among several: its name (in a chart's legend) and its points. A chart tells
 // it from the others by a colour, a dash pattern, a line width and a shade, each given by its
 // index among those that the chart has (0: the first); curves that differ in one thing differ in
-// one of these. Marked on it, where known: its error on a test set at its end, and its best
-// validation error at that report.
+// one of these. Marked on it, where known: its error on a test set (at the epoch of the network
+// measured), and its best validation error at that report.
 struct TNamedCurve {
     QString name;
     std::vector<TCurvePoint> points;

@@ -575,12 +575,12 @@ wrong answer</source>
         <translation>平均二乗誤差（対数。開始から終了まで、最大 %1 桁）</translation>
     </message>
     <message>
-        <source>error on the test data at the end</source>
-        <translation>終了時のテストデータでの誤差</translation>
-    </message>
-    <message>
         <source>best validation error</source>
         <translation>最良の検証誤差</translation>
+    </message>
+    <message>
+        <source>error on the test data</source>
+        <translation>テストデータでの誤差</translation>
     </message>
 </context>
 <context>

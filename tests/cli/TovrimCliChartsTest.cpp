@@ -180,7 +180,7 @@ std::map<QString, int> SvgPaints(const QString& path)
 
 // tune's chart: a colour per algorithm (rprop green, batch vermilion), a dash pattern per hidden
 // function (sigmoid solid, elliot dashed), each drawn once as a curve and once in the legend; with
-// --test a dot in its colour on each run's end, named in the legend; the axis says its rule.
+// --test a dot in its colour at each run's end, named in the legend; the axis says its rule.
 TEST_F(TovrimCliCharts, TuneChartTellsTheRunsApartAndMarksTheirTestErrors)
 {
     const QStringList tune{"tune", data, "--layers", "2", "3", "1", "--algorithms", "rprop,batch",
@@ -199,7 +199,7 @@ TEST_F(TovrimCliCharts, TuneChartTellsTheRunsApartAndMarksTheirTestErrors)
         const QString fill = "fill " + colour;
         EXPECT_EQ((with.contains(fill) ? with.at(fill) : 0) - (without.contains(fill) ? without.at(fill) : 0), 2);
     }
-    const QString mark = "error on the test data at the end";
+    const QString mark = "error on the test data";
     EXPECT_FALSE(SvgText(plain).contains(mark));
     EXPECT_TRUE(SvgText(tested).contains(mark));
     EXPECT_TRUE(SvgText(tested).contains("mean squared error (log; start to end, 6 decades at most)"));
