@@ -52,7 +52,7 @@ for ((r = 0; r < repetitions; r++)); do
                       --max-epochs $epochs --desired-error 0 ;;
         curve-bare) measure curve-bare /dev/null "$bin/bare-train" "$work/net.net" "$work/sums.data" "$work/t1.net" $epochs 0 1000 ;;
         curve-ours) measure curve-ours /dev/null "$cli" train-file "$work/net.net" "$work/sums.data" -o "$work/t2.net" \
-                      --max-epochs $epochs --desired-error 0 --curve "$work/c.csv" ;;
+                      --max-epochs $epochs --desired-error 0 --curve "$work/c.csv" --curve-every 1000 ;;
         window-bare) $window && DISPLAY=$display "$bin/viewable" "$bin/bare-window" >>"$work/window-bare" ;;
         window-ours) $window && DISPLAY=$display "$bin/viewable" "$build/app/Tovrim" >>"$work/window-ours" ;;
       esac

@@ -5,7 +5,9 @@
 #include <QChart>
 #include <QCoreApplication>
 #include <QGraphicsScene>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QLogValueAxis>
 #include <QPainter>
 #include <QPen>
@@ -100,9 +102,10 @@ TErrorAxes AddErrorAxes(QChart* chart, const QString& epochTitle, double last)
     return {epochs, errors};
 }
 
-void AddSeries(QChart* chart, const TErrorAxes& axes, const std::vector<QLineSeries*>& series)
+template <class TSeries>
+void AddSeries(QChart* chart, const TErrorAxes& axes, const std::vector<TSeries*>& series)
 {
-    for (QLineSeries* s : series) {
+    for (TSeries* s : series) {
         chart->addSeries(s);
         s->attachAxis(axes.epochs);
         s->attachAxis(axes.errors);
@@ -188,23 +191,117 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
     Render(scene, painter);
 }
 
+std::pair<double, double> CurvesErrorRange(const std::vector<TNamedCurve>& curves)
+{
+    const auto usable = [](double e) { return e > 0 && std::isfinite(e); };
+    double start = 0, end = std::numeric_limits<double>::infinity();
+    for (const TNamedCurve& curve : curves) {
+        std::vector<double> errors;
+        for (const TCurvePoint& p : curve.points)
+            if (usable(p.mse)) errors.push_back(p.mse);
+        for (const auto& mark : {curve.test, curve.bestValidation})
+            if (mark && usable(mark->error)) {
+                start = std::max(start, static_cast<double>(mark->error));
+                end = std::min(end, static_cast<double>(mark->error));
+            }
+        if (errors.empty()) continue;
+        // A curve that ends above its start: its end must show too.
+        start = std::max({start, errors.front(), errors.back()});
+        end = std::min(end, errors.back());
+    }
+    if (!(start > 0)) return {1e-4, 1};
+    const double high = std::pow(10.0, std::ceil(std::log10(start)));
+    const double lowest = high / std::pow(10.0, CurvesChartDecades);
+    double low = std::isfinite(end) ? std::pow(10.0, std::floor(std::log10(end))) : lowest;
+    low = std::clamp(low, lowest, high / 10);
+    return {low, high};
+}
+
+namespace {
+
+// Colours told apart also by the colour-blind (Okabe and Ito's), dark enough on white, then
+// black and a grey.
+const QColor Palette[] = {QColor(0, 114, 178),  QColor(213, 94, 0),  QColor(0, 158, 115), QColor(204, 121, 167),
+                          QColor(230, 159, 0),  QColor(86, 180, 233), QColor(0, 0, 0),     QColor(120, 120, 120)};
+
+QPen CurvePen(const TNamedCurve& curve)
+{
+    constexpr std::size_t colours = std::size(Palette);
+    // Beyond the palette, the colours again, darker.
+    QColor colour = Palette[curve.colour % colours];
+    if (curve.colour >= colours) colour = colour.darker(150);
+    // Later seeds of a set-up lighter.
+    if (curve.shade > 0) colour = colour.lighter(100 + static_cast<int>(std::min<std::size_t>(curve.shade, 4)) * 20);
+    QPen pen(colour, 2.0 + 1.5 * static_cast<double>(curve.width));
+    pen.setCapStyle(Qt::FlatCap);
+    // Solid, dashed, dotted, dash-dotted, dash-dot-dotted, then long dashes and a dash with two dots.
+    const QList<qreal> patterns[] = {{}, {6, 3}, {1, 2}, {6, 2, 1, 2}, {6, 2, 1, 2, 1, 2}, {12, 4}, {12, 3, 1, 3, 1, 3}};
+    const QList<qreal>& pattern = patterns[curve.dash % std::size(patterns)];
+    if (!pattern.empty()) pen.setDashPattern(pattern);
+    return pen;
+}
+
+QScatterSeries* MarkSeries(const QString& name, QScatterSeries::MarkerShape shape, const QColor& colour)
+{
+    auto* marks = new QScatterSeries;
+    marks->setName(name);
+    marks->setMarkerShape(shape);
+    marks->setMarkerSize(11);
+    marks->setColor(colour);
+    marks->setBorderColor(Qt::black);
+    return marks;
+}
+
+} // namespace
+
 void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves, const QString& title)
 {
     QGraphicsScene scene;
     QChart* chart = NewChart(scene, title, Qt::AlignRight);
+    // The legend draws each series' own line: its dashes tell the hidden functions apart.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
 
     std::vector<QLineSeries*> series;
     double last = 1;
     for (const TNamedCurve& curve : curves) {
         series.push_back(ErrorSeries(curve.points, curve.name, TError::Training));
-        // A hue of its own for every curve: the theme's few colours would repeat.
-        const int i = static_cast<int>(series.size()) - 1;
-        series.back()->setPen(QPen(QColor::fromHsv(360 * i / static_cast<int>(curves.size()), 220, 200), 2));
+        series.back()->setPen(CurvePen(curve));
         if (!curve.points.empty()) last = std::max(last, static_cast<double>(curve.points.back().epoch));
     }
     const TErrorAxes axes = AddErrorAxes(chart, Tr("CurveChart", "epoch"), last);
-    const auto [low, high] = DecadesAround(series);
-    axes.errors->setRange(low, high);
+    axes.errors->setTitleText(Tr("CurveChart", "mean squared error (log; start to end, %1 decades at most)")
+                                  .arg(QString::number(CurvesChartDecades)));
+    const auto [low, high] = CurvesErrorRange(curves);
+    // A hair wider: the axis finds its decades by logarithms, which may put 1e-3 just inside and
+    // leave its label out.
+    axes.errors->setRange(low * (1 - 1e-9), high * (1 + 1e-9));
     AddSeries(chart, axes, series);
+
+    // The marks: each in its curve's colour, unnamed; one entry in the legend per kind.
+    const struct {
+        std::optional<TCurveMark> TNamedCurve::*mark;
+        QString name;
+        QScatterSeries::MarkerShape shape;
+    } kinds[] = {{&TNamedCurve::test, Tr("CurveChart", "error on the test data"),
+                  QScatterSeries::MarkerShapeCircle},
+                 {&TNamedCurve::bestValidation, Tr("CurveChart", "best validation error"),
+                  QScatterSeries::MarkerShapeTriangle}};
+    for (const auto& kind : kinds) {
+        if (std::none_of(curves.begin(), curves.end(), [&](const TNamedCurve& c) { return (c.*kind.mark).has_value(); }))
+            continue;
+        std::vector<QScatterSeries*> marks;
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            const std::optional<TCurveMark>& mark = curves[i].*kind.mark;
+            if (!mark || !(mark->error > 0) || !std::isfinite(mark->error)) continue;
+            QScatterSeries* dot = MarkSeries(QString(), kind.shape, series[i]->pen().color());
+            // Below the axis: on its bottom edge, as the curve is cut there.
+            dot->append(static_cast<double>(mark->epoch), std::clamp<double>(mark->error, low, high));
+            marks.push_back(dot);
+        }
+        marks.push_back(MarkSeries(kind.name, kind.shape, Qt::white));
+        AddSeries(chart, axes, marks);
+        for (std::size_t k = 0; k + 1 < marks.size(); ++k)
+            for (QLegendMarker* entry : chart->legend()->markers(marks[k])) entry->setVisible(false);
+    }
     Render(scene, painter);
 }

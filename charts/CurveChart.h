@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -19,6 +20,16 @@ inline constexpr QSize CurveChartSize(1000, 600);
 void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, const QString& title,
                      const TTask* task = nullptr, TCurveAxis axis = TCurveAxis::Epochs);
 
+// How many decades the error axis of several curves spans at most.
+inline constexpr int CurvesChartDecades = 6;
+
+// The error axis of several curves: from the decade above the highest starting or final error
+// (or mark) down to the decade below the lowest final error (or mark), CurvesChartDecades at
+// most, so that
+// one curve that ends far below the others does not squash them (it runs out at the bottom).
+std::pair<double, double> CurvesErrorRange(const std::vector<TNamedCurve>& curves);
+
 // Paints every curve over one epoch axis and one logarithmic error axis, a series each, named in
-// the legend. Needs a Qt application.
+// the legend, each in its colour, dash pattern, width and shade; its marks as dots (the test
+// error) and triangles (the best validation error) in its colour. Needs a Qt application.
 void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves, const QString& title);

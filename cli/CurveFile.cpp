@@ -46,6 +46,26 @@ void AddCurveOptions(CLI::App& command, TCurveOptions& options, int defaultEvery
         ->check(AtLeast(1));
 }
 
+void AddCurveOptions(CLI::App& command, TCurveOptions& options, TCurveEveryFromEpochs)
+{
+    AddCurveOptions(command, options, 0);
+    const QString points = QString::number(CurvePoints);
+    command
+        .add_option("--curve-every", options.every,
+                    Tr("CurveFile", "Epochs between the curve's points and the validation's reports; by default about "
+                                    "%1 points in all")
+                        .arg(points)
+                        .toStdString())
+        ->default_str(Tr("CurveFile", "--max-epochs / %1, at least 1").arg(points).toStdString())
+        ->check(AtLeast(1));
+}
+
+std::uint32_t EveryFor(const TCurveOptions& options, std::uint32_t epochs)
+{
+    if (options.every > 0) return static_cast<std::uint32_t>(options.every);
+    return std::max<std::uint32_t>(1, epochs / CurvePoints);
+}
+
 TCurveFile::TCurveFile(TOutputFiles& files, const TCurveOptions& options) : FFiles(files)
 {
     if (!options.file) return;

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,12 +19,20 @@ class App;
 
 struct TCurveOptions {
     std::optional<std::string> file;
-    int every = 0;  // epochs between points
+    int every = 0;  // epochs between points; 0 with FromEpochs: chosen by EveryFor
 };
 
 // --curve FILE and --curve-every N, N defaulting to defaultEvery; --curve alone when
 // defaultEvery is 0 (a curve with a point for every step there is). A chart paints.
 void AddCurveOptions(CLI::App& command, TCurveOptions& options, int defaultEvery);
+
+// The points a curve has by default: its interval is chosen from the epochs.
+inline constexpr std::uint32_t CurvePoints = 200;
+// The same, with --curve-every N defaulting to an interval chosen from the epochs (EveryFor).
+struct TCurveEveryFromEpochs {};
+void AddCurveOptions(CLI::App& command, TCurveOptions& options, TCurveEveryFromEpochs);
+// The interval given, or else max(1, epochs / CurvePoints): about CurvePoints points.
+std::uint32_t EveryFor(const TCurveOptions& options, std::uint32_t epochs);
 
 class TCurveFile {
 public:

@@ -74,7 +74,7 @@ void TrainFile(const TTrainFileOptions& options)
     training.desiredError = options.desiredError;
     // The reports carry the curve's points and the validation's measures; without either they
     // only move the progress line.
-    training.every = static_cast<std::uint32_t>(options.curve.every);
+    training.every = EveryFor(options.curve, max);
     training.keepPoints = static_cast<bool>(curveFile);
     training.validation = options.validation.For(validation);
     training.seed = options.seed;
@@ -130,7 +130,7 @@ void AddTrainFileCommand(CLI::App& app)
                       TrS("TrainFileCommand",
                           "Scale the network to the data's own units, as the data file spans them; saved with the "
                           "network, so that run and test then take and give raw values"));
-    AddCurveOptions(*command, options->curve, TBroxFann::EpochsBetweenReports);
+    AddCurveOptions(*command, options->curve, TCurveEveryFromEpochs{});
     options->validation.Add(*command);
     options->start.Add(*command, TTrainingStartOptions::TWeights::RangeOrData);
     AddSeedOption(*command, options->seed,

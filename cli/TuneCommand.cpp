@@ -8,7 +8,6 @@
 #include "InputFile.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
-#include "Painting.h"
 #include "PictureOptions.h"
 #include "Subcommands.h"
 #include "Terminal.h"
@@ -183,6 +182,9 @@ void Tune(const TTuneOptions& options)
     results.tested = test.has_value();
     results.seeds = options.seeds;
     results.folds = folds;
+    results.dataName = TitleName(options.data);
+    if (options.validation.file) results.validationName = TitleName(*options.validation.file);
+    results.epochs = options.epochs;
     for (TTuneCandidate& run : results.runs) {
         const std::vector<std::shared_ptr<const TBroxFann>>& layout =
             starts[run.setup / (results.runs.size() / options.seeds / folds / layouts.size())];
@@ -237,24 +239,7 @@ void Tune(const TTuneOptions& options)
 
     const std::size_t bestRun = PrintTuneResults(results, options.json);
     if (best) files.Write(*best, [&](const QString& path) { SaveBestNetwork(results, bestRun, path); });
-    if (chart) {
-        // The chart keeps the plan's order. With a validation set the chart shows the error that
-        // ranks them: each run's validation error. Several seeds: each run named by its seed.
-        std::vector<TNamedCurve> curves;
-        for (const TTuneCandidate& c : results.runs) {
-            QString name = QString::fromStdString(c.name);
-            if (options.seeds > 1) name = Tr("TuneCommand", "%1 seed %2").arg(name, QString::number(c.seed));
-            curves.push_back({name, c.curve});
-            if (validated)
-                for (TCurvePoint& p : curves.back().points) p.mse = p.validationMse.value_or(p.mse);
-        }
-        const QString title =
-            (validated ? Tr("TuneCommand", "tune on %1: %2 epochs from the same start, validation error on %3")
-                             .arg(TitleName(options.data), QString::number(options.epochs), TitleName(*options.validation.file))
-                       : Tr("TuneCommand", "tune on %1: %2 epochs from the same start")
-                             .arg(TitleName(options.data), QString::number(options.epochs)));
-        files.Write(*chart, [&](const QString& path) { WriteCurvesChart(path, *options.chart, curves, title); });
-    }
+    if (chart) files.Write(*chart, [&](const QString& path) { WriteTuneChart(results, path, *options.chart); });
     files.Commit();
 }
 
@@ -320,8 +305,7 @@ void AddTuneCommand(CLI::App& app)
                                         "validate it on the fold held out (--patience stops on it)"))
         ->type_name("K")
         ->check(AtLeast(2))
-        ->excludes("--validate")
-        ->excludes("--chart");
+        ->excludes("--validate");
     // With folds the held-out fold is the validation set.
     for (const char* validating : {"--patience", "--min-improvement"})
         command->get_option(validating)->remove_needs(command->get_option("--validate"));

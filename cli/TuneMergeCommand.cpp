@@ -3,6 +3,7 @@
 
 #include "Arguments.h"
 #include "OutputFiles.h"
+#include "PictureOptions.h"
 #include "Subcommands.h"
 #include "Translation.h"
 #include "TuneReport.h"
@@ -13,7 +14,7 @@ namespace {
 
 struct TTuneMergeOptions {
     std::vector<std::string> shards;
-    std::optional<std::string> output;
+    std::optional<std::string> output, chart;
     bool json = false;
 };
 
@@ -21,10 +22,13 @@ void TuneMerge(const TTuneMergeOptions& options)
 {
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     std::optional<TOutputFiles::TIndex> best;
+    std::optional<TOutputFiles::TIndex> chart;
     if (options.output) best = files.Add(*options.output);
+    if (options.chart) chart = files.Add(*options.chart);
     const TTuneResults results = MergeShards(options.shards);
     const std::size_t bestRun = PrintTuneResults(results, options.json);
     if (best) files.Write(*best, [&](const QString& path) { SaveBestNetwork(results, bestRun, path); });
+    if (chart) files.Write(*chart, [&](const QString& path) { WriteTuneChart(results, path, *options.chart); });
     files.Commit();
 }
 
@@ -36,11 +40,16 @@ void AddTuneMergeCommand(CLI::App& app)
     CLI::App* command = app.add_subcommand(
         "tune-merge", TrS("TuneMergeCommand",
                           "Put together the shard files of one tune plan (tune --shard I/N --shard-out FILE): the "
-                          "table, the JSON and the best network that tune without --shard gives (no chart)"));
+                          "table, the JSON, the best network and the chart that tune without --shard gives"));
     command->add_option("shards", options->shards, TrS("TuneMergeCommand", "Every shard file of the plan, once"))
         ->required()
         ->check(CLI::ExistingFile);
     AddJsonOption(*command, options->json);
     AddOutputOption(*command, options->output, TrS("TuneMergeCommand", "Save the best run's network to this file"));
+    AddPictureOption(*command, "--chart", options->chart,
+                     TrS("TuneMergeCommand", "Chart of every run's learning curve (.png or .svg), as tune --chart "
+                                             "draws it"))
+        ->check(NotStandardOutput())
+        ->check(EndsIn(".png") | EndsIn(".svg"));
     command->callback([options] { TuneMerge(*options); });
 }

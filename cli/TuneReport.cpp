@@ -5,6 +5,7 @@
 #include "DisplayTexts.h"
 #include "Errors.h"
 #include "NumberTexts.h"
+#include "Painting.h"
 #include "Terminal.h"
 #include "Translation.h"
 #include "WholeFile.h"
@@ -125,6 +126,42 @@ QJsonObject RunObject(const TTuneCandidate& c)
 qint64 Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 float FromBits(const QJsonValue& value) { return std::bit_cast<float>(static_cast<std::uint32_t>(value.toInteger())); }
 
+// The shard files' version: a file of another is refused, not read into other results. 2: the
+// runs' curves and the chart's title.
+constexpr int ShardVersion = 2;
+
+// A curve's points: [epoch, mse] each, [epoch, mse, validation mse, 1 where best] where validated.
+QJsonArray CurveArray(const std::vector<TCurvePoint>& curve)
+{
+    QJsonArray points;
+    for (const TCurvePoint& p : curve) {
+        QJsonArray point{static_cast<qint64>(p.epoch), Bits(p.mse)};
+        if (p.validationMse) {
+            point.append(Bits(*p.validationMse));
+            point.append(p.best ? 1 : 0);
+        }
+        points.append(point);
+    }
+    return points;
+}
+
+std::vector<TCurvePoint> CurveFromArray(const QJsonArray& points)
+{
+    std::vector<TCurvePoint> curve;
+    for (const QJsonValue& value : points) {
+        const QJsonArray point = value.toArray();
+        TCurvePoint p;
+        p.epoch = point[0].toInteger();
+        p.mse = FromBits(point[1]);
+        if (point.size() >= 4) {
+            p.validationMse = FromBits(point[2]);
+            p.best = point[3].toInteger() == 1;
+        }
+        curve.push_back(p);
+    }
+    return curve;
+}
+
 } // namespace
 
 QByteArray SavedNetworkBytes(const TBroxFann& net)
@@ -166,6 +203,48 @@ std::size_t PrintTuneResults(const TTuneResults& results, bool json)
     return order.front();
 }
 
+void WriteTuneChart(const TTuneResults& results, const QString& path, const std::string& target)
+{
+    // A colour per algorithm, a dash per hidden function (in the order the plan first has them), a
+    // width per layout, a shade per seed; several seeds: each run named by its seed.
+    std::vector<std::optional<TFann_activationfunc_enum>> functions;
+    unsigned firstSeed = results.runs.empty() ? 1 : results.runs.front().seed;
+    for (const TTuneCandidate& c : results.runs) {
+        if (std::find(functions.begin(), functions.end(), c.hidden) == functions.end()) functions.push_back(c.hidden);
+        firstSeed = std::min(firstSeed, c.seed);
+    }
+    std::vector<TNamedCurve> curves;
+    for (const TTuneCandidate& c : results.runs) {
+        TNamedCurve curve;
+        curve.name = QString::fromStdString(c.name);
+        if (results.seeds > 1) curve.name = Tr("TuneReport", "%1 seed %2").arg(curve.name, QString::number(c.seed));
+        if (c.fold) curve.name = Tr("TuneReport", "%1 fold %2").arg(curve.name, QString::number(*c.fold + 1));
+        curve.points = c.curve;
+        // With a validation set the chart shows the error that ranks the runs.
+        if (results.validated)
+            for (TCurvePoint& p : curve.points) p.mse = p.validationMse.value_or(p.mse);
+        curve.colour = static_cast<std::size_t>(c.algorithm);
+        curve.dash = static_cast<std::size_t>(std::find(functions.begin(), functions.end(), c.hidden) - functions.begin());
+        curve.width = c.layout;
+        curve.shade = c.seed - firstSeed;
+        // The test error is the saved network's: the best report's where validated, else the last.
+        if (c.testMse)
+            curve.test = TCurveMark{c.best ? c.best->step : c.curve.empty() ? c.epochs : c.curve.back().epoch, *c.testMse};
+        if (c.best) curve.bestValidation = TCurveMark{c.best->step, c.best->validationMse};
+        curves.push_back(std::move(curve));
+    }
+    const QString epochs = QString::number(results.epochs);
+    const QString title =
+        results.folds > 1
+            ? Tr("TuneReport", "tune on %1: %2 epochs, each run's error on its held-out fold of %3")
+                  .arg(results.dataName, epochs, QString::number(results.folds))
+        : results.validated
+            ? Tr("TuneReport", "tune on %1: %2 epochs from the same start, validation error on %3")
+                  .arg(results.dataName, epochs, results.validationName)
+            : Tr("TuneReport", "tune on %1: %2 epochs from the same start").arg(results.dataName, epochs);
+    WriteCurvesChart(path, target, curves, title);
+}
+
 void SaveBestNetwork(const TTuneResults& results, std::size_t best, const QString& path)
 {
     if (results.networks.empty()) {
@@ -203,6 +282,8 @@ std::string ShardText(const std::string& fingerprint, TShard shard, const TTuneR
                         {"candidate", QString::fromStdString(c.name)},
                         {"algorithm", static_cast<qint64>(c.algorithm)},
                         {"setup", static_cast<qint64>(c.setup)},
+                        {"layout", static_cast<qint64>(c.layout)},
+                        {"curve", CurveArray(c.curve)},
                         {"seed", static_cast<qint64>(c.seed)},
                         {"mse", Bits(c.mse)},
                         {"epochs", static_cast<qint64>(c.epochs)},
@@ -216,7 +297,7 @@ std::string ShardText(const std::string& fingerprint, TShard shard, const TTuneR
                                            {"mse", Bits(c.best->mse)}});
         runs.append(run);
     }
-    const QJsonObject shardFile{{"tovrim_tune_shard", 1},
+    const QJsonObject shardFile{{"tovrim_tune_shard", ShardVersion},
                                 {"plan", QString::fromStdString(fingerprint)},
                                 {"shard", static_cast<qint64>(shard.shard)},
                                 {"shards", static_cast<qint64>(shard.count)},
@@ -225,6 +306,9 @@ std::string ShardText(const std::string& fingerprint, TShard shard, const TTuneR
                                 {"folds", static_cast<qint64>(results.folds)},
                                 {"validated", results.validated},
                                 {"tested", results.tested},
+                                {"data_name", results.dataName},
+                                {"validation_name", results.validationName},
+                                {"epochs", static_cast<qint64>(results.epochs)},
                                 {"runs", runs}};
     return QJsonDocument(shardFile).toJson(QJsonDocument::Compact).toStdString() + '\n';
 }
@@ -241,7 +325,12 @@ TTuneResults MergeShards(const std::vector<std::string>& files)
         QFile file(shown);
         if (!file.open(QIODevice::ReadOnly)) throw Exception(Tr("TuneReport", "cannot read %1").arg(shown));
         const QJsonObject shard = QJsonDocument::fromJson(file.readAll()).object();
-        if (shard["tovrim_tune_shard"].toInt() != 1) throw Exception(Tr("TuneReport", "%1 is no shard file of tune").arg(shown));
+        const QJsonValue version = shard["tovrim_tune_shard"];
+        if (!version.isDouble()) throw Exception(Tr("TuneReport", "%1 is no shard file of tune").arg(shown));
+        if (version.toInteger() != ShardVersion)
+            throw Exception(Tr("TuneReport", "%1 is a shard file of another version of tune (%2, this one reads %3): "
+                                             "make the shards again with this tovrim-cli")
+                                .arg(shown, QString::number(version.toInteger()), QString::number(ShardVersion)));
         const unsigned number = static_cast<unsigned>(shard["shard"].toInteger());
         if (plan.isEmpty()) {
             plan = shard["plan"].toString();
@@ -253,6 +342,9 @@ TTuneResults MergeShards(const std::vector<std::string>& files)
             merged.folds = static_cast<std::uint32_t>(shard["folds"].toInteger(1));
             merged.validated = shard["validated"].toBool();
             merged.tested = shard["tested"].toBool();
+            merged.dataName = shard["data_name"].toString();
+            merged.validationName = shard["validation_name"].toString();
+            merged.epochs = static_cast<std::uint32_t>(shard["epochs"].toInteger());
         } else if (shard["plan"].toString() != plan || shard["shards"].toInteger() != count) {
             throw Exception(Tr("TuneReport", "%1 is a shard of another plan").arg(shown));
         }
@@ -273,6 +365,8 @@ TTuneResults MergeShards(const std::vector<std::string>& files)
             c.algorithm = static_cast<TFann_train_enum>(r["algorithm"].toInteger());
             if (r.contains("hidden")) c.hidden = static_cast<TFann_activationfunc_enum>(r["hidden"].toInteger());
             c.setup = static_cast<std::size_t>(r["setup"].toInteger());
+            c.layout = static_cast<std::size_t>(r["layout"].toInteger());
+            c.curve = CurveFromArray(r["curve"].toArray());
             c.seed = static_cast<unsigned>(r["seed"].toInteger());
             if (r.contains("fold")) c.fold = static_cast<std::uint32_t>(r["fold"].toInteger());
             c.mse = FromBits(r["mse"]);

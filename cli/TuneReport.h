@@ -6,6 +6,7 @@
 #include "Tuning.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 
@@ -19,6 +20,9 @@ struct TTuneResults {
     bool validated = false, tested = false;
     unsigned seeds = 1;
     std::uint32_t folds = 1;  // 2 or more: a cross-validation, each run validated on its held-out fold
+    // For the chart's title: the data's and the validation data's names, the epochs of a run.
+    QString dataName, validationName;
+    std::uint32_t epochs = 0;
 };
 
 // The table (best first; with several seeds or folds one row per set-up with the spread of its
@@ -28,6 +32,10 @@ std::size_t PrintTuneResults(const TTuneResults& results, bool json);
 
 // Writes the best run's network to path (raises where it diverged).
 void SaveBestNetwork(const TTuneResults& results, std::size_t best, const QString& path);
+
+// The chart of every run's learning curve (its validation error where validated), in the plan's
+// order, into path (an output's temporary file); target's extension picks PNG or SVG.
+void WriteTuneChart(const TTuneResults& results, const QString& path, const std::string& target);
 
 // The bytes of net's saved file.
 QByteArray SavedNetworkBytes(const TBroxFann& net);

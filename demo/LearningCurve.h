@@ -22,10 +22,22 @@ struct TCurvePoint {
     bool best = false;                   // the point whose network was kept as the best by it
 };
 
-// One learning curve among several: its name (in a chart's legend) and its points.
+// An error marked on a curve at an epoch.
+struct TCurveMark {
+    std::int64_t epoch = 0;
+    float error = 0.0f;
+};
+
+// One learning curve among several: its name (in a chart's legend) and its points. A chart tells
+// it from the others by a colour, a dash pattern, a line width and a shade, each given by its
+// index among those that the chart has (0: the first); curves that differ in one thing differ in
+// one of these. Marked on it, where known: its error on a test set (at the epoch of the network
+// measured), and its best validation error at that report.
 struct TNamedCurve {
     QString name;
     std::vector<TCurvePoint> points;
+    std::size_t colour = 0, dash = 0, width = 0, shade = 0;
+    std::optional<TCurveMark> test, bestValidation;
 };
 
 // What a curve's points count on x: epochs, or the hidden neurons that cascade training added

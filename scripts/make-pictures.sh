@@ -45,6 +45,8 @@ run split "$work/zones.data" --fractions 0.7,0.15,0.15 --seed 1 -o "$work/train.
 run create 2 8 3 --seed 1 -o "$work/zones-fresh.net"
 run train-file "$work/zones-fresh.net" "$work/train.data" -o "$work/zones.net" --max-epochs 60 --algorithm rprop
 run test "$work/zones.net" "$work/test.data" --confusion docs/confusion.png | grep accuracy
+# Its diagram: wide enough for the legend.
+run draw "$work/zones.net" docs/diagram.png
 run train-file "$work/zones-fresh.net" "$work/train.data" -o "$work/held.net" --algorithm rprop --max-epochs 5000 \
   --desired-error 0 --validate "$work/valid.data" --patience 10 --curve-every 20 --curve docs/held-out.png
 run test "$work/held.net" "$work/test.data" | grep accuracy

@@ -574,6 +574,18 @@ wrong answer</source>
         <source>best at epoch %1</source>
         <translation>%1 エポックで最良</translation>
     </message>
+    <message>
+        <source>mean squared error (log; start to end, %1 decades at most)</source>
+        <translation>平均二乗誤差（対数。開始から終了まで、最大 %1 桁）</translation>
+    </message>
+    <message>
+        <source>error on the test data</source>
+        <translation>テストデータでの誤差</translation>
+    </message>
+    <message>
+        <source>best validation error</source>
+        <translation>最良の検証誤差</translation>
+    </message>
 </context>
 <context>
     <name>CurveFile</name>
@@ -592,6 +604,14 @@ wrong answer</source>
     <message>
         <source>Epochs between the curve&apos;s points</source>
         <translation>学習曲線の点の間のエポック数</translation>
+    </message>
+    <message>
+        <source>Epochs between the curve&apos;s points and the validation&apos;s reports; by default about %1 points in all</source>
+        <translation>曲線の点と検証の報告の間のエポック数。既定では全部で約 %1 点</translation>
+    </message>
+    <message>
+        <source>--max-epochs / %1, at least 1</source>
+        <translation>--max-epochs / %1、最小 1</translation>
     </message>
 </context>
 <context>
@@ -651,6 +671,29 @@ wrong answer</source>
     <message>
         <source>the class %1 is named twice</source>
         <translation>クラス %1 が二度あります</translation>
+    </message>
+</context>
+<context>
+    <name>DiagramLegend</name>
+    <message>
+        <source>weight 1 or more</source>
+        <translation>重み 1 以上</translation>
+    </message>
+    <message>
+        <source>weight below 1</source>
+        <translation>重み 1 未満</translation>
+    </message>
+    <message>
+        <source>neuron</source>
+        <translation>ニューロン</translation>
+    </message>
+    <message>
+        <source>bias neuron (always 1)</source>
+        <translation>バイアスニューロン（常に 1）</translation>
+    </message>
+    <message>
+        <source>a line&apos;s width: its weight&apos;s whole part in pixels, at least 1 (3.7 and -3.7: 3)</source>
+        <translation>線の太さ: 重みの整数部のピクセル数、最小 1（3.7 と -3.7 は 3）</translation>
     </message>
 </context>
 <context>
@@ -1648,10 +1691,6 @@ wrong answer</source>
         <translation>候補 %1/%2 を学習済み、最後は %3: %4</translation>
     </message>
     <message>
-        <source>tune on %1: %2 epochs from the same start</source>
-        <translation>tune、データ %1: 同じ初期状態から %2 エポック</translation>
-    </message>
-    <message>
         <source>Which training set-up suits this data: the same start trained with each algorithm (and hidden function) for a fixed number of epochs, in parallel; best first</source>
         <translation>このデータに合う学習の設定を探す: 同じ初期状態から各アルゴリズム（と隠れレイヤーの関数）で決まったエポック数だけ並行して学習させ、良い順に示す</translation>
     </message>
@@ -1704,16 +1743,8 @@ wrong answer</source>
         <translation>どちらかが必要です</translation>
     </message>
     <message>
-        <source>tune on %1: %2 epochs from the same start, validation error on %3</source>
-        <translation>tune、データ %1: 同じ初期状態から %2 エポック、%3 に対する検証誤差</translation>
-    </message>
-    <message>
         <source>cannot read %1</source>
         <translation>%1 を読めません</translation>
-    </message>
-    <message>
-        <source>%1 seed %2</source>
-        <translation>%1 シード %2</translation>
     </message>
     <message>
         <source>Or from a new network of these layer sizes; give --layers once per layout to try several (--layers 2 1 --layers 2 5 1)</source>
@@ -1787,16 +1818,20 @@ wrong answer</source>
 <context>
     <name>TuneMergeCommand</name>
     <message>
-        <source>Put together the shard files of one tune plan (tune --shard I/N --shard-out FILE): the table, the JSON and the best network that tune without --shard gives (no chart)</source>
-        <translation>一つの tune 計画のシャードファイル（tune --shard I/N --shard-out FILE）をまとめる: --shard なしの tune と同じ表、JSON、最良のネットワーク（グラフはなし）</translation>
-    </message>
-    <message>
         <source>Every shard file of the plan, once</source>
         <translation>計画のすべてのシャードファイルを一度ずつ</translation>
     </message>
     <message>
         <source>Save the best run&apos;s network to this file</source>
         <translation>最良の実行のネットワークをこのファイルに保存する</translation>
+    </message>
+    <message>
+        <source>Put together the shard files of one tune plan (tune --shard I/N --shard-out FILE): the table, the JSON, the best network and the chart that tune without --shard gives</source>
+        <translation>一つの tune 計画のシャードファイル（tune --shard I/N --shard-out FILE）をまとめる: --shard なしの tune と同じ表、JSON、最良のネットワーク、グラフ</translation>
+    </message>
+    <message>
+        <source>Chart of every run&apos;s learning curve (.png or .svg), as tune --chart draws it</source>
+        <translation>すべての実行の学習曲線のチャート（.png か .svg）、tune --chart と同じもの</translation>
     </message>
 </context>
 <context>
@@ -1924,6 +1959,30 @@ wrong answer</source>
 </source>
         <translation>各設定の%1の平均で順位付け。最良の実行: %2、シード %3、分割 %4
 </translation>
+    </message>
+    <message>
+        <source>%1 seed %2</source>
+        <translation>%1 シード %2</translation>
+    </message>
+    <message>
+        <source>%1 fold %2</source>
+        <translation>%1 分割 %2</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs, each run&apos;s error on its held-out fold of %3</source>
+        <translation>tune、データ %1: %2 エポック、各実行の誤差は %3 分割のうち除外した分割で測定</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs from the same start, validation error on %3</source>
+        <translation>tune、データ %1: 同じ初期状態から %2 エポック、%3 に対する検証誤差</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs from the same start</source>
+        <translation>tune、データ %1: 同じ初期状態から %2 エポック</translation>
+    </message>
+    <message>
+        <source>%1 is a shard file of another version of tune (%2, this one reads %3): make the shards again with this tovrim-cli</source>
+        <translation>%1 は別の版の tune のシャードファイルです（版 %2、この tovrim-cli が読むのは版 %3）: この tovrim-cli でシャードを作り直してください</translation>
     </message>
 </context>
 <context>

@@ -23,7 +23,7 @@ std::vector<TTuneCandidate> TunePlan(const std::vector<std::string>& layouts,
                                      unsigned seeds, std::uint32_t folds)
 {
     std::vector<TTuneCandidate> runs;
-    std::size_t setup = 0;
+    std::size_t setup = 0, layoutIndex = 0;
     const auto add = [&](const std::string& layout, TFann_train_enum algorithm,
                          std::optional<TFann_activationfunc_enum> function) {
         std::string name;
@@ -37,17 +37,20 @@ std::vector<TTuneCandidate> TunePlan(const std::vector<std::string>& layouts,
                 run.hidden = function;
                 run.name = name;
                 run.setup = setup;
+                run.layout = layoutIndex;
                 run.seed = seed + k;
                 if (folds > 1) run.fold = fold;
                 runs.push_back(std::move(run));
             }
         ++setup;
     };
-    for (const std::string& layout : layouts)
+    for (const std::string& layout : layouts) {
         for (const TFann_train_enum algorithm : algorithms) {
             if (hidden.empty()) add(layout, algorithm, std::nullopt);
             for (const TFann_activationfunc_enum function : hidden) add(layout, algorithm, function);
         }
+        ++layoutIndex;
+    }
     return runs;
 }
 

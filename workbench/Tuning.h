@@ -35,6 +35,7 @@ struct TTuneCandidate {
     // In a plan: the set-up it is a run of (its index in the plan's set-ups), the seed it trains
     // from (SARPROP's draws) and the network it starts from (none: RunCandidates' start).
     std::size_t setup = 0;
+    std::size_t layout = 0;  // its layout's index among the plan's
     unsigned seed = 1;
     std::shared_ptr<const TBroxFann> start;
     // In a cross-validation: the fold held out (from 0), and the data sets it trains on (every

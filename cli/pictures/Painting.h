@@ -54,7 +54,7 @@ void PicturesNeeded();
 // gives it); target is the file as the command line named it, whose extension (.png, .svg)
 // picks the format. Only tovrim-cli-pictures paints: reached in tovrim-cli, they raise.
 //
-// The network's diagram, as the window draws it (PNG).
+// The network's diagram, as the window draws it (PNG); one wide enough with a legend below.
 void WriteDiagram(const QString& path, const std::string& target, const TBroxFann& net);
 // A learning curve: with the task whose checks the points carry, also its error and right
 // answers; axis tells what x counts.

@@ -7,6 +7,7 @@
 #include "Classes.h"
 #include "ConfusionMatrix.h"
 #include "CurveChart.h"
+#include "DiagramLegend.h"
 #include "DisplayTexts.h"
 #include "Errors.h"
 #include "FileNames.h"
@@ -59,7 +60,9 @@ void WriteDiagram(const QString& path, const std::string&, const TBroxFann& net)
 {
     QImage bitmap;
     net.CreateNeuronBmp(bitmap);
-    SavePng(bitmap, path);
+    // A legend where the picture is wide enough for it: its words need the application's fonts.
+    if (bitmap.width() >= DiagramLegendWidth) TPictureApplication::Ensure();
+    SavePng(DiagramWithLegend(bitmap), path);
 }
 
 void WriteCurveChart(const QString& path, const std::string& target, const std::vector<TCurvePoint>& points,

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QXmlStreamReader>
 
+#include <map>
+
 namespace {
 
 
@@ -128,6 +130,79 @@ TEST_F(TovrimCliCharts, CurvePointsFallOnTheInterval)
         EXPECT_EQ(epochs, c.epochs);
         EXPECT_EQ(ErrorText(Rows(csv).back()[1]), QString(r.out).split('\n', Qt::SkipEmptyParts).back());
     }
+}
+
+// train-file's curve has about 200 points however long it trains (an interval of the most
+// epochs / 200, at least 1), unless --curve-every gives another.
+TEST_F(TovrimCliCharts, TrainFileCurveIntervalFollowsTheEpochs)
+{
+    const struct {
+        int epochs;
+        QStringList every;
+        int interval;
+    } cases[] = {{3000, {}, 15}, {450, {}, 2}, {100, {}, 1}, {3000, {"--curve-every", "1000"}, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.epochs << " epochs " << c.every.join(' ').toStdString());
+        const QString csv = folder.Path("c.csv");
+        const Result r = Cli(QStringList{"train-file", fresh, data, "-o", folder.Path("t.net"), "--desired-error", "0",
+                                         "--max-epochs", QString::number(c.epochs), "--curve", csv} +
+                             c.every);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        // After the first epoch, at every multiple of the interval, after the last.
+        QStringList expected{"1"};
+        for (int e = c.interval; e <= c.epochs; e += c.interval)
+            if (e > 1) expected << QString::number(e);
+        if (expected.back() != QString::number(c.epochs)) expected << QString::number(c.epochs);
+        QStringList epochs;
+        for (const QStringList& row : Rows(csv)) epochs << row[0];
+        EXPECT_EQ(epochs, expected);
+    }
+    // The help says the default.
+    const Result help = Cli({"train-file", "--help"}, {}, {"LANGUAGE=en"});
+    EXPECT_TRUE(help.out.contains("--curve-every")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--max-epochs / 200, at least 1")) << help.out.toStdString();
+}
+
+// The groups of an SVG picture by what they paint with: "stroke COLOUR DASHES" or "fill COLOUR".
+std::map<QString, int> SvgPaints(const QString& path)
+{
+    std::map<QString, int> paints;
+    QXmlStreamReader xml(Contents(path));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("g")) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (a.hasAttribute("stroke") && a.value("stroke") != QLatin1String("none"))
+            ++paints["stroke " + a.value("stroke").toString() + " " + a.value("stroke-dasharray").toString()];
+        if (a.hasAttribute("fill") && a.value("fill") != QLatin1String("none")) ++paints["fill " + a.value("fill").toString()];
+    }
+    return paints;
+}
+
+// tune's chart: a colour per algorithm (rprop green, batch vermilion), a dash pattern per hidden
+// function (sigmoid solid, elliot dashed), each drawn once as a curve and once in the legend; with
+// --test a dot in its colour at each run's end, named in the legend; the axis says its rule.
+TEST_F(TovrimCliCharts, TuneChartTellsTheRunsApartAndMarksTheirTestErrors)
+{
+    const QStringList tune{"tune", data, "--layers", "2", "3", "1", "--algorithms", "rprop,batch",
+                           "--hidden-functions", "sigmoid,elliot", "--epochs", "50"};
+    const QString plain = folder.Path("plain.svg"), tested = folder.Path("tested.svg");
+    ASSERT_EQ(Cli(tune + QStringList{"--chart", plain}, {}, {"LANGUAGE=en"}).code, 0);
+    ASSERT_EQ(Cli(tune + QStringList{"--chart", tested, "--test", data}, {}, {"LANGUAGE=en"}).code, 0);
+    const std::map<QString, int> without = SvgPaints(plain), with = SvgPaints(tested);
+    for (const QString colour : {"#009e73", "#d55e00"}) {
+        SCOPED_TRACE(colour.toStdString());
+        for (const QString dashes : {"", "12,6"}) {
+            const QString stroke = "stroke " + colour + " " + dashes;
+            EXPECT_EQ(without.contains(stroke) ? without.at(stroke) : 0, 2) << stroke.toStdString();
+            EXPECT_EQ(with.contains(stroke) ? with.at(stroke) : 0, 2) << stroke.toStdString();
+        }
+        const QString fill = "fill " + colour;
+        EXPECT_EQ((with.contains(fill) ? with.at(fill) : 0) - (without.contains(fill) ? without.at(fill) : 0), 2);
+    }
+    const QString mark = "error on the test data";
+    EXPECT_FALSE(SvgText(plain).contains(mark));
+    EXPECT_TRUE(SvgText(tested).contains(mark));
+    EXPECT_TRUE(SvgText(tested).contains("mean squared error (log; start to end, 6 decades at most)"));
 }
 
 TEST_F(TovrimCliCharts, PicturesAreImagesOfTheirSize)

@@ -1,7 +1,9 @@
 // tovrim-cli end to end: the real program, run on files in a temporary folder. The trained
 // network TOVRIM_CLI_NETWORK is one seeded press (seed 1), made once by CTest before these tests.
 
+#include "BroxFann.h"
 #include "CliRunner.h"
+#include "DiagramLegend.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,39 @@ TEST_F(TovrimCli, DiagramsAreTheWindowsDrawing)
     // train --diagram draws the network it trained: the same picture as drawing its file.
     ASSERT_EQ(Cli({"train", "--seed", "1", "--diagram", trainedDiagram}).code, 0);
     EXPECT_EQ(QImage(trainedDiagram), QImage(drawn));
+}
+
+// The window's 600 x 400 diagram is drawn exactly as the window draws it; a diagram wide enough
+// gets the legend below it, the diagram above it unchanged.
+TEST_F(TovrimCli, OnlyAWideDiagramGetsALegend)
+{
+    const QString wide = folder.Path("wide.net");
+    ASSERT_EQ(Cli({"create", "2", "8", "3", "--seed", "1", "-o", wide}).code, 0);
+    const struct {
+        QString network;
+        QSize diagram;
+        bool legend;
+    } cases[] = {{trained, QSize(600, 400), false}, {wide, QSize(900, 300), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.network.toStdString());
+        const QString png = folder.Path("d.png");
+        ASSERT_EQ(Cli({"draw", c.network, png}).code, 0);
+        QImage window;
+        TBroxFann(c.network).CreateNeuronBmp(window);
+        ASSERT_EQ(window.size(), c.diagram);
+        const QImage drawn = QImage(png).convertToFormat(window.format());
+        if (!c.legend) {
+            EXPECT_EQ(drawn, window);
+            continue;
+        }
+        ASSERT_EQ(drawn.size(), c.diagram + QSize(0, DiagramLegendHeight));
+        EXPECT_EQ(drawn.copy(QRect(QPoint(), c.diagram)), window);
+        const TDiagramLegendSamples at = DiagramLegendSamples(c.diagram.height());
+        EXPECT_EQ(drawn.pixelColor(at.strongLine), QColor(Qt::black));
+        EXPECT_EQ(drawn.pixelColor(at.otherLine), QColor(Qt::red));
+        EXPECT_EQ(drawn.pixelColor(at.neuron), QColor(Qt::blue));
+        EXPECT_EQ(drawn.pixelColor(at.bias), QColor(255, 153, 0));
+    }
 }
 
 // A weight that no line can be drawn for is named, with its connection, where the diagram is

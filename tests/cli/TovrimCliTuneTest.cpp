@@ -41,13 +41,13 @@ std::vector<QStringList> Rows(const QByteArray& out)
 }
 
 // Trains plan as count shards into folder's s1.json ... and merges them (the table from the shards
-// in another order): the merge must print and save byte for byte what the unsharded plan does.
+// in another order): the merge must print, save and draw byte for byte what the unsharded plan does.
 void ExpectShardsMergeAsUnsharded(const testfiles::Folder& folder, const QStringList& plan, int count,
                                   QStringList& shards)
 {
     const QString whole = folder.Path("whole.net"), merged = folder.Path("merged.net");
-    const Result table = Cli(plan + QStringList{"-o", whole});
-    const Result json = Cli(plan + QStringList{"--json"});
+    const Result table = Cli(plan + QStringList{"-o", whole, "--chart", folder.Path("whole.svg")});
+    const Result json = Cli(plan + QStringList{"--json", "--chart", folder.Path("whole.png")});
     ASSERT_EQ(table.code, 0) << table.err.toStdString();
     ASSERT_EQ(json.code, 0) << json.err.toStdString();
     for (int n = 1; n <= count; ++n) {
@@ -59,13 +59,20 @@ void ExpectShardsMergeAsUnsharded(const testfiles::Folder& folder, const QString
     }
     QStringList shuffled = shards;
     std::rotate(shuffled.begin(), shuffled.end() - 1, shuffled.end());
-    const Result mergedTable = Cli(QStringList{"tune-merge"} + shuffled + QStringList{"-o", merged});
-    const Result mergedJson = Cli(QStringList{"tune-merge", "--json"} + shards);
+    const Result mergedTable =
+        Cli(QStringList{"tune-merge"} + shuffled + QStringList{"-o", merged, "--chart", folder.Path("merged.svg")});
+    const Result mergedJson =
+        Cli(QStringList{"tune-merge", "--json"} + shards + QStringList{"--chart", folder.Path("merged.png")});
     ASSERT_EQ(mergedTable.code, 0) << mergedTable.err.toStdString();
     EXPECT_EQ(mergedTable.out, table.out);
     EXPECT_EQ(mergedJson.out, json.out);
     EXPECT_FALSE(Contents(whole).isEmpty());
     EXPECT_EQ(Contents(merged), Contents(whole));
+    for (const QString format : {"svg", "png"}) {
+        SCOPED_TRACE(format.toStdString());
+        EXPECT_FALSE(Contents(folder.Path("whole." + format)).isEmpty());
+        EXPECT_EQ(Contents(folder.Path("merged." + format)), Contents(folder.Path("whole." + format)));
+    }
 }
 
 // Every set-up trains from each seed; a row's mean and standard deviation are those of its runs
@@ -211,8 +218,7 @@ TEST(TovrimCliTune, FoldsTrainOnTheOtherFoldsAndValidateOnTheHeldOutOne)
     }
 
     // k is 2 or more and at most the samples; the held-out fold is the validation set, so
-    // --validate and the chart of validation curves are not given with it, and --patience needs
-    // one of the two.
+    // --validate is not given with it, and --patience needs one of the two.
     const QStringList plain{"tune", data, "--layers", "2", "1", "--epochs", "5"};
     const QString kept = folder.Path("kept.net");
     const TCliCase cases[] = {
@@ -222,7 +228,6 @@ TEST(TovrimCliTune, FoldsTrainOnTheOtherFoldsAndValidateOnTheHeldOutOne)
         {plain + QStringList{"--folds", "two", "-o", kept}, 2, "--folds"},
         {plain + QStringList{"--folds", "122", "-o", kept}, 2, "121"},
         {plain + QStringList{"--folds", "3", "--validate", data, "-o", kept}, 2, "--validate"},
-        {plain + QStringList{"--folds", "3", "--chart", folder.Path("c.svg"), "-o", kept}, 2, "--chart"},
         {plain + QStringList{"--patience", "2", "-o", kept}, 2, "--patience"},
         {plain + QStringList{"--min-improvement", "0.1", "-o", kept}, 2, "--min-improvement"},
     };
@@ -281,9 +286,16 @@ TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
     ASSERT_EQ(Cli(longer + QStringList{"--shard", "2/3", "--shard-out", foreign}).code, 0);
     const QString kept = folder.Path("kept.net");
     const QString beyond = folder.Write(
-        "beyond.json", R"({"tovrim_tune_shard":1,"plan":"0","shard":4,"shards":3,"plan_runs":0,"runs":[]})");
+        "beyond.json", R"({"tovrim_tune_shard":2,"plan":"0","shard":4,"shards":3,"plan_runs":0,"runs":[]})");
+    // A shard file of the first version (no curves): refused, naming the versions.
+    QByteArray first = Contents(shards[0]);
+    first.replace(R"("tovrim_tune_shard":2)", R"("tovrim_tune_shard":1)");
+    const QString old = folder.Write("old.json", first.toStdString());
+    const QString unnumbered = folder.Write("unnumbered.json", R"({"tovrim_tune_shard":"2"})");
     const TCliCase cases[] = {
         {{"tune-merge", beyond, "-o", kept}, 1, "beyond.json"},
+        {{"tune-merge", old, shards[1], shards[2], "-o", kept}, 1, "old.json は別の版の tune のシャードファイルです（版 1、"},
+        {{"tune-merge", shards[0], shards[1], unnumbered, "-o", kept}, 1, "unnumbered.json は tune のシャードファイルではありません"},
         {{"tune-merge", shards[0], foreign, shards[2], "-o", kept}, 1, "foreign.json"},
         {{"tune-merge", shards[0], shards[1], "-o", kept}, 1, "3"},
         {{"tune-merge", shards[0], shards[1], shards[1], shards[2], "-o", kept}, 1, "s2.json"},

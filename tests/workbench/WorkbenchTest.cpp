@@ -238,6 +238,7 @@ TEST(Tuning, PlanOrdersRunsAndShardsTakeEachOnce)
     ASSERT_EQ(plan.size(), 12u);
     for (std::size_t i = 0; i < plan.size(); ++i) {
         EXPECT_EQ(plan[i].setup, i / 3);
+        EXPECT_EQ(plan[i].layout, i / 6);
         EXPECT_EQ(plan[i].seed, 7 + i % 3);
     }
     EXPECT_EQ(plan[0].name, "2-1 rprop");
