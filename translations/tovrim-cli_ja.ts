@@ -1624,6 +1624,10 @@ wrong answer</source>
         <source>the variables give shard %1, not I/N with 1 &lt;= I &lt;= N</source>
         <translation>変数が与えるシャードは %1 で、1 &lt;= I &lt;= N の I/N ではありません</translation>
     </message>
+    <message>
+        <source>Scale every start to the data&apos;s own units before training, as in train-file; the best network is saved scaled</source>
+        <translation>学習の前に、すべての開始ネットワークをデータ自身の単位にスケーリングする（train-file と同じ）。最良のネットワークはスケーリング付きで保存する</translation>
+    </message>
 </context>
 <context>
     <name>TuneMergeCommand</name>
