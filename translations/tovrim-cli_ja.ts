@@ -1391,6 +1391,18 @@ wrong answer</source>
         <source>The outputs are classes: also accuracy, each class&apos;s precision, recall and F1, and the confusion matrix; the largest output wins (the first of equal ones), a single output decides between two classes at --threshold. Given where a side-car of names (DATA.names or NET.names) says so, or where the data&apos;s several outputs are one-hot; the classes are named from the side-car</source>
         <translation>出力はクラス: 正解率、クラスごとの適合率・再現率・F1、混同行列も出す。最大の出力が勝ち（等しいものは先のもの）、出力が 1 つなら --threshold で 2 クラスを分ける。名前のファイル（DATA.names か NET.names）がクラスと言うとき、またはデータの複数の出力が one-hot のときは指定なしでも出す。クラスの名前は名前のファイルから取る</translation>
     </message>
+    <message>
+        <source>mse (scaled units): %1</source>
+        <translation>平均二乗誤差（スケーリング後の単位）: %1</translation>
+    </message>
+    <message>
+        <source>bit fail (scaled units): %1 (limit %2)</source>
+        <translation>ビット失敗（スケーリング後の単位）: %1（上限 %2）</translation>
+    </message>
+    <message>
+        <source>largest error per output (the data&apos;s units):</source>
+        <translation>出力ごとの最大誤差（データの単位）:</translation>
+    </message>
 </context>
 <context>
     <name>TrainCommand</name>
