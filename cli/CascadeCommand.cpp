@@ -7,6 +7,7 @@
 #include "FileNames.h"
 #include "FileTraining.h"
 #include "InputFile.h"
+#include "Names.h"
 #include "NamesFile.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
@@ -41,7 +42,8 @@ QString CurveTitle(const TCascadeOptions& o, const TBroxFann& net)
 {
     return Tr("CascadeCommand", "cascade %1 on %2: %3, at most %4 neurons, desired error %5")
         .arg(o.from ? QStringLiteral("--from ") + TitleName(*o.from) : Tr("CascadeCommand", "from inputs and outputs"),
-             TitleName(o.data), QString::fromStdString(TrainingAlgorithmName(net.GetTrainingAlgorithm())),
+             TitleName(o.data),
+             QString::fromStdString(ShortName(static_cast<TFann_train_enum>(net.GetTrainingAlgorithm()))),
              QString::number(o.maxNeurons), QString::number(o.desiredError));
 }
 

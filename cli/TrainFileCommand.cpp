@@ -6,6 +6,7 @@
 #include "FileNames.h"
 #include "FileTraining.h"
 #include "InputFile.h"
+#include "Names.h"
 #include "NamesFile.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
@@ -39,8 +40,8 @@ QString CurveTitle(const TTrainFileOptions& o, const TBroxFann& net)
 {
     return Tr("TrainFileCommand", "train-file %1 on %2: %3, at most %4 epochs, desired error %5")
         .arg(TitleName(o.network), TitleName(o.data),
-             QString::fromStdString(TrainingAlgorithmName(net.GetTrainingAlgorithm())), QString::number(o.maxEpochs),
-             QString::number(o.desiredError));
+             QString::fromStdString(ShortName(static_cast<TFann_train_enum>(net.GetTrainingAlgorithm()))),
+             QString::number(o.maxEpochs), QString::number(o.desiredError));
 }
 
 void TrainFile(const TTrainFileOptions& options)
