@@ -17,6 +17,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <limits>
 #include <optional>
 
@@ -30,7 +33,7 @@ struct TTrainFileOptions {
     std::optional<float> learningRate, momentum;
     TActivationOptions activation;
     TCurveOptions curve;
-    bool scale = false;
+    bool scale = false, json = false;
     TValidationOptions validation;
     TTrainingStartOptions start;
     std::optional<unsigned> seed;
@@ -89,10 +92,19 @@ void TrainFile(const TTrainFileOptions& options)
         };
     const TFileTrainingResult result = TrainFromFile(*net, data, training);
     if (progress) EndProgress();
-    // The error of the network saved: the best report's where that is saved.
+    // The error of the network saved: the best report's where that is saved. The epochs are
+    // those of the whole training, to the epoch that it stopped at.
     const TBroxFann& saved = SavedNetwork(result, *net);
-    Print(MseText(&saved == net.get() ? result.mse : result.best->mse).toStdString() + "\n" +
-          options.validation.Lines(result, false));
+    const float mse = &saved == net.get() ? result.mse : result.best->mse;
+    if (options.json) {
+        QJsonObject report{{"mse", JsonNumber(mse)}, {"epochs", static_cast<qint64>(result.steps)}};
+        options.validation.AddJson(report, result, false);
+        Print(QJsonDocument(report).toJson(QJsonDocument::Indented).toStdString());
+    } else {
+        Print(MseText(mse).toStdString() + "\n" +
+              Tr("TrainFileCommand", "epochs trained: %1").arg(QString::number(result.steps)).toStdString() + "\n" +
+              options.validation.Lines(result, false));
+    }
     result.divergence.Refuse(saved);
     files.Write(trained, [&](const QString& path) { saved.SaveToFile(path); });
     names.Write();
@@ -111,7 +123,10 @@ void AddTrainFileCommand(CLI::App& app)
     AddDataArgument(*command, options->data);
     AddOutputOption(*command, options->output, TrS("TrainFileCommand", "Save the trained network to this file"));
     // --epochs as train and tune name it.
-    command->add_option("--max-epochs,--epochs", options->maxEpochs, TrS("TrainFileCommand", "Most epochs to train"))
+    command
+        ->add_option("--max-epochs,--epochs", options->maxEpochs,
+                     TrS("TrainFileCommand", "Most epochs to train (0: none; the error printed is then the network's "
+                                             "error on the data, as test measures it)"))
         ->capture_default_str()
         ->check(AtLeast(0, std::numeric_limits<std::uint32_t>::max()));
     AddDesiredErrorOption(*command, options->desiredError);
@@ -131,6 +146,7 @@ void AddTrainFileCommand(CLI::App& app)
     AddCurveOptions(*command, options->curve, TBroxFann::EpochsBetweenReports);
     options->validation.Add(*command);
     options->start.Add(*command, TTrainingStartOptions::TWeights::RangeOrData);
+    AddJsonOption(*command, options->json);
     AddSeedOption(*command, options->seed,
                   TrS("TrainFileCommand", "Reproducible random numbers: the new weights of --init-weights and what "
                                           "SARPROP draws"))

@@ -1435,16 +1435,8 @@ wrong answer</source>
         <translation>押す回数</translation>
     </message>
     <message>
-        <source>Epochs per press</source>
-        <translation>１回押すごとのエポック数</translation>
-    </message>
-    <message>
         <source>Start from a reproducible random network</source>
         <translation>再現できる乱数のネットワークから始める</translation>
-    </message>
-    <message>
-        <source>Save the network to this file</source>
-        <translation>ネットワークをこのファイルに保存する</translation>
     </message>
     <message>
         <source>Write the network&apos;s diagram to this PNG file</source>
@@ -1453,6 +1445,18 @@ wrong answer</source>
     <message>
         <source>Train the adding network (2-5-2-1) on the 121 sums, as the window&apos;s 学習 (train) button does</source>
         <translation>加算ネットワーク (2-5-2-1) を 121 通りの和で学習させる (ウィンドウの「学習」ボタンと同じ)</translation>
+    </message>
+    <message>
+        <source>the trained network is not saved (-o FILE saves it)</source>
+        <translation>学習したネットワークは保存されません（-o FILE で保存します）</translation>
+    </message>
+    <message>
+        <source>Epochs per press (0: none; the error printed is then the network&apos;s error on the 121 sums, as test measures it)</source>
+        <translation>１回押すごとのエポック数（0: 学習しない。そのとき表示する誤差は、test が測るとおりの、121 通りの足し算に対するネットワークの誤差）</translation>
+    </message>
+    <message>
+        <source>Save the network to this file; without it the trained network is not kept (a note on a terminal says so)</source>
+        <translation>ネットワークをこのファイルに保存する。指定しないと学習したネットワークは残らない（端末ではその旨を表示する）</translation>
     </message>
 </context>
 <context>
@@ -1472,10 +1476,6 @@ wrong answer</source>
     <message>
         <source>Save the trained network to this file</source>
         <translation>学習したネットワークをこのファイルに保存する</translation>
-    </message>
-    <message>
-        <source>Most epochs to train</source>
-        <translation>学習する最大エポック数</translation>
     </message>
     <message>
         <source>Training algorithm</source>
@@ -1500,6 +1500,14 @@ wrong answer</source>
     <message>
         <source>Reproducible random numbers: the new weights of --init-weights and what SARPROP draws</source>
         <translation>再現できる乱数: --init-weights の新しい重みと SARPROP が使う乱数</translation>
+    </message>
+    <message>
+        <source>epochs trained: %1</source>
+        <translation>学習したエポック数: %1</translation>
+    </message>
+    <message>
+        <source>Most epochs to train (0: none; the error printed is then the network&apos;s error on the data, as test measures it)</source>
+        <translation>学習する最大エポック数（0: 学習しない。そのとき表示する誤差は、test が測るとおりの、データに対するネットワークの誤差）</translation>
     </message>
 </context>
 <context>

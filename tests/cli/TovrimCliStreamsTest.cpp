@@ -280,6 +280,17 @@ TEST_F(TovrimCliStreams, HelpVersionAndProgressAreReadableText)
     EXPECT_TRUE(shown.contains("エポック 2000/2000")) << shown.toStdString();
     EXPECT_FALSE(shown.contains('\033')) << shown.toStdString();
     EXPECT_FALSE(onTerminal(QStringLiteral(TOVRIM_CLI) + " train -q --seed 1 --epochs 2000").contains("エポック 2000/2000"));
+    // A network trained and not saved: said on a terminal, where a person reads; never in a
+    // script's standard error.
+    const QString notSaved = "tovrim-cli: 学習したネットワークは保存されません（-o FILE で保存します）";
+    EXPECT_TRUE(QString::fromUtf8(shown).contains(notSaved)) << shown.toStdString();
+    const QByteArray saved =
+        onTerminal(QStringLiteral(TOVRIM_CLI) + " train --seed 1 --epochs 10 -o " + folder.Path("saved.net"));
+    EXPECT_TRUE(QFile::exists(folder.Path("saved.net")));
+    EXPECT_FALSE(QString::fromUtf8(saved).contains(notSaved)) << saved.toStdString();
+    const Result script = Cli({"train", "--seed", "1", "--epochs", "10"});
+    EXPECT_EQ(script.code, 0);
+    EXPECT_EQ(script.err, "");
     // tune counts its candidates as they end, from whichever thread trained them.
     const QString data = folder.Path("sums.data");
     ASSERT_EQ(Cli({"make-data", data}).code, 0);
