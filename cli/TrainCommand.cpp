@@ -99,7 +99,7 @@ void Train(const TTrainOptions& options)
         files.Write(*diagram, [&](const QString& path) { WriteDiagram(path, *options.diagram, session.Network()); });
     if (curve) curveFile.Write(curve->Points(), CurveTitle(options, task), &task);
     files.Commit();
-    // Where nobody reads the results, a person may take the network for kept.
+    // A person at a terminal may take the trained network for kept; a script asked for what it gets.
     if (!network && OnTerminal())
         std::cerr << "tovrim-cli: "
                   << TrS("TrainCommand", "the trained network is not saved (-o FILE saves it)") << std::endl;
