@@ -7,6 +7,7 @@
 #include "FileNames.h"
 #include "FileTraining.h"
 #include "InputFile.h"
+#include "Names.h"
 #include "NamesFile.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
@@ -16,6 +17,9 @@
 #include "ValidationOptions.h"
 
 #include <CLI/CLI.hpp>
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <limits>
 #include <optional>
@@ -31,7 +35,7 @@ struct TCascadeOptions {
     std::optional<TFann_train_enum> algorithm;
     std::optional<std::uint32_t> maxOutEpochs, maxCandEpochs, candidateGroups;
     std::optional<TFann_activationfunc_enum> outputFunction;
-    bool scale = false;
+    bool scale = false, json = false;
     TCurveOptions curve;
     TValidationOptions validation;
     TTrainingStartOptions start;
@@ -41,7 +45,8 @@ QString CurveTitle(const TCascadeOptions& o, const TBroxFann& net)
 {
     return Tr("CascadeCommand", "cascade %1 on %2: %3, at most %4 neurons, desired error %5")
         .arg(o.from ? QStringLiteral("--from ") + TitleName(*o.from) : Tr("CascadeCommand", "from inputs and outputs"),
-             TitleName(o.data), QString::fromStdString(TrainingAlgorithmName(net.GetTrainingAlgorithm())),
+             TitleName(o.data),
+             QString::fromStdString(ShortName(static_cast<TFann_train_enum>(net.GetTrainingAlgorithm()))),
              QString::number(o.maxNeurons), QString::number(o.desiredError));
 }
 
@@ -100,11 +105,17 @@ void Cascade(const TCascadeOptions& options)
     // The network saved: the best report's where that is kept, with the neurons it had then.
     const TBroxFann& saved = SavedNetwork(result, *net);
     const bool best = &saved != net.get();
-    Print(MseText(best ? result.best->mse : result.mse).toStdString() + "\n" +
-          Tr("CascadeCommand", "neurons added: %1")
-              .arg(QString::number(best ? result.best->step : result.steps))
-              .toStdString() +
-          "\n" + options.validation.Lines(result, true));
+    const float mse = best ? result.best->mse : result.mse;
+    const std::uint32_t added = best ? result.best->step : result.steps;
+    if (options.json) {
+        QJsonObject report{{"mse", JsonNumber(mse)}, {"neurons_added", static_cast<qint64>(added)}};
+        options.validation.AddJson(report, result, true);
+        Print(QJsonDocument(report).toJson(QJsonDocument::Indented).toStdString());
+    } else {
+        Print(MseText(mse).toStdString() + "\n" +
+              Tr("CascadeCommand", "neurons added: %1").arg(QString::number(added)).toStdString() + "\n" +
+              options.validation.Lines(result, true));
+    }
     result.divergence.Refuse(saved);
     files.Write(grown, [&](const QString& path) { saved.SaveToFile(path); });
     names.Write();
@@ -159,5 +170,6 @@ void AddCascadeCommand(CLI::App& app)
     AddCurveOptions(*command, options->curve, 0);
     options->validation.Add(*command);
     options->start.Add(*command, TTrainingStartOptions::TWeights::NotOffered);
+    AddJsonOption(*command, options->json);
     command->callback([options] { Cascade(*options); });
 }

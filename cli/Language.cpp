@@ -6,6 +6,13 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
+#include <cstring>
+
+#ifndef _WIN32
+#include <langinfo.h>
+#endif
+
 namespace {
 
 // LC_ALL (or else LC_MESSAGES) set to the C locale asks for the program's own texts, whatever
@@ -38,4 +45,26 @@ void UseUsersLanguage()
     const char* const file = UsersLanguage() == TLanguage::Japanese ? ":/i18n/tovrim-cli_ja.qm" : ":/i18n/tovrim_en.qm";
     // Embedded in the program: a failure here is a broken build, which the tests show.
     if (translator->load(QString::fromLatin1(file))) InstallTranslator(std::move(translator));
+}
+
+void UseUsersLocale()
+{
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+#if defined(LC_MESSAGES) && !defined(_WIN32)
+    if (UsersLanguage() == TLanguage::English) {
+        // English texts, English reasons, whatever language the locale would give them.
+        std::setlocale(LC_MESSAGES, "C");
+        return;
+    }
+    // The C library's messages follow LANGUAGE before the locale, but only under a locale other
+    // than C: set to the run's language (LANGUAGE may list one that this program lacks before
+    // Japanese), with C.UTF-8, which the library has built in, where the user's locale is C or
+    // not made here; in UTF-8, as the program writes.
+    qputenv("LANGUAGE", "ja");
+    const char* const messages = std::setlocale(LC_MESSAGES, nullptr);
+    if (!messages || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+#endif
 }

@@ -11,3 +11,9 @@ enum class TLanguage { English, Japanese };
 TLanguage UsersLanguage();
 // Installs the translation for the user's language; before any text is asked for.
 void UseUsersLanguage();
+// Sets the C library's locale from the environment, as a program does at start-up, for the
+// run's language: the system's reasons for a failure (strerror) come in Japanese where the run
+// speaks it and the system has those messages (libc-l10n; the Japanese locale itself need not be
+// made), in English otherwise. Numbers keep the C format (LC_NUMERIC stays "C"). Again after
+// anything that sets the locale itself (a Qt application does).
+void UseUsersLocale();

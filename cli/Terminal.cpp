@@ -48,9 +48,14 @@ void SetQuiet(bool on)
     quiet = on;
 }
 
+bool OnTerminal()
+{
+    return isatty(fileno(stderr));
+}
+
 bool ProgressWanted()
 {
-    return !quiet && isatty(fileno(stderr));
+    return !quiet && OnTerminal();
 }
 
 void Progress(const std::string& line)

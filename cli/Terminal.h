@@ -19,6 +19,8 @@ void Warn(const std::string& text);
 // Progress goes to standard error, only when that is a terminal and --quiet was not given.
 void SetQuiet(bool quiet);
 bool ProgressWanted();
+// Whether standard error is a terminal: a person reads it.
+bool OnTerminal();
 // Reports progress on one terminal line, overwritten by the next report.
 void Progress(const std::string& line);
 void EndProgress();

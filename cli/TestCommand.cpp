@@ -90,14 +90,19 @@ void Test(const TTestOptions& options)
             WriteConfusionMatrix(path, *options.confusion, tally->Report(), title);
         });
     files.Commit();
+    // A scaled network is measured as it trains, on scaled values, but its largest errors are in
+    // the data's own units: each figure says which.
+    const bool scaled = net->HasScaling();
     if (options.json) {
+        const QString measured = scaled ? QStringLiteral("scaled") : QStringLiteral("raw");
         QJsonArray maxError;
         for (const float e : result.MaxError) maxError.append(JsonNumber(e));
         QJsonObject test{{"samples", static_cast<qint64>(result.Samples)},
                          {"mse", JsonNumber(result.MSE)},
                          {"bit_fail", static_cast<qint64>(result.BitFail)},
                          {"bit_fail_limit", JsonNumber(result.BitFailLimit)},
-                         {"max_error", maxError}};
+                         {"max_error", maxError},
+                         {"units", QJsonObject{{"mse", measured}, {"bit_fail", measured}, {"max_error", "raw"}}}};
         if (fixed) {
             test.insert("decimal_point", fixed->decimalPoint);
             test.insert("inputs_out_of_range", static_cast<qint64>(fixedResult.inputsOutOfRange));
@@ -118,13 +123,19 @@ void Test(const TTestOptions& options)
                               .toStdString() +
                           "\n";
     }
+    const QString mse = QString::fromStdString(CNumber(result.MSE));
+    const QString bitFail = QString::number(result.BitFail), limit = QString::fromStdString(CNumber(result.BitFailLimit));
     Print(fixedLines + Tr("TestCommand", "samples: %1").arg(QString::number(result.Samples)).toStdString() + "\n" +
-          Tr("TestCommand", "mse: %1").arg(QString::fromStdString(CNumber(result.MSE))).toStdString() + "\n" +
-          Tr("TestCommand", "bit fail: %1 (limit %2)")
-                  .arg(QString::number(result.BitFail), QString::fromStdString(CNumber(result.BitFailLimit)))
-                  .toStdString() +
-          "\n" + TrS("TestCommand", "largest error per output:") + maxError + "\n" +
-          (tally ? "\n" + ClassReportText(tally->Report()) : std::string()));
+          (scaled ? Tr("TestCommand", "mse (scaled units): %1") : Tr("TestCommand", "mse: %1")).arg(mse).toStdString() +
+          "\n" +
+          (scaled ? Tr("TestCommand", "bit fail (scaled units): %1 (limit %2)")
+                  : Tr("TestCommand", "bit fail: %1 (limit %2)"))
+              .arg(bitFail, limit)
+              .toStdString() +
+          "\n" +
+          (scaled ? TrS("TestCommand", "largest error per output (the data's units):")
+                  : TrS("TestCommand", "largest error per output:")) +
+          maxError + "\n" + (tally ? "\n" + ClassReportText(tally->Report()) : std::string()));
 }
 
 } // namespace

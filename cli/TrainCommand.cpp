@@ -10,11 +10,13 @@
 #include "PictureOptions.h"
 #include "Subcommands.h"
 #include "Terminal.h"
+#include "TrainingDataFile.h"
 #include "Translation.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <iostream>
 #include <optional>
 
 namespace {
@@ -83,7 +85,11 @@ void Train(const TTrainOptions& options)
                              .toStdString());
         }
         if (progress) EndProgress();
-        Print(session.ErrorText().toStdString() + "\n");
+        // With no epoch trained the library has measured nothing: the network's error on the
+        // samples, as test measures it, as train-file gives it.
+        Print((options.epochs > 0 ? session.ErrorText() : MseText(session.Network().TestOnData(task.Data()).MSE))
+                  .toStdString() +
+              "\n");
     }
     if (curve) curve->Finish(session.Network());
     if (network) divergence.Refuse(session.Network());
@@ -93,6 +99,10 @@ void Train(const TTrainOptions& options)
         files.Write(*diagram, [&](const QString& path) { WriteDiagram(path, *options.diagram, session.Network()); });
     if (curve) curveFile.Write(curve->Points(), CurveTitle(options, task), &task);
     files.Commit();
+    // A person at a terminal may take the trained network for kept; a script asked for what it gets.
+    if (!network && OnTerminal())
+        std::cerr << "tovrim-cli: "
+                  << TrS("TrainCommand", "the trained network is not saved (-o FILE saves it)") << std::endl;
 }
 
 } // namespace
@@ -107,13 +117,18 @@ void AddTrainCommand(CLI::App& app)
     command->add_option("--presses", options->presses, TrS("TrainCommand", "How many presses"))
         ->capture_default_str()
         ->check(AtLeast(0));
-    command->add_option("--epochs", options->epochs, TrS("TrainCommand", "Epochs per press"))
+    command
+        ->add_option("--epochs", options->epochs,
+                     TrS("TrainCommand", "Epochs per press (0: none; the error printed is then the network's error "
+                                         "on the 121 sums, as test measures it)"))
         ->capture_default_str()
         ->check(AtLeast(0));
     AddSeedOption(*command, options->seed, TrS("TrainCommand", "Start from a reproducible random network"))
         ->excludes(from)
         ->default_str(NewEachRun());
-    AddOutputOption(*command, options->output, TrS("TrainCommand", "Save the network to this file"));
+    AddOutputOption(*command, options->output,
+                    TrS("TrainCommand", "Save the network to this file; without it the trained network is not "
+                                        "kept (a note on a terminal says so)"));
     AddPictureOption(*command, "--diagram", options->diagram,
                      TrS("TrainCommand", "Write the network's diagram to this PNG file"))
         ->check(NotStandardOutput())

@@ -6,6 +6,7 @@
 #include "FileNames.h"
 #include "FileTraining.h"
 #include "InputFile.h"
+#include "Names.h"
 #include "NamesFile.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
@@ -15,6 +16,9 @@
 #include "ValidationOptions.h"
 
 #include <CLI/CLI.hpp>
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <limits>
 #include <optional>
@@ -29,7 +33,7 @@ struct TTrainFileOptions {
     std::optional<float> learningRate, momentum;
     TActivationOptions activation;
     TCurveOptions curve;
-    bool scale = false;
+    bool scale = false, json = false;
     TValidationOptions validation;
     TTrainingStartOptions start;
     std::optional<unsigned> seed;
@@ -39,8 +43,8 @@ QString CurveTitle(const TTrainFileOptions& o, const TBroxFann& net)
 {
     return Tr("TrainFileCommand", "train-file %1 on %2: %3, at most %4 epochs, desired error %5")
         .arg(TitleName(o.network), TitleName(o.data),
-             QString::fromStdString(TrainingAlgorithmName(net.GetTrainingAlgorithm())), QString::number(o.maxEpochs),
-             QString::number(o.desiredError));
+             QString::fromStdString(ShortName(static_cast<TFann_train_enum>(net.GetTrainingAlgorithm()))),
+             QString::number(o.maxEpochs), QString::number(o.desiredError));
 }
 
 void TrainFile(const TTrainFileOptions& options)
@@ -88,10 +92,19 @@ void TrainFile(const TTrainFileOptions& options)
         };
     const TFileTrainingResult result = TrainFromFile(*net, data, training);
     if (progress) EndProgress();
-    // The error of the network saved: the best report's where that is saved.
+    // The error of the network saved: the best report's where that is saved. The epochs are
+    // those of the whole training, to the epoch that it stopped at.
     const TBroxFann& saved = SavedNetwork(result, *net);
-    Print(MseText(&saved == net.get() ? result.mse : result.best->mse).toStdString() + "\n" +
-          options.validation.Lines(result, false));
+    const float mse = &saved == net.get() ? result.mse : result.best->mse;
+    if (options.json) {
+        QJsonObject report{{"mse", JsonNumber(mse)}, {"epochs", static_cast<qint64>(result.steps)}};
+        options.validation.AddJson(report, result, false);
+        Print(QJsonDocument(report).toJson(QJsonDocument::Indented).toStdString());
+    } else {
+        Print(MseText(mse).toStdString() + "\n" +
+              Tr("TrainFileCommand", "epochs trained: %1").arg(QString::number(result.steps)).toStdString() + "\n" +
+              options.validation.Lines(result, false));
+    }
     result.divergence.Refuse(saved);
     files.Write(trained, [&](const QString& path) { saved.SaveToFile(path); });
     names.Write();
@@ -112,7 +125,10 @@ void AddTrainFileCommand(CLI::App& app)
     // At most: training stops earlier at the desired error (--epochs, of train and tune, is exact);
     // --epochs is still taken here, for the scripts that wrote it.
     const auto maxEpochs =
-        command->add_option("--max-epochs", options->maxEpochs, TrS("TrainFileCommand", "Most epochs to train"))
+        command
+            ->add_option("--max-epochs", options->maxEpochs,
+                         TrS("TrainFileCommand", "Most epochs to train (0: none; the error printed is then the "
+                                                 "network's error on the data, as test measures it)"))
             ->capture_default_str()
             ->check(AtLeast(0, std::numeric_limits<std::uint32_t>::max()));
     AddHiddenAlias(*command, "--epochs", maxEpochs);
@@ -133,6 +149,7 @@ void AddTrainFileCommand(CLI::App& app)
     AddCurveOptions(*command, options->curve, TCurveEveryFromEpochs{});
     options->validation.Add(*command);
     options->start.Add(*command, TTrainingStartOptions::TWeights::RangeOrData);
+    AddJsonOption(*command, options->json);
     AddSeedOption(*command, options->seed,
                   TrS("TrainFileCommand", "Reproducible random numbers: the new weights of --init-weights and what "
                                           "SARPROP draws"))

@@ -46,7 +46,7 @@ struct TTuneOptions {
     std::uint32_t epochs = 1000;
     std::uint32_t every = 10;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-    bool json = false;
+    bool json = false, scale = false;
     TValidationOptions validation;
 };
 
@@ -175,6 +175,16 @@ void Tune(const TTuneOptions& options)
     if (shard && options.validation.file) fingerprint.AddFile("validation", TInputFile(*options.validation.file));
     const std::optional<TTrainingDataFile> validation = options.validation.Load(first);
     const bool validated = validation.has_value();
+    // Every start scaled alike, from the training data as given (as train-file --scale does).
+    if (options.scale) {
+        fingerprint.Add("scale", std::string("data"));
+        for (std::vector<std::shared_ptr<const TBroxFann>>& layout : starts)
+            for (std::shared_ptr<const TBroxFann>& start : layout) {
+                std::shared_ptr<TBroxFann> scaled = start->Copy();
+                scaled->SetScalingFromData(data);
+                start = std::move(scaled);
+            }
+    }
 
     TTuneResults results;
     results.runs = TunePlan(layouts, options.algorithms, options.hidden, seed, options.seeds, folds);
@@ -292,6 +302,9 @@ void AddTuneCommand(CLI::App& app)
     command->add_option("--jobs", options->jobs, TrS("TuneCommand", "Candidates trained at once (default: the cores)"))
         ->check(AtLeast(1));
     AddJsonOption(*command, options->json);
+    command->add_flag("--scale", options->scale,
+                      TrS("TuneCommand", "Scale every start to the data's own units before training, as in "
+                                         "train-file; the best network is saved scaled"));
     AddOutputOption(*command, options->output, TrS("TuneCommand", "Save the best candidate's network to this file"));
     AddPictureOption(*command, "--chart", options->chart,
                      TrS("TuneCommand", "Chart of every candidate's learning curve (.png or .svg)"))

@@ -75,6 +75,17 @@ std::string TValidationOptions::Lines(const TFileTrainingResult& result, bool ne
     return lines.toStdString();
 }
 
+void TValidationOptions::AddJson(QJsonObject& report, const TFileTrainingResult& result, bool neurons) const
+{
+    if (!result.best) return;
+    const TBestReport& best = *result.best;
+    report.insert("best", QJsonObject{{neurons ? "neurons_added" : "epoch", static_cast<qint64>(best.step)},
+                                      {"mse", JsonNumber(best.mse)},
+                                      {"validation_mse", JsonNumber(best.validationMse)},
+                                      {"saved", best.net != nullptr}});
+    report.insert("patience_ran_out", result.patienceRanOut);
+}
+
 const TBroxFann& SavedNetwork(const TFileTrainingResult& result, const TBroxFann& trained)
 {
     return result.best && result.best->net ? *result.best->net : trained;

@@ -8,6 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <QJsonObject>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +32,9 @@ struct TValidationOptions {
     // whether its network is the one saved) and why the training stopped early; nothing without
     // a validation set. neurons: the steps count hidden neurons added (cascade), not epochs.
     std::string Lines(const TFileTrainingResult& result, bool neurons) const;
+    // The same for --json, added to report: "best" (its step, errors and whether its network
+    // is saved) and "patience_ran_out"; nothing without a validation set.
+    void AddJson(QJsonObject& report, const TFileTrainingResult& result, bool neurons) const;
 };
 // The network a training with validation saves: the best report's where it was kept.
 const TBroxFann& SavedNetwork(const TFileTrainingResult& result, const TBroxFann& trained);

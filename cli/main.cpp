@@ -73,6 +73,7 @@ std::vector<std::string> Arguments(int argc, char** argv)
 int main(int argc, char** argv)
 {
     UseUsersLanguage();
+    UseUsersLocale();
     SetProgramArgument(argv[0]);
     RemoveTemporariesOnSignals();
     // Kept to the end of the run: the arguments for a hand-over, or what painting starts.

@@ -2,6 +2,7 @@
 
 #include "BroxFann.h"
 #include "NumberTexts.h"
+#include "TrainingDataFile.h"
 #include "Translation.h"
 
 namespace {
@@ -92,6 +93,17 @@ TTaskCheck TTask::Check(TBroxFann& net) const
     }
     check.mse = static_cast<float>(squares / static_cast<double>(FSamples.size()));
     return check;
+}
+
+TTrainingDataFile TTask::Data() const
+{
+    std::vector<float> inputs, outputs;
+    for (const TSample& s : FSamples) {
+        inputs.insert(inputs.end(), s.inputs.begin(), s.inputs.end());
+        outputs.insert(outputs.end(), s.outputs.begin(), s.outputs.end());
+    }
+    return TTrainingDataFile::FromValues(static_cast<std::uint32_t>(FSamples.front().inputs.size()),
+                                         static_cast<std::uint32_t>(FSamples.front().outputs.size()), inputs, outputs);
 }
 
 std::string TTask::DataText() const

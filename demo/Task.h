@@ -5,7 +5,7 @@
 // make-data, curves), the answer map and the benchmark take from it the network's layers and
 // connection rate, the epochs of one press, the samples in training order, how two numbers
 // become inputs (Inputs) and an output becomes an answer (Answer, AnswerText), the grid of all
-// operand pairs (Side, Index) and the training-data text (DataText). Outputs runs a network
+// operand pairs (Side, Index) and the training-data text (DataText) or data set (Data). Outputs runs a network
 // over every sample, so every table, map and count of right answers reads the same outputs.
 // Another task (multiplication, say) is another TTask value.
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 class TBroxFann;
+class TTrainingDataFile;
 
 // One sample: the operands a and b, the network's inputs for them and the desired output.
 struct TSample {
@@ -88,6 +89,8 @@ public:
     TTaskCheck Check(TBroxFann& net) const;
     // The samples in the library's training-data format, numbers in the C format.
     std::string DataText() const;
+    // The samples as a data set, for the wrapper's training and testing on data.
+    TTrainingDataFile Data() const;
 
 private:
     TDefinition FDefinition;

@@ -24,7 +24,7 @@ void OpenPrivate(QTemporaryFile& file)
 {
     if (!file.open())
         throw Exception(Tr("BroxFannFiles", "一時フォルダーに書き込めません: %1: %2")
-                            .arg(QDir::toNativeSeparators(QDir::tempPath()), file.errorString()));
+                            .arg(QDir::toNativeSeparators(QDir::tempPath()), FileErrorReason(file)));
 }
 
 // The library's error text holds the file name in a buffer of 128 bytes, so it only ever gets
@@ -88,7 +88,7 @@ void TBroxFann::SaveToFile(const QString& FileName) const
     const QByteArray bytes = WithExactConnectionRate(written.readAll(), fann_get_connection_rate(FFann.get()));
     if (bytes.isEmpty())
         throw Exception(Tr("BroxFannFiles", "一時ファイルを読み込めません: %1: %2")
-                            .arg(written.fileName(), written.errorString()));
+                            .arg(written.fileName(), FileErrorReason(written)));
     WriteWholeFile(FileName, bytes);
 }
 
@@ -112,7 +112,7 @@ TFixedFile TBroxFann::SaveToFixed() const
     fixed.bytes = WithExactConnectionRate(written.readAll(), fann_get_connection_rate(FFann.get()));
     if (fixed.bytes.isEmpty())
         throw Exception(Tr("BroxFannFiles", "一時ファイルを読み込めません: %1: %2")
-                            .arg(written.fileName(), written.errorString()));
+                            .arg(written.fileName(), FileErrorReason(written)));
     return fixed;
 }
 
@@ -124,7 +124,7 @@ void TBroxFann::LoadFromFile(const QString& FileName)
     OpenPrivate(copy);
     const auto failedCopy = [&] {
         throw Exception(Tr("BroxFannFiles", "一時フォルダーに書き込めません: %1: %2")
-                            .arg(QDir::toNativeSeparators(QDir::tempPath()), copy.errorString()));
+                            .arg(QDir::toNativeSeparators(QDir::tempPath()), FileErrorReason(copy)));
     };
     CheckNetworkFile(FileName, [&](std::string_view bytes) {
         const auto size = static_cast<qint64>(bytes.size());

@@ -121,6 +121,23 @@ TTrainingDataFile TTrainingDataFile::Subset(std::span<const std::uint32_t> sampl
     return subset;
 }
 
+TTrainingDataFile TTrainingDataFile::FromValues(std::uint32_t NumInput, std::uint32_t NumOutput,
+                                                std::span<const float> inputs, std::span<const float> outputs)
+{
+    if (NumInput == 0 || NumOutput == 0 || inputs.empty() || inputs.size() % NumInput != 0) throw ERangeError();
+    const std::size_t samples = inputs.size() / NumInput;
+    // The library sizes its arrays by 32-bit products.
+    if (outputs.size() != samples * NumOutput || samples * std::max(NumInput, NumOutput) > UINT32_MAX)
+        throw ERangeError();
+    TTrainingDataFile data;
+    data.FData.reset(fann_create_train(static_cast<std::uint32_t>(samples), NumInput, NumOutput));
+    if (!data.FData) throw Exception(Tr("TrainingDataFile", "メモリが足りません"));
+    // The library keeps each list in one block, the rows in order.
+    std::copy(inputs.begin(), inputs.end(), data.FData->input[0]);
+    std::copy(outputs.begin(), outputs.end(), data.FData->output[0]);
+    return data;
+}
+
 TTrainingDataFile TTrainingDataFile::Copy() const
 {
     TTrainingDataFile copy;

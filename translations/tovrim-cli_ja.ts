@@ -1581,6 +1581,18 @@ wrong answer</source>
         <source>The outputs are classes: also accuracy, each class&apos;s precision, recall and F1, and the confusion matrix; the largest output wins (the first of equal ones), a single output decides between two classes at --threshold. Given where a side-car of names (DATA.names or NET.names) says so, or where the data&apos;s several outputs are one-hot; the classes are named from the side-car</source>
         <translation>出力はクラス: 正解率、クラスごとの適合率・再現率・F1、混同行列も出す。最大の出力が勝ち（等しいものは先のもの）、出力が 1 つなら --threshold で 2 クラスを分ける。名前のファイル（DATA.names か NET.names）がクラスと言うとき、またはデータの複数の出力が one-hot のときは指定なしでも出す。クラスの名前は名前のファイルから取る</translation>
     </message>
+    <message>
+        <source>mse (scaled units): %1</source>
+        <translation>平均二乗誤差（スケーリング後の単位）: %1</translation>
+    </message>
+    <message>
+        <source>bit fail (scaled units): %1 (limit %2)</source>
+        <translation>ビット失敗（スケーリング後の単位）: %1（上限 %2）</translation>
+    </message>
+    <message>
+        <source>largest error per output (the data&apos;s units):</source>
+        <translation>出力ごとの最大誤差（データの単位）:</translation>
+    </message>
 </context>
 <context>
     <name>TrainCommand</name>
@@ -1613,16 +1625,8 @@ wrong answer</source>
         <translation>押す回数</translation>
     </message>
     <message>
-        <source>Epochs per press</source>
-        <translation>１回押すごとのエポック数</translation>
-    </message>
-    <message>
         <source>Start from a reproducible random network</source>
         <translation>再現できる乱数のネットワークから始める</translation>
-    </message>
-    <message>
-        <source>Save the network to this file</source>
-        <translation>ネットワークをこのファイルに保存する</translation>
     </message>
     <message>
         <source>Write the network&apos;s diagram to this PNG file</source>
@@ -1631,6 +1635,18 @@ wrong answer</source>
     <message>
         <source>Train the adding network (2-5-2-1) on the 121 sums, as the window&apos;s 学習 (train) button does</source>
         <translation>加算ネットワーク (2-5-2-1) を 121 通りの和で学習させる (ウィンドウの「学習」ボタンと同じ)</translation>
+    </message>
+    <message>
+        <source>the trained network is not saved (-o FILE saves it)</source>
+        <translation>学習したネットワークは保存されません（-o FILE で保存します）</translation>
+    </message>
+    <message>
+        <source>Epochs per press (0: none; the error printed is then the network&apos;s error on the 121 sums, as test measures it)</source>
+        <translation>１回押すごとのエポック数（0: 学習しない。そのとき表示する誤差は、test が測るとおりの、121 通りの足し算に対するネットワークの誤差）</translation>
+    </message>
+    <message>
+        <source>Save the network to this file; without it the trained network is not kept (a note on a terminal says so)</source>
+        <translation>ネットワークをこのファイルに保存する。指定しないと学習したネットワークは残らない（端末ではその旨を表示する）</translation>
     </message>
 </context>
 <context>
@@ -1650,10 +1666,6 @@ wrong answer</source>
     <message>
         <source>Save the trained network to this file</source>
         <translation>学習したネットワークをこのファイルに保存する</translation>
-    </message>
-    <message>
-        <source>Most epochs to train</source>
-        <translation>学習する最大エポック数</translation>
     </message>
     <message>
         <source>Training algorithm</source>
@@ -1678,6 +1690,14 @@ wrong answer</source>
     <message>
         <source>Reproducible random numbers: the new weights of --init-weights and what SARPROP draws</source>
         <translation>再現できる乱数: --init-weights の新しい重みと SARPROP が使う乱数</translation>
+    </message>
+    <message>
+        <source>epochs trained: %1</source>
+        <translation>学習したエポック数: %1</translation>
+    </message>
+    <message>
+        <source>Most epochs to train (0: none; the error printed is then the network&apos;s error on the data, as test measures it)</source>
+        <translation>学習する最大エポック数（0: 学習しない。そのとき表示する誤差は、test が測るとおりの、データに対するネットワークの誤差）</translation>
     </message>
 </context>
 <context>
@@ -1813,6 +1833,10 @@ wrong answer</source>
     <message>
         <source>Train only shard I of N: the runs whose index in the plan (layouts, algorithms, hidden functions, seeds, folds; the fold innermost) is I-1 modulo N; their results go to --shard-out, for tune-merge</source>
         <translation>N 個のうちシャード I だけを学習する: 計画（構成、アルゴリズム、隠れ関数、シード、分割。分割が最も内側）での番号が N を法として I-1 である実行。結果は tune-merge のため --shard-out へ</translation>
+    </message>
+    <message>
+        <source>Scale every start to the data&apos;s own units before training, as in train-file; the best network is saved scaled</source>
+        <translation>学習の前に、すべての開始ネットワークをデータ自身の単位にスケーリングする（train-file と同じ）。最良のネットワークはスケーリング付きで保存する</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "FileNames.h"
 #include "Temporaries.h"
 #include "Translation.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -56,13 +57,13 @@ TInputFile::TInputFile(const std::string& argument, TReads reads)
     // The program's own file, named as such, removed like the outputs' temporary files.
     FSpool->file.setFileTemplate(QDir::tempPath() + QStringLiteral("/tovrim-cli-stdin.XXXXXX"));
     if (!FSpool->file.open())
-        throw Exception(Tr("InputFile", "cannot make a temporary file: %1").arg(FSpool->file.errorString()));
+        throw Exception(Tr("InputFile", "cannot make a temporary file: %1").arg(FileErrorReason(FSpool->file)));
     FSpool->registered.emplace(FSpool->file.fileName());
     std::vector<char> buffer(1 << 16);
     std::size_t read;
     while ((read = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0)
         if (FSpool->file.write(buffer.data(), static_cast<qint64>(read)) != static_cast<qint64>(read))
-            throw Exception(Tr("InputFile", "cannot write to a temporary file: %1").arg(FSpool->file.errorString()));
+            throw Exception(Tr("InputFile", "cannot write to a temporary file: %1").arg(FileErrorReason(FSpool->file)));
     if (std::ferror(stdin)) throw Exception(Tr("InputFile", "cannot read standard input"));
     FSpool->file.close();
     FPath = FSpool->file.fileName();

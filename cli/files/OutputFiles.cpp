@@ -31,7 +31,7 @@ std::unique_ptr<QTemporaryFile> Temporary(const fs::path& target, const std::str
     if (target.empty()) {
         auto file = std::make_unique<QTemporaryFile>();
         if (!file->open())
-            throw Exception(Tr("OutputFiles", "cannot make a temporary file: %1").arg(file->errorString()));
+            throw Exception(Tr("OutputFiles", "cannot make a temporary file: %1").arg(FileErrorReason(*file)));
         file->close();
         return file;
     }
@@ -48,7 +48,7 @@ std::unique_ptr<QTemporaryFile> Temporary(const fs::path& target, const std::str
                                                  QStringLiteral(".XXXXXX"));
     if (!file->open())
         throw Exception(
-            Tr("OutputFiles", "cannot write: %1: %2").arg(QString::fromStdString(shown), file->errorString()));
+            Tr("OutputFiles", "cannot write: %1: %2").arg(QString::fromStdString(shown), FileErrorReason(*file)));
     file->close();
     return file;
 }

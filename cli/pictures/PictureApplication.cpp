@@ -1,5 +1,6 @@
 #include "PictureApplication.h"
 
+#include "Language.h"
 #include "Temporaries.h"
 
 #include <QApplication>
@@ -56,4 +57,6 @@ void TPictureApplication::Ensure()
     }
     FHolder->FPreviousHandler = qInstallMessageHandler(QuietHandler);
     FHolder->FApplication = std::make_unique<QApplication>(argc, argv);
+    // Qt sets the C library's locale from the environment alone.
+    UseUsersLocale();
 }

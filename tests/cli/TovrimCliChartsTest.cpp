@@ -128,7 +128,9 @@ TEST_F(TovrimCliCharts, CurvePointsFallOnTheInterval)
         QStringList epochs;
         for (const QStringList& row : Rows(csv)) epochs << row[0];
         EXPECT_EQ(epochs, c.epochs);
-        EXPECT_EQ(ErrorText(Rows(csv).back()[1]), QString(r.out).split('\n', Qt::SkipEmptyParts).back());
+        // The error line: train's last (one per press), the first of train-file's report.
+        const QStringList lines = QString(r.out).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(ErrorText(Rows(csv).back()[1]), c.command.front() == "train" ? lines.back() : lines.front());
     }
 }
 

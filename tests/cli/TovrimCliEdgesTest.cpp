@@ -296,7 +296,7 @@ TEST_F(TovrimCliEdges, NoEpochsShowsTheErrorOnTheData)
     ASSERT_GT(mse, 0);
     const Result r = Cli({"train-file", Trained, data, "--max-epochs", "0", "-o", folder.Path("same.net")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(r.out), QString::asprintf("%9.7f\n", mse));
+    EXPECT_EQ(QString::fromUtf8(r.out), QString::asprintf("%9.7f\n", mse) + "学習したエポック数: 0\n");
 }
 
 // A network whose output is not a number has no answer: JSON says null, the table "NAN*", each

@@ -61,15 +61,15 @@ TEST(TovrimCliNetworks, CreateMakesTheAskedLayers)
     // The functions reach the file (a neuron is "(inputs, function, steepness)"; sigmoid_symmetric
     // is 5, linear 0), and a seed gives the same weights again.
     const QString a = folder.Path("a.net"), b = folder.Path("b.net"), other = folder.Path("c.net");
-    ASSERT_EQ(Cli({"create", "2", "1", "1", "-o", a, "--seed", "7", "--hidden", "sigmoid_symmetric",
+    ASSERT_EQ(Cli({"create", "2", "1", "1", "-o", a, "--seed", "7", "--hidden-function", "sigmoid_symmetric",
                    "--output-function", "FANN_LINEAR"})
                   .code,
               0);
     const QByteArray text = Contents(a);
     EXPECT_TRUE(text.contains("(3, 5, 5.")) << text.toStdString();
     EXPECT_TRUE(text.contains("(2, 0, 5.")) << text.toStdString();
-    Cli({"create", "2", "1", "1", "-o", b, "--seed", "7", "--hidden", "sigmoid_symmetric", "--output-function", "linear"});
-    Cli({"create", "2", "1", "1", "-o", other, "--seed", "8", "--hidden", "sigmoid_symmetric", "--output-function", "linear"});
+    Cli({"create", "2", "1", "1", "-o", b, "--seed", "7", "--hidden-function", "sigmoid_symmetric", "--output-function", "linear"});
+    Cli({"create", "2", "1", "1", "-o", other, "--seed", "8", "--hidden-function", "sigmoid_symmetric", "--output-function", "linear"});
     EXPECT_EQ(Contents(b), text);
     EXPECT_NE(Contents(other), text);
 }
@@ -185,6 +185,54 @@ TEST(TovrimCliNetworks, TestMeasuresTheErrorOnAFile)
     EXPECT_EQ(o.value("bit_fail").toInt(), 1);
     EXPECT_EQ(o.value("bit_fail_limit").toDouble(), 0.35);
     EXPECT_EQ(o.value("max_error").toArray(), QJsonArray{0.5});
+}
+
+// A scaled network is tested on the scaled values that it trains on, its largest errors in the
+// data's own units (those of run's answers): each figure says which, in text and JSON. Every
+// command that scales names every column that cannot be scaled.
+TEST(TovrimCliNetworks, ScaledNetworksLabelTheirUnits)
+{
+    const testfiles::Folder folder;
+    const QString raw = folder.Write("raw.data", "4 1 1\n0\n0\n10\n20\n20\n40\n30\n60\n");
+    const QString fresh = folder.Path("fresh.net"), scaled = folder.Path("scaled.net");
+    ASSERT_EQ(Cli({"create", "1", "3", "1", "--seed", "1", "-o", fresh}).code, 0);
+    ASSERT_EQ(Cli({"train-file", fresh, raw, "-o", scaled, "--scale", "--max-epochs", "20"}).code, 0);
+    const Result text = Cli({"test", scaled, raw}, {}, {"LANGUAGE=en"});
+    ASSERT_EQ(text.code, 0) << text.err.toStdString();
+    const QRegularExpressionMatch said =
+        QRegularExpression("^samples: 4\\nmse \\(scaled units\\): (\\S+)\\nbit fail \\(scaled units\\): \\d+ \\(limit "
+                           "0\\.35\\)\\nlargest error per output \\(the data's units\\): (\\S+)\\n$")
+            .match(QString::fromUtf8(text.out));
+    ASSERT_TRUE(said.hasMatch()) << text.out.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(Cli({"test", "--json", scaled, raw}).out).object();
+    EXPECT_EQ(json.value("units").toObject(),
+              (QJsonObject{{"mse", "scaled"}, {"bit_fail", "scaled"}, {"max_error", "raw"}}));
+    EXPECT_EQ(static_cast<float>(json.value("mse").toDouble()), said.captured(1).toFloat());
+    const float largest = static_cast<float>(json.value("max_error").toArray().at(0).toDouble());
+    EXPECT_EQ(largest, said.captured(2).toFloat());
+    const QStringList answers = QString::fromUtf8(Cli({"run", scaled}, "0\n10\n20\n30\n").out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(answers.size(), 4);
+    float farthest = 0.0f;
+    for (int k = 0; k < 4; ++k) farthest = std::max(farthest, std::abs(answers[k].toFloat() - 20.0f * static_cast<float>(k)));
+    EXPECT_EQ(largest, farthest);
+    // Unscaled, every figure is in the data's units, and the text says nothing of units.
+    EXPECT_EQ(QJsonDocument::fromJson(Cli({"test", "--json", fresh, raw}).out).object().value("units").toObject(),
+              (QJsonObject{{"mse", "raw"}, {"bit_fail", "raw"}, {"max_error", "raw"}}));
+    EXPECT_FALSE(QString::fromUtf8(Cli({"test", fresh, raw}, {}, {"LANGUAGE=en"}).out).contains("units"));
+
+    const QString constant = folder.Write("constant.data", "3 3 1\n1 0 5\n0\n1 1 5\n1\n1 2 5\n0.5\n");
+    const QString fresh3 = folder.Path("fresh3.net"), kept = folder.Write("kept.net", "keep me");
+    ASSERT_EQ(Cli({"create", "3", "2", "1", "-o", fresh3}).code, 0);
+    const QString both = "スケーリングできません: 入力 1, 3 の値がすべて同じです";
+    const TCliCase cases[] = {
+        {{"train-file", fresh3, constant, "-o", kept, "--scale"}, 1, both},
+        {{"cascade", constant, "-o", kept, "--scale"}, 1, both},
+        {{"tune", constant, "--layers", "3", "2", "1", "--epochs", "2", "--scale", "-o", kept}, 1, both},
+    };
+    ExpectEach(cases, [&](const Result& r) {
+        EXPECT_EQ(Contents(kept), "keep me");
+        EXPECT_TRUE(r.out.isEmpty());
+    });
 }
 
 // Failures name what is wrong (the line, for standard input) and exit with 1; wrong usage with 2.

@@ -280,6 +280,17 @@ TEST_F(TovrimCliStreams, HelpVersionAndProgressAreReadableText)
     EXPECT_TRUE(shown.contains("エポック 2000/2000")) << shown.toStdString();
     EXPECT_FALSE(shown.contains('\033')) << shown.toStdString();
     EXPECT_FALSE(onTerminal(QStringLiteral(TOVRIM_CLI) + " train -q --seed 1 --epochs 2000").contains("エポック 2000/2000"));
+    // A network trained and not saved: said on a terminal, where a person reads; never in a
+    // script's standard error.
+    const QString notSaved = "tovrim-cli: 学習したネットワークは保存されません（-o FILE で保存します）";
+    EXPECT_TRUE(QString::fromUtf8(shown).contains(notSaved)) << shown.toStdString();
+    const QByteArray saved =
+        onTerminal(QStringLiteral(TOVRIM_CLI) + " train --seed 1 --epochs 10 -o " + folder.Path("saved.net"));
+    EXPECT_TRUE(QFile::exists(folder.Path("saved.net")));
+    EXPECT_FALSE(QString::fromUtf8(saved).contains(notSaved)) << saved.toStdString();
+    const Result script = Cli({"train", "--seed", "1", "--epochs", "10"});
+    EXPECT_EQ(script.code, 0);
+    EXPECT_EQ(script.err, "");
     // tune counts its candidates as they end, from whichever thread trained them.
     const QString data = folder.Path("sums.data");
     ASSERT_EQ(Cli({"make-data", data}).code, 0);
@@ -339,6 +350,48 @@ TEST_F(TovrimCliStreams, OneLanguagePerRunAsTheLocaleSays)
     const Result tableJapanese = Cli({"table", "--json", Trained}, {}, japanese[0]);
     EXPECT_FALSE(tableJapanese.out.isEmpty());
     EXPECT_EQ(Cli({"table", "--json", Trained}, {}, english[0]).out, tableJapanese.out);
+}
+
+// The system's reason for a failure speaks the run's language: Japanese wherever the run is
+// Japanese and the system has its messages in Japanese (the locale itself need not be made),
+// English in an English run whatever the locale would give (de_DE.UTF-8 is made for the tests).
+TEST_F(TovrimCliStreams, SystemReasonsSpeakTheRunsLanguage)
+{
+    const QString missing = folder.Path("missing.net");
+    const QString english = "No such file or directory";
+    const QRegularExpression japaneseScript("[\\x{3040}-\\x{30ff}\\x{3400}-\\x{9fff}]");
+    const bool systemHasJapanese = QFile::exists("/usr/share/locale/ja/LC_MESSAGES/libc.mo");
+    const QStringList unset{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    const struct {
+        QStringList locale;
+        bool japanese;
+    } locales[] = {
+        {{"LANG=C", "LANGUAGE=ja"}, true},
+        {{"LANG=ja_JP.UTF-8"}, true},
+        // German first, which the program lacks: the run, and the reason, in Japanese.
+        {{"LANG=de_DE.UTF-8", "LANGUAGE=de:ja"}, true},
+        {{"LANG=de_DE.UTF-8"}, false},
+        {{"LANG=ja_JP.UTF-8", "LC_ALL=C"}, false},
+        {{"LANG=C"}, false},
+    };
+    // The reason comes last, after the file's name; draw runs in the pictures' program.
+    const QStringList commands[] = {{"info", missing}, {"draw", missing, folder.Path("d.png")}};
+    for (const auto& l : locales)
+        for (const QStringList& command : commands) {
+            SCOPED_TRACE((l.locale.join(' ') + " " + command.front()).toStdString());
+            const Result r = Cli(command, {}, unset + l.locale);
+            EXPECT_EQ(r.code, 1);
+            const QString line = r.err.trimmed();
+            ASSERT_TRUE(line.contains(missing + ": ")) << r.err.toStdString();
+            const QString reason = line.section(": ", -1);
+            if (l.japanese) {
+                if (!systemHasJapanese) continue;
+                EXPECT_TRUE(reason.contains(japaneseScript)) << r.err.toStdString();
+                EXPECT_NE(reason, english);
+            } else {
+                EXPECT_EQ(reason, english) << r.err.toStdString();
+            }
+        }
 }
 
 } // namespace

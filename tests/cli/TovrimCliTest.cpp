@@ -148,7 +148,7 @@ TEST_F(TovrimCli, InfoDescribesTheNetwork)
               R"({"activation_functions":["sigmoid"],"bias":0,"neurons":1}])");
     // A function that tune or create gave the network can be checked; a grown layer lists each of its own.
     const QString made = folder.Path("made.net");
-    ASSERT_EQ(Cli({"create", "2", "3", "1", "--hidden", "elliot", "--output-function", "linear", "-o", made}).code, 0);
+    ASSERT_EQ(Cli({"create", "2", "3", "1", "--hidden-function", "elliot", "--output-function", "linear", "-o", made}).code, 0);
     const Result text = Cli({"info", made}, {}, {"LANGUAGE=en"});
     EXPECT_TRUE(text.out.contains("  layer 1: 3 neurons, 1 bias, elliot\n  layer 2: 1 neurons, 0 bias, linear\n"))
         << text.out.toStdString();
@@ -163,7 +163,7 @@ TEST_F(TovrimCli, TrainFileLearnsFromMadeData)
     const Result result = Cli({"train-file", fresh, data, "-o", out, "--max-epochs", "2000", "--algorithm", "rprop"});
     ASSERT_EQ(result.code, 0) << result.err.toStdString();
     EXPECT_TRUE(result.err.isEmpty());  // no progress when not on a terminal
-    EXPECT_LT(result.out.trimmed().toDouble(), 0.005) << result.out.toStdString();
+    EXPECT_LT(result.out.split('\n').front().toDouble(), 0.005) << result.out.toStdString();
     EXPECT_EQ(Cli({"info", out}).code, 0);
 }
 
@@ -186,10 +186,12 @@ TEST_F(TovrimCli, TrainFileKeepsTheNetworkBestOnTheValidationSet)
                          {}, {"LANGUAGE=en"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QRegularExpressionMatch said =
-        QRegularExpression("best at epoch (\\d+): error (\\S+), validation error (\\S+) \\(saved\\)\\n"
+        QRegularExpression("^0\\.\\d{7}\\nepochs trained: (\\d+)\\n"
+                           "best at epoch (\\d+): error (\\S+), validation error (\\S+) \\(saved\\)\\n"
                            "stopped at epoch (\\d+): no new best in 3 reports\\n$")
             .match(QString::fromUtf8(r.out));
     ASSERT_TRUE(said.hasMatch()) << r.out.toStdString();
+    EXPECT_EQ(said.captured(1), said.captured(5));
     // The curve: both errors at every report, the best marked; the lowest validation error there.
     QStringList rows = QString::fromUtf8(Contents(curve)).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(rows.takeFirst(), "epoch,mse,validation_mse,best");
@@ -202,15 +204,28 @@ TEST_F(TovrimCli, TrainFileKeepsTheNetworkBestOnTheValidationSet)
         lowest = std::min(lowest, f[2].toDouble());
         if (f[3] == "1") marked = row;
     }
-    EXPECT_EQ(marked, said.captured(1) + "," + said.captured(2) + "," + said.captured(3) + ",1");
-    EXPECT_EQ(said.captured(3).toDouble(), lowest);
+    EXPECT_EQ(marked, said.captured(2) + "," + said.captured(3) + "," + said.captured(4) + ",1");
+    EXPECT_EQ(said.captured(4).toDouble(), lowest);
     // Three reports after the best, the last one's epoch the stop's.
     EXPECT_EQ(rows.indexOf(marked) + 4, rows.size());
-    EXPECT_TRUE(rows.back().startsWith(said.captured(4) + ","));
+    EXPECT_TRUE(rows.back().startsWith(said.captured(5) + ","));
     // The network saved is the one trained to the best epoch, bit for bit.
     const QString toBest = folder.Path("to-best.net");
-    ASSERT_EQ(Cli({"train-file", fresh, data, "-o", toBest, "--max-epochs", said.captured(1)}).code, 0);
+    ASSERT_EQ(Cli({"train-file", fresh, data, "-o", toBest, "--max-epochs", said.captured(2)}).code, 0);
     EXPECT_EQ(Contents(best), Contents(toBest));
+    // The same in JSON.
+    const Result json = Cli({"train-file", fresh, data, "-o", folder.Path("again.net"), "--validate", squeezed,
+                             "--patience", "3", "--curve-every", "5", "--max-epochs", "500", "--json"});
+    ASSERT_EQ(json.code, 0) << json.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(o.value("epochs").toInt(), said.captured(1).toInt()) << json.out.toStdString();
+    EXPECT_TRUE(o.value("patience_ran_out").toBool());
+    const QJsonObject b = o.value("best").toObject();
+    EXPECT_EQ(b.value("epoch").toInt(), said.captured(2).toInt());
+    EXPECT_EQ(static_cast<float>(b.value("mse").toDouble()), said.captured(3).toFloat());
+    EXPECT_EQ(static_cast<float>(b.value("validation_mse").toDouble()), said.captured(4).toFloat());
+    EXPECT_TRUE(b.value("saved").toBool());
+    EXPECT_EQ(o.value("mse"), b.value("mse"));
 
     const QString kept = folder.Write("kept.net", "keep me");
     const QString wide = folder.Write("wide.data", "1 3 1\n0 0 0\n0\n");
@@ -222,6 +237,62 @@ TEST_F(TovrimCli, TrainFileKeepsTheNetworkBestOnTheValidationSet)
         {{"cascade", data, "-o", kept, "--keep-best"}, 2, "tovrim-cli: --keep-best には --validate が必要です"},
     };
     ExpectEach(refused, [&](const Result&) { EXPECT_EQ(Contents(kept), "keep me"); });
+}
+
+// train-file says the epoch that it stopped at, in text and JSON: training exactly that many
+// epochs gives the same network, one fewer has not reached the error. cascade says the neurons
+// added in both. With no epoch to train, train and train-file alike print the network's error on
+// the data as test measures it.
+TEST_F(TovrimCli, TrainingsSayWhereTheyStopped)
+{
+    const QString data = folder.Path("sums.data"), fresh = folder.Path("fresh.net");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    const Result untrained = Cli({"train", "--seed", "3", "--epochs", "0", "-o", fresh});
+    ASSERT_EQ(untrained.code, 0) << untrained.err.toStdString();
+    const QStringList english{"LANGUAGE=en"};
+
+    const QString early = folder.Path("early.net"), exact = folder.Path("exact.net");
+    const QStringList rprop{"train-file", fresh, data, "--algorithm", "rprop"};
+    const Result text = Cli(rprop + QStringList{"--desired-error", "0.001", "--max-epochs", "5000", "-o", early}, {}, english);
+    ASSERT_EQ(text.code, 0) << text.err.toStdString();
+    const QRegularExpressionMatch said =
+        QRegularExpression("^(0\\.\\d{7})\\nepochs trained: (\\d+)\\n$").match(QString::fromUtf8(text.out));
+    ASSERT_TRUE(said.hasMatch()) << text.out.toStdString();
+    const int epochs = said.captured(2).toInt();
+    ASSERT_GT(epochs, 1);
+    ASSERT_LT(epochs, 5000);
+    EXPECT_LE(said.captured(1).toDouble(), 0.001);
+    const Result json =
+        Cli(rprop + QStringList{"--desired-error", "0.001", "--max-epochs", "5000", "-o", folder.Path("j.net"), "--json"});
+    const QJsonObject o = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(o.value("epochs").toInt(), epochs) << json.out.toStdString();
+    EXPECT_EQ(QString::number(o.value("mse").toDouble(), 'f', 7), said.captured(1));
+    EXPECT_FALSE(o.contains("best"));
+    ASSERT_EQ(Cli(rprop + QStringList{"--desired-error", "0", "--max-epochs", QString::number(epochs), "-o", exact}).code, 0);
+    EXPECT_EQ(Contents(exact), Contents(early));
+    const Result fewer = Cli(rprop + QStringList{"--desired-error", "0", "--max-epochs", QString::number(epochs - 1),
+                                                  "-o", exact, "--json"});
+    EXPECT_GT(QJsonDocument::fromJson(fewer.out).object().value("mse").toDouble(), 0.001) << fewer.out.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(fewer.out).object().value("epochs").toInt(), epochs - 1);
+
+    const QStringList grow{"cascade", data, "--seed", "1", "--max-neurons", "2", "--desired-error", "0",
+                           "-o", folder.Path("grown.net")};
+    const Result grown = Cli(grow, {}, english);
+    ASSERT_EQ(grown.code, 0) << grown.err.toStdString();
+    const QJsonObject g = QJsonDocument::fromJson(Cli(grow + QStringList{"--json"}).out).object();
+    EXPECT_EQ(grown.out, QString::number(g.value("mse").toDouble(), 'f', 7) + "\nneurons added: " +
+                             QString::number(g.value("neurons_added").toInt()) + "\n");
+    EXPECT_EQ(g.value("neurons_added").toInt(), 2);
+
+    // No epoch: the error that test measures, never a 0 that nothing measured.
+    const QString measured =
+        QString::number(QJsonDocument::fromJson(Cli({"test", "--json", fresh, data}).out).object().value("mse").toDouble(),
+                        'f', 7);
+    EXPECT_NE(measured, "0.0000000");
+    EXPECT_EQ(untrained.out, measured + "\n");
+    EXPECT_EQ(Cli({"train", "--from", fresh, "--epochs", "0", "--presses", "2"}).out, measured + "\n" + measured + "\n");
+    EXPECT_EQ(Cli({"train-file", fresh, data, "--max-epochs", "0", "-o", exact}, {}, english).out,
+              measured + "\nepochs trained: 0\n");
 }
 
 // Failures name the file, exit with 1 (2 for wrong usage) and leave existing files as they were.

@@ -346,4 +346,47 @@ TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
     EXPECT_EQ(Cli(plan + QStringList{"--json"}, {}, {"SLURM_ARRAY_TASK_ID=2", "SLURM_ARRAY_TASK_COUNT=3"}).out, json.out);
 }
 
+// tune --scale scales every start to the training data before it trains, as train-file --scale
+// does: the best network is saved scaled, its error is what test gives it on that data, and each
+// run is what train-file --scale gives from the same start. The scaling is part of the plan: a
+// shard without it is of another plan.
+TEST(TovrimCliTune, ScaleTrainsEveryCandidateScaled)
+{
+    const testfiles::Folder folder;
+    QByteArray sums = "121 2 1\n";
+    for (int a = 0; a <= 10; ++a)
+        for (int b = 0; b <= 10; ++b) sums += QByteArray::number(a) + " " + QByteArray::number(b) + "\n" + QByteArray::number(a + b) + "\n";
+    const QString raw = folder.Write("raw.data", sums.toStdString());
+    const QString start = folder.Path("start.net"), best = folder.Path("best.net"), alone = folder.Path("alone.net");
+    ASSERT_EQ(Cli({"create", "2", "3", "1", "--seed", "2", "-o", start}).code, 0);
+    const QStringList plan{"tune", raw, "--from", start, "--algorithms", "rprop,quickprop", "--epochs", "60", "--scale"};
+    const Result json = Cli(plan + QStringList{"--json"});
+    ASSERT_EQ(json.code, 0) << json.err.toStdString();
+    ASSERT_EQ(Cli(plan + QStringList{"-o", best}).code, 0);
+    const QJsonArray runs = QJsonDocument::fromJson(json.out).array();
+    ASSERT_EQ(runs.size(), 2) << json.out.toStdString();
+    const QJsonObject first = runs.at(0).toObject();
+    EXPECT_EQ(QJsonDocument::fromJson(Cli({"info", "--json", best}).out).object().value("scaled").toBool(), true);
+    const QString algorithm = first.value("algorithm").toString();
+    const Result trained = Cli({"train-file", start, raw, "--scale", "--algorithm", algorithm, "--max-epochs", "60",
+                                "--desired-error", "0", "-o", alone});
+    ASSERT_EQ(trained.code, 0) << trained.err.toStdString();
+    EXPECT_EQ(Contents(alone), Contents(best));
+    EXPECT_EQ(trained.out.split('\n').front(), QString::number(first.value("mse").toDouble(), 'f', 7));
+    // Unscaled, the sigmoid cannot reach the raw sums at all.
+    const QJsonArray unscaled = QJsonDocument::fromJson(Cli(plan.mid(0, plan.size() - 1) + QStringList{"--json"}).out).array();
+    EXPECT_GT(unscaled.at(0).toObject().value("mse").toDouble(), 10 * first.value("mse").toDouble());
+
+    const QString mine = folder.Path("s1.json"), other = folder.Path("s2.json"), merged = folder.Path("merged.net");
+    ASSERT_EQ(Cli(plan + QStringList{"--shard", "1/2", "--shard-out", mine}).code, 0);
+    ASSERT_EQ(Cli(plan + QStringList{"--shard", "2/2", "--shard-out", other}).code, 0);
+    const Result together = Cli({"tune-merge", "--json", mine, other, "-o", merged});
+    EXPECT_EQ(together.out, json.out);
+    EXPECT_EQ(Contents(merged), Contents(best));
+    ASSERT_EQ(Cli(plan.mid(0, plan.size() - 1) + QStringList{"--shard", "2/2", "--shard-out", other}).code, 0);
+    const Result refused = Cli({"tune-merge", mine, other});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("s2.json")) << refused.err.toStdString();
+}
+
 } // namespace

@@ -164,6 +164,33 @@ TEST(TrainingDataFile, LargeDataTestAsTheLibraryReadsIt)
     EXPECT_NE(message.find(std::to_string(line) + "行目: output: 有限の数ではありません"), std::string::npos) << message;
 }
 
+// A data set made from values in memory is the one that reading their text gives: the task's
+// samples test as its data file does, as the library's own reader and fann_test_data do. Lists
+// that do not make whole samples are refused.
+TEST(TrainingDataFile, ValuesInMemoryAreTheDataTheirTextGives)
+{
+    const testfiles::Folder folder;
+    const TTask& task = AdditionTask();
+    const QString path = folder.Write("sums.data", task.DataText());
+    TBroxFann net(task.Layers(), task.ConnectionRate(), 5);
+    const TTrainingDataFile data = task.Data();
+    EXPECT_EQ(data.Samples(), task.Samples().size());
+    const TTestResult ours = net.TestOnData(data), read = net.TestOnFile(path);
+    const TTestResult library = LibraryTest(net, path, folder.Path("net.net"));
+    for (const TTestResult& other : {read, library}) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(ours.MSE), std::bit_cast<std::uint32_t>(other.MSE));
+        EXPECT_EQ(ours.BitFail, other.BitFail);
+        EXPECT_EQ(ours.Samples, other.Samples);
+    }
+
+    const float inputs[] = {1, 2, 3, 4}, outputs[] = {5, 6};
+    EXPECT_EQ(TTrainingDataFile::FromValues(2, 1, inputs, outputs).Samples(), 2u);
+    EXPECT_THROW(TTrainingDataFile::FromValues(2, 1, std::span(inputs, 3), outputs), ERangeError);
+    EXPECT_THROW(TTrainingDataFile::FromValues(2, 1, inputs, std::span(outputs, 1)), ERangeError);
+    EXPECT_THROW(TTrainingDataFile::FromValues(2, 1, {}, {}), ERangeError);
+    EXPECT_THROW(TTrainingDataFile::FromValues(0, 1, inputs, outputs), ERangeError);
+}
+
 // The library cannot differentiate a threshold output; it reports that only on its error log,
 // and the wrapper raises instead of reporting success.
 TEST(TrainingDataFile, TrainingTheLibraryCannotDoRaises)

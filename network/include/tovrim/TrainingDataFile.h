@@ -37,6 +37,10 @@ public:
     // the order given: a part of a split, or the folds of a cross-validation but one. At least one
     // sample; an index past the samples raises ERangeError.
     TTrainingDataFile Subset(std::span<const std::uint32_t> samples) const;
+    // A data set of values held in memory: each sample's NumInput inputs in a row in inputs, its
+    // NumOutput outputs in outputs. At least one sample; lists of other sizes raise ERangeError.
+    static TTrainingDataFile FromValues(std::uint32_t NumInput, std::uint32_t NumOutput, std::span<const float> inputs,
+                                        std::span<const float> outputs);
 
     // Reads and checks FileName as the constructor does, but hands each sample to sample as
     // soon as it is read (its inputs and outputs, valid for the call) and keeps none: memory
