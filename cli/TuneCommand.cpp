@@ -142,16 +142,16 @@ void Tune(const TTuneOptions& options)
     const unsigned seed = options.seed.value_or(1);
     TFingerprint fingerprint;
     // Every start: the network read (one layout), or each layout's new network from each seed.
-    std::vector<std::string> layouts;
+    std::vector<TTuneLayout> layouts;
     std::vector<std::vector<std::shared_ptr<const TBroxFann>>> starts;
     if (options.from) {
         starts.push_back({std::shared_ptr<const TBroxFann>(LoadNetworkToTrain(*options.from))});
         if (shard) fingerprint.Add("from", SavedNetworkBytes(*starts.back().front()));
-        layouts.push_back("");
+        layouts.push_back({"", starts.back().front()->GetNumLayers() > 2});
     } else {
         for (const std::vector<std::uint32_t>& layers : options.layers) {
-            layouts.push_back(LayoutName(layers));
-            fingerprint.Add("layers", layouts.back());
+            layouts.push_back({LayoutName(layers), layers.size() > 2});
+            fingerprint.Add("layers", layouts.back().name);
             starts.emplace_back();
             for (unsigned k = 0; k < options.seeds; ++k)
                 starts.back().push_back(std::make_shared<const TBroxFann>(layers, 1.0f, seed + k));
@@ -196,8 +196,7 @@ void Tune(const TTuneOptions& options)
     if (options.validation.file) results.validationName = TitleName(*options.validation.file);
     results.epochs = options.epochs;
     for (TTuneCandidate& run : results.runs) {
-        const std::vector<std::shared_ptr<const TBroxFann>>& layout =
-            starts[run.setup / (results.runs.size() / options.seeds / folds / layouts.size())];
+        const std::vector<std::shared_ptr<const TBroxFann>>& layout = starts[run.layout];
         run.start = options.from ? layout.front() : layout[run.seed - seed];
     }
     for (const TFann_train_enum a : options.algorithms) fingerprint.Add("algorithm", std::to_string(static_cast<int>(a)));
@@ -287,7 +286,8 @@ void AddTuneCommand(CLI::App& app)
         ->transform(ChoiceOf(TrainingAlgorithms()))
         ->type_name("NAME,...");
     command->add_option("--hidden-functions", options->hidden,
-                        TrS("TuneCommand", "Hidden activation functions to try with each algorithm"))
+                        TrS("TuneCommand", "Hidden activation functions to try with each algorithm (a layout without "
+                                           "hidden layers is trained once per algorithm)"))
         ->delimiter(',')
         ->transform(ChoiceOf(TrainableFunctions()))
         ->type_name("NAME,...");

@@ -1727,10 +1727,6 @@ wrong answer</source>
         <translation>試す学習アルゴリズム（既定: ５つすべて）</translation>
     </message>
     <message>
-        <source>Hidden activation functions to try with each algorithm</source>
-        <translation>各アルゴリズムで試す隠れレイヤーの活性化関数</translation>
-    </message>
-    <message>
         <source>Epochs each candidate trains</source>
         <translation>各候補が学習するエポック数</translation>
     </message>
@@ -1837,6 +1833,10 @@ wrong answer</source>
     <message>
         <source>Scale every start to the data&apos;s own units before training, as in train-file; the best network is saved scaled</source>
         <translation>学習の前に、すべての開始ネットワークをデータ自身の単位にスケーリングする（train-file と同じ）。最良のネットワークはスケーリング付きで保存する</translation>
+    </message>
+    <message>
+        <source>Hidden activation functions to try with each algorithm (a layout without hidden layers is trained once per algorithm)</source>
+        <translation>各アルゴリズムで試す隠れレイヤーの活性化関数 (隠れレイヤーのない構成はアルゴリズムごとに一度だけ学習)</translation>
     </message>
 </context>
 <context>

@@ -14,10 +14,10 @@
 std::vector<TTuneCandidate> TuneCandidates(const std::vector<TFann_train_enum>& algorithms,
                                            const std::vector<TFann_activationfunc_enum>& hidden)
 {
-    return TunePlan({""}, algorithms, hidden, 1, 1);
+    return TunePlan({TTuneLayout{}}, algorithms, hidden, 1, 1);
 }
 
-std::vector<TTuneCandidate> TunePlan(const std::vector<std::string>& layouts,
+std::vector<TTuneCandidate> TunePlan(const std::vector<TTuneLayout>& layouts,
                                      const std::vector<TFann_train_enum>& algorithms,
                                      const std::vector<TFann_activationfunc_enum>& hidden, unsigned seed,
                                      unsigned seeds, std::uint32_t folds)
@@ -44,10 +44,11 @@ std::vector<TTuneCandidate> TunePlan(const std::vector<std::string>& layouts,
             }
         ++setup;
     };
-    for (const std::string& layout : layouts) {
+    for (const TTuneLayout& layout : layouts) {
         for (const TFann_train_enum algorithm : algorithms) {
-            if (hidden.empty()) add(layout, algorithm, std::nullopt);
-            for (const TFann_activationfunc_enum function : hidden) add(layout, algorithm, function);
+            if (hidden.empty() || !layout.hidden) add(layout.name, algorithm, std::nullopt);
+            else
+                for (const TFann_activationfunc_enum function : hidden) add(layout.name, algorithm, function);
         }
         ++layoutIndex;
     }

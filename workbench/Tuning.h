@@ -61,13 +61,21 @@ struct TTuneSetup {
 std::vector<TTuneCandidate> TuneCandidates(const std::vector<TFann_train_enum>& algorithms,
                                            const std::vector<TFann_activationfunc_enum>& hidden);
 
+// A layout of the plan: its name ("2-5-2-1"; none for a network read), and whether it has hidden
+// layers: without them there is no hidden function to vary.
+struct TTuneLayout {
+    std::string name;
+    bool hidden = true;
+};
+
 // The plan of a search: every set-up (each layout with each algorithm and hidden function, the
-// layouts outermost) trained from seeds seed, seed+1, ..., seed+seeds-1, and with folds of 2 or
-// more on each fold 0, ..., folds-1 (the fold innermost, the seed next). This order is the plan's
-// canonical one: a run's index in it names the run (and its shard), the index of set-up s, seed
-// seed+j and fold f being (s * seeds + j) * folds + f. A name is the algorithm's (and
-// function's), led by the layout's name where there are several layouts.
-std::vector<TTuneCandidate> TunePlan(const std::vector<std::string>& layouts,
+// layouts outermost; a layout without hidden layers with each algorithm alone) trained from seeds
+// seed, seed+1, ..., seed+seeds-1, and with folds of 2 or more on each fold 0, ..., folds-1 (the
+// fold innermost, the seed next). This order is the plan's canonical one: a run's index in it
+// names the run (and its shard), the index of set-up s, seed seed+j and fold f being
+// (s * seeds + j) * folds + f. A name is the algorithm's (and function's), led by the layout's
+// name where there are several layouts.
+std::vector<TTuneCandidate> TunePlan(const std::vector<TTuneLayout>& layouts,
                                      const std::vector<TFann_train_enum>& algorithms,
                                      const std::vector<TFann_activationfunc_enum>& hidden, unsigned seed,
                                      unsigned seeds, std::uint32_t folds = 1);

@@ -234,7 +234,7 @@ TEST(Tuning, PlanOrdersRunsAndShardsTakeEachOnce)
 {
     using A = TFann_train_enum;
     const std::vector<TTuneCandidate> plan =
-        TunePlan({"2-1", "2-3-1"}, {A::FANN_TRAIN_RPROP, A::FANN_TRAIN_BATCH}, {}, 7, 3);
+        TunePlan({{"2-1", false}, {"2-3-1"}}, {A::FANN_TRAIN_RPROP, A::FANN_TRAIN_BATCH}, {}, 7, 3);
     ASSERT_EQ(plan.size(), 12u);
     for (std::size_t i = 0; i < plan.size(); ++i) {
         EXPECT_EQ(plan[i].setup, i / 3);
@@ -243,6 +243,17 @@ TEST(Tuning, PlanOrdersRunsAndShardsTakeEachOnce)
     }
     EXPECT_EQ(plan[0].name, "2-1 rprop");
     EXPECT_EQ(plan[11].name, "2-3-1 batch");
+    // Hidden functions vary only where there are hidden layers.
+    using F = TFann_activationfunc_enum;
+    std::vector<std::string> names;
+    std::vector<std::size_t> layouts;
+    for (const TTuneCandidate& run :
+         TunePlan({{"2-1", false}, {"2-3-1"}}, {A::FANN_TRAIN_RPROP}, {F::FANN_SIGMOID, F::FANN_ELLIOT}, 7, 1)) {
+        names.push_back(run.name);
+        layouts.push_back(run.layout);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"2-1 rprop", "2-3-1 rprop sigmoid", "2-3-1 rprop elliot"}));
+    EXPECT_EQ(layouts, (std::vector<std::size_t>{0, 1, 1}));
     for (const unsigned count : {1u, 3u, 5u, 12u, 13u}) {
         std::vector<int> taken(plan.size(), 0);
         for (unsigned shard = 1; shard <= count; ++shard)
@@ -260,14 +271,15 @@ TEST(Tuning, PlanOrdersRunsAndShardsTakeEachOnce)
 TEST(Tuning, FoldsAreInnermostAndEachRunGetsItsFoldsData)
 {
     using A = TFann_train_enum;
-    std::vector<TTuneCandidate> plan = TunePlan({"2-1"}, {A::FANN_TRAIN_RPROP, A::FANN_TRAIN_BATCH}, {}, 7, 2, 3);
+    std::vector<TTuneCandidate> plan =
+        TunePlan({{"2-1", false}}, {A::FANN_TRAIN_RPROP, A::FANN_TRAIN_BATCH}, {}, 7, 2, 3);
     ASSERT_EQ(plan.size(), 12u);
     for (std::size_t i = 0; i < plan.size(); ++i) {
         EXPECT_EQ(plan[i].setup, i / 6);
         EXPECT_EQ(plan[i].seed, 7 + i / 3 % 2);
         EXPECT_EQ(plan[i].fold, i % 3);
     }
-    EXPECT_FALSE(TunePlan({"2-1"}, {A::FANN_TRAIN_RPROP}, {}, 7, 2, 1)[0].fold.has_value());
+    EXPECT_FALSE(TunePlan({{"2-1", false}}, {A::FANN_TRAIN_RPROP}, {}, 7, 2, 1)[0].fold.has_value());
 
     const testfiles::Folder folder;
     const TTrainingDataFile data(folder.Write("sums.data", AdditionTask().DataText()));
@@ -297,7 +309,7 @@ TEST(Tuning, FoldsAreInnermostAndEachRunGetsItsFoldsData)
 // number last), their runs best first, with the sample standard deviation.
 TEST(Tuning, SetupsRankByTheMeanOfTheirRuns)
 {
-    std::vector<TTuneCandidate> runs = TunePlan({""}, {TFann_train_enum::FANN_TRAIN_RPROP, TFann_train_enum::FANN_TRAIN_BATCH,
+    std::vector<TTuneCandidate> runs = TunePlan({TTuneLayout{}}, {TFann_train_enum::FANN_TRAIN_RPROP, TFann_train_enum::FANN_TRAIN_BATCH,
                                                       TFann_train_enum::FANN_TRAIN_QUICKPROP}, {}, 1, 2);
     const float errors[] = {0.4f, 0.2f, 0.1f, 0.9f, 0.01f, std::nanf("")};
     for (std::size_t i = 0; i < runs.size(); ++i) runs[i].mse = errors[i];
