@@ -4,6 +4,7 @@
 #include "Divergence.h"
 #include "DisplayTexts.h"
 #include "Errors.h"
+#include "Names.h"
 #include "NumberTexts.h"
 #include "Painting.h"
 #include "Terminal.h"
@@ -108,9 +109,10 @@ std::string SetupsTable(const TTuneResults& results, const std::vector<TTuneSetu
 QJsonObject RunObject(const TTuneCandidate& c)
 {
     QJsonObject row{{"candidate", QString::fromStdString(c.name)},
-                    {"algorithm", QString::fromStdString(TrainingAlgorithmName(static_cast<std::uint32_t>(c.algorithm)))},
+                    {"algorithm", QString::fromStdString(ShortName(c.algorithm))},
                     {"seed", static_cast<qint64>(c.seed)},
                     {"mse", JsonNumber(c.mse)}};
+    if (c.hidden) row.insert("hidden_function", QString::fromStdString(ShortName(*c.hidden)));
     if (c.fold) row.insert("fold", static_cast<qint64>(*c.fold + 1));
     if (c.testMse) row.insert("test_mse", JsonNumber(*c.testMse));
     if (c.best) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -73,6 +74,29 @@ void ExpectShardsMergeAsUnsharded(const testfiles::Folder& folder, const QString
         EXPECT_FALSE(Contents(folder.Path("whole." + format)).isEmpty());
         EXPECT_EQ(Contents(folder.Path("merged." + format)), Contents(folder.Path("whole." + format)));
     }
+}
+
+// A layout without hidden layers has no hidden function to vary: it trains once per algorithm;
+// the JSON names each run's algorithm and hidden function as the options do.
+TEST(TovrimCliTune, HiddenFunctionsVaryOnlyWhereThereAreHiddenLayers)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    const Result json = Cli({"tune", data, "--layers", "2", "1", "--layers", "2", "3", "1", "--hidden-functions",
+                             "sigmoid,elliot", "--algorithms", "rprop,batch", "--epochs", "5", "--json"});
+    ASSERT_EQ(json.code, 0) << json.err.toStdString();
+    std::set<QString> names;
+    for (const QJsonValue run : QJsonDocument::fromJson(json.out).array()) {
+        const QString name = run["candidate"].toString(), algorithm = run["algorithm"].toString();
+        const QString expected = name.startsWith("2-1 ") ? "2-1 " + algorithm
+                                                         : "2-3-1 " + algorithm + " " + run["hidden_function"].toString();
+        EXPECT_EQ(name, expected);
+        EXPECT_EQ(run.toObject().contains("hidden_function"), !name.startsWith("2-1 ")) << name.toStdString();
+        names.insert(name);
+    }
+    EXPECT_EQ(names, (std::set<QString>{"2-1 rprop", "2-1 batch", "2-3-1 rprop sigmoid", "2-3-1 rprop elliot",
+                                        "2-3-1 batch sigmoid", "2-3-1 batch elliot"}));
 }
 
 // Every set-up trains from each seed; a row's mean and standard deviation are those of its runs
