@@ -54,17 +54,19 @@ CLI::Option* CheckedOutput(CLI::Option* option, TStandardOutput standardOutput)
 CLI::Option* AddOutputOption(CLI::App& command, std::string& file, const std::string& description,
                              TStandardOutput standardOutput)
 {
-    return CheckedOutput(command.add_option("-o,--output", file, description)->required(), standardOutput);
+    return CheckedOutput(command.add_option("-o,--output", file, description)->required()->type_name("FILE"),
+                         standardOutput);
 }
 
 CLI::Option* AddOutputOption(CLI::App& command, std::optional<std::string>& file, const std::string& description)
 {
-    return CheckedOutput(command.add_option("-o,--output", file, description), TStandardOutput::CarriesResults);
+    return CheckedOutput(command.add_option("-o,--output", file, description)->type_name("FILE"),
+                         TStandardOutput::CarriesResults);
 }
 
 CLI::Option* AddFromOption(CLI::App& command, std::optional<std::string>& network, const std::string& description)
 {
-    return command.add_option("--from", network, description)->check(FileName());
+    return command.add_option("--from", network, description)->type_name("NET")->check(FileName());
 }
 
 CLI::Option* AddSeedOption(CLI::App& command, std::optional<unsigned>& seed, const std::string& description)

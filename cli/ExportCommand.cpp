@@ -108,9 +108,11 @@ void AddExportCommand(CLI::App& app)
                              "32-bit integers"));
     // A flag with --c alone: the file is optional.
     fixed->expected(0, 1);
+    fixed->type_name("FILE");
     command->add_option("--name", options->name,
                         TrS("ExportCommand", "Prefix of the names that the C code defines (PREFIX_run, "
                                              "PREFIX_NUM_INPUT)"))
+        ->type_name("PREFIX")
         ->capture_default_str()
         ->check(CLI::Validator([](std::string& value) { return CNameError(value); }, ""));
     command->callback([options, fixed] {

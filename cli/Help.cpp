@@ -43,6 +43,11 @@ public:
         std::string out;
         if (option->get_type_size() != 0) {
             QStringList parts = QString::fromStdString(get_label(option->get_type_name())).split(QLatin1Char(':'));
+            // "TEXT" tells a user nothing: a value's checker ("FILE.png") or a positional's own
+            // name ("NET") says what it takes.
+            const auto text = [](const QString& part) { return part == "TEXT" || part == Tr("Help", "TEXT"); };
+            if (parts.size() > 1 && text(parts[0])) parts.removeFirst();
+            else if (option->get_positional() && parts.size() == 1 && text(parts[0])) parts.clear();
             const QStringList ranges = Ranges(option);
             for (qsizetype k = parts.size() - 1; k > 0; --k)
                 if (ranges.contains(parts[k])) parts.removeAt(k);

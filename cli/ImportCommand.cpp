@@ -162,17 +162,22 @@ void AddImportCommand(CLI::App& app)
     command->add_option("--inputs", options->inputs,
                         TrS("ImportCommand", "The input columns, by number, range or name: 1-4,6 or "
                                              "\"sepal length,petal length\" (default: every column not chosen "
-                                             "otherwise)"));
+                                             "otherwise)"))
+        ->type_name("COLS");
     auto* outputs = command->add_option("--outputs", options->outputs,
-                                        TrS("ImportCommand", "The output columns, numeric, as --inputs takes them"));
+                                        TrS("ImportCommand", "The output columns, numeric, as --inputs takes them"))
+                        ->type_name("COLS");
     command
         ->add_option("--class", options->classColumn,
                      TrS("ImportCommand", "The class column (by number or name): each class one output, 1 for "
                                           "the row's class and 0 for the others"))
+        ->type_name("COL")
         ->excludes(outputs);
     command->add_option("--classes", options->classes,
                         TrS("ImportCommand", "The classes in the outputs' order, comma-separated (default: the "
-                                             "labels found, sorted: by value where all are whole numbers)"));
-    command->add_option("--skip", options->skip, TrS("ImportCommand", "Columns to leave out, as --inputs takes them"));
+                                             "labels found, sorted: by value where all are whole numbers)"))
+        ->type_name("A,B,...");
+    command->add_option("--skip", options->skip, TrS("ImportCommand", "Columns to leave out, as --inputs takes them"))
+        ->type_name("COLS");
     command->callback([options] { Import(*options); });
 }

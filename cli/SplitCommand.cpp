@@ -149,6 +149,7 @@ void AddSplitCommand(CLI::App& app)
         ->add_option("-o,--output", options->outputs,
                      TrS("SplitCommand", "The parts' files, in the fractions' order; for folds, their name's start"))
         ->required()
+        ->type_name("FILE")
         ->expected(1, 1000)
         ->check(FileName())
         ->check(NotStandardOutput());

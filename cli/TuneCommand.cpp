@@ -298,6 +298,7 @@ void AddTuneCommand(CLI::App& app)
         ->capture_default_str()
         ->check(AtLeast(1));
     command->add_option("--test", options->test, TrS("TuneCommand", "A second data file: sort by the error on it"))
+        ->type_name("DATA")
         ->check(FileName());
     command->add_option("--jobs", options->jobs, TrS("TuneCommand", "Candidates trained at once (default: the cores)"))
         ->check(AtLeast(1));
@@ -336,6 +337,7 @@ void AddTuneCommand(CLI::App& app)
                 ""));
     const auto shardOut = command->add_option("--shard-out", options->shardOut,
                                               TrS("TuneCommand", "The shard file that --shard writes"))
+                              ->type_name("FILE")
                               ->check(NotStandardOutput());
     const auto fromEnvironment = command->add_flag(
         "--shard-from-env", options->shardFromEnvironment,

@@ -41,7 +41,7 @@ void AddTuneMergeCommand(CLI::App& app)
         "tune-merge", TrS("TuneMergeCommand",
                           "Put together the shard files of one tune plan (tune --shard I/N --shard-out FILE): the "
                           "table, the JSON, the best network and the chart that tune without --shard gives"));
-    command->add_option("shards", options->shards, TrS("TuneMergeCommand", "Every shard file of the plan, once"))
+    command->add_option("SHARD", options->shards, TrS("TuneMergeCommand", "Every shard file of the plan, once"))
         ->required()
         ->check(CLI::ExistingFile);
     AddJsonOption(*command, options->json);

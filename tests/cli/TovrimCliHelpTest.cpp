@@ -64,6 +64,11 @@ TEST_F(TovrimCliHelp, OptionsShowTheirRangesDefaultsAndChoicesInWords)
         {"tune", "--hidden-functions", {"NAME,..."}, {"threshold"}},
         {"tune", "--epochs", {"(a whole number, 1 or more; default: "}},
         {"test", "--threshold", {"(a number"}},
+        {"train-file", "-o", {"-o,--output FILE REQUIRED"}},
+        {"tune", "--from", {"--from NET "}},
+        {"tune", "--test", {"--test DATA "}},
+        {"tune", "--chart", {"--chart (FILE.png) OR (FILE.svg)"}},
+        {"import", "--inputs", {"--inputs COLS "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.command + " " + c.option).toStdString());
@@ -84,6 +89,19 @@ TEST_F(TovrimCliHelp, OptionsShowTheirRangesDefaultsAndChoicesInWords)
     EXPECT_TRUE(top.out.contains("Train the adding network (2-5-2-1) on the 121 sums, as the window's 学習 (train) "
                                  "button does"))
         << top.out.toStdString();
+    EXPECT_TRUE(top.out.contains("The network's answer for A + B, as the window's 加算 (add) button gives it"))
+        << top.out.toStdString();
+    // No value is named by the parser's type ("TEXT"): by what it is, or by the positional's name.
+    const QStringList commands = QString::fromUtf8(top.out)
+                                     .section(QRegularExpression("\n[A-Za-z]+:\n"), -1)
+                                     .split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(commands.size(), 10) << top.out.toStdString();
+    for (const QString& line : commands) {
+        const QString command = line.simplified().section(' ', 0, 0);
+        SCOPED_TRACE(command.toStdString());
+        EXPECT_FALSE(Cli({command, "--help"}, {}, {"LANGUAGE=en"}).out.contains("TEXT"));
+        EXPECT_FALSE(QString::fromUtf8(Cli({command, "--help"}).out).contains("テキスト"));
+    }
     // The data format ends the help of a command that reads data.
     const Result trainFile = Cli({"train-file", "--help"}, {}, {"LANGUAGE=en"});
     EXPECT_TRUE(trainFile.out.contains("The library's data format: a line 'SAMPLES INPUTS OUTPUTS', then for each "
