@@ -195,6 +195,7 @@ void Tune(const TTuneOptions& options)
     results.dataName = TitleName(options.data);
     if (options.validation.file) results.validationName = TitleName(*options.validation.file);
     results.epochs = options.epochs;
+    results.sameStart = options.from || (layouts.size() == 1 && options.seeds == 1);
     for (TTuneCandidate& run : results.runs) {
         const std::vector<std::shared_ptr<const TBroxFann>>& layout = starts[run.layout];
         run.start = options.from ? layout.front() : layout[run.seed - seed];

@@ -241,9 +241,12 @@ void WriteTuneChart(const TTuneResults& results, const QString& path, const std:
             ? Tr("TuneReport", "tune on %1: %2 epochs, each run's error on its held-out fold of %3")
                   .arg(results.dataName, epochs, QString::number(results.folds))
         : results.validated
-            ? Tr("TuneReport", "tune on %1: %2 epochs from the same start, validation error on %3")
+            ? (results.sameStart ? Tr("TuneReport", "tune on %1: %2 epochs from the same start, validation error on %3")
+                                 : Tr("TuneReport", "tune on %1: %2 epochs, validation error on %3"))
                   .arg(results.dataName, epochs, results.validationName)
-            : Tr("TuneReport", "tune on %1: %2 epochs from the same start").arg(results.dataName, epochs);
+            : (results.sameStart ? Tr("TuneReport", "tune on %1: %2 epochs from the same start")
+                                 : Tr("TuneReport", "tune on %1: %2 epochs"))
+                  .arg(results.dataName, epochs);
     WriteCurvesChart(path, target, curves, title);
 }
 
@@ -311,6 +314,7 @@ std::string ShardText(const std::string& fingerprint, TShard shard, const TTuneR
                                 {"data_name", results.dataName},
                                 {"validation_name", results.validationName},
                                 {"epochs", static_cast<qint64>(results.epochs)},
+                                {"same_start", results.sameStart},
                                 {"runs", runs}};
     return QJsonDocument(shardFile).toJson(QJsonDocument::Compact).toStdString() + '\n';
 }
@@ -347,6 +351,7 @@ TTuneResults MergeShards(const std::vector<std::string>& files)
             merged.dataName = shard["data_name"].toString();
             merged.validationName = shard["validation_name"].toString();
             merged.epochs = static_cast<std::uint32_t>(shard["epochs"].toInteger());
+            merged.sameStart = shard["same_start"].toBool();
         } else if (shard["plan"].toString() != plan || shard["shards"].toInteger() != count) {
             throw Exception(Tr("TuneReport", "%1 is a shard of another plan").arg(shown));
         }

@@ -23,6 +23,7 @@ struct TTuneResults {
     // For the chart's title: the data's and the validation data's names, the epochs of a run.
     QString dataName, validationName;
     std::uint32_t epochs = 0;
+    bool sameStart = true;  // every run from one network: the one read, or one layout from one seed
 };
 
 // The table (best first; with several seeds or folds one row per set-up with the spread of its

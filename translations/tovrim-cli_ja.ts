@@ -2008,6 +2008,14 @@ wrong answer</source>
         <source>%1 is a shard file of another version of tune (%2, this one reads %3): make the shards again with this tovrim-cli</source>
         <translation>%1 は別の版の tune のシャードファイルです（版 %2、この tovrim-cli が読むのは版 %3）: この tovrim-cli でシャードを作り直してください</translation>
     </message>
+    <message>
+        <source>tune on %1: %2 epochs, validation error on %3</source>
+        <translation>tune、データ %1: %2 エポック、%3 に対する検証誤差</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs</source>
+        <translation>tune、データ %1: %2 エポック</translation>
+    </message>
 </context>
 <context>
     <name>ValidationOptions</name>

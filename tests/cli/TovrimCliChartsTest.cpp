@@ -205,6 +205,12 @@ TEST_F(TovrimCliCharts, TuneChartTellsTheRunsApartAndMarksTheirTestErrors)
     EXPECT_FALSE(SvgText(plain).contains(mark));
     EXPECT_TRUE(SvgText(tested).contains(mark));
     EXPECT_TRUE(SvgText(tested).contains("mean squared error (log; start to end, 6 decades at most)"));
+    // One layout from one seed: the same start; several seeds start from different networks.
+    EXPECT_TRUE(SvgText(plain).contains("50 epochs from the same start"));
+    const QString seeds = folder.Path("seeds.svg");
+    ASSERT_EQ(Cli(tune + QStringList{"--seeds", "2", "--chart", seeds}, {}, {"LANGUAGE=en"}).code, 0);
+    EXPECT_TRUE(SvgText(seeds).contains("50 epochs"));
+    EXPECT_FALSE(SvgText(seeds).contains("same start"));
 }
 
 TEST_F(TovrimCliCharts, PicturesAreImagesOfTheirSize)
