@@ -202,11 +202,10 @@ void Tune(const TTuneOptions& options)
     }
     for (const TFann_train_enum a : options.algorithms) fingerprint.Add("algorithm", std::to_string(static_cast<int>(a)));
     for (const TFann_activationfunc_enum f : options.hidden) fingerprint.Add("hidden", std::to_string(static_cast<int>(f)));
+    // The first seed also splits the folds.
     fingerprint.Add("seed", std::to_string(seed));
     fingerprint.Add("seeds", std::to_string(options.seeds));
-    // The folds are split by the first seed.
     fingerprint.Add("folds", std::to_string(folds));
-    fingerprint.Add("split-seed", std::to_string(seed));
     fingerprint.Add("epochs", std::to_string(options.epochs));
     fingerprint.Add("every", std::to_string(options.every));
     fingerprint.Add("patience", options.validation.patience ? std::to_string(*options.validation.patience) : "");
