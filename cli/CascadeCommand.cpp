@@ -92,14 +92,13 @@ void Cascade(const TCascadeOptions& options)
     training.keepPoints = static_cast<bool>(curveFile);
     training.validation = options.validation.For(validation);
     if (progress)
-        training.onReport = [&](const TStepReport& r) {
+        training.control = TJobControl([&](const TJobReport& r) {
             QString line = Tr("CascadeCommand", "neurons %1/%2, error %3")
-                               .arg(QString::number(r.step), QString::number(options.maxNeurons), MseText(r.mse));
+                               .arg(QString::number(r.step), QString::number(options.maxNeurons), MseText(*r.mse));
             if (r.validationMse)
                 line += Tr("CascadeCommand", ", validation error %1").arg(QString::fromStdString(CNumber(*r.validationMse)));
             Progress(line.toStdString());
-            return TNext::Continue;
-        };
+        });
     const TFileTrainingResult result = GrowFromFile(*net, *data, training);
     if (progress) EndProgress();
     // The network saved: the best report's where that is kept, with the neurons it had then.

@@ -83,13 +83,12 @@ void TrainFile(const TTrainFileOptions& options)
     training.validation = options.validation.For(validation);
     training.seed = options.seed;
     if (progress)
-        training.onReport = [&](const TStepReport& r) {
+        training.control = TJobControl([&](const TJobReport& r) {
             QString line = Tr("TrainFileCommand", "epoch %1/%2").arg(QString::number(r.step), QString::number(max));
             if (r.validationMse)
                 line += Tr("TrainFileCommand", ", validation error %1").arg(QString::fromStdString(CNumber(*r.validationMse)));
             Progress(line.toStdString());
-            return TNext::Continue;
-        };
+        });
     const TFileTrainingResult result = TrainFromFile(*net, data, training);
     if (progress) EndProgress();
     // The error of the network saved: the best report's where that is saved. The epochs are

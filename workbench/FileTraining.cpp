@@ -11,8 +11,8 @@ struct TStopped {};
 // hook; the best kept and the patience counted.
 class TReporter {
 public:
-    TReporter(TBroxFann& net, TFileTrainingResult& result, const TFileTrainingCommon& training)
-        : FNet(net), FResult(result), FTraining(training)
+    TReporter(TBroxFann& net, TFileTrainingResult& result, const TFileTrainingCommon& training, std::uint32_t total)
+        : FNet(net), FResult(result), FTraining(training), FTotal(total)
     {
         if (training.validation.data) net.CheckData(*training.validation.data);
     }
@@ -34,7 +34,10 @@ private:
     {
         FResult.steps = report.step;
         FResult.divergence.See(report.step, report.mse);
-        TStepReport step{report.step, report.mse, std::nullopt};
+        TJobReport step;
+        step.step = report.step;
+        step.total = FTotal;
+        step.mse = report.mse;
         const TValidation& validation = FTraining.validation;
         bool exhausted = false;
         if (validation.data) {
@@ -53,7 +56,7 @@ private:
         if (FTraining.keepPoints) {
             FResult.curve.push_back({report.step, report.mse, std::nullopt, step.validationMse, false});
         }
-        if (FTraining.onReport && FTraining.onReport(step) == TNext::Stop) {
+        if (!FTraining.control.Report(step)) {
             FResult.stopped = true;
             throw TStopped();
         }
@@ -66,6 +69,7 @@ private:
     TBroxFann& FNet;
     TFileTrainingResult& FResult;
     const TFileTrainingCommon& FTraining;
+    std::uint32_t FTotal;
     std::uint32_t FSinceBest = 0;
 };
 
@@ -74,7 +78,7 @@ private:
 TFileTrainingResult TrainFromFile(TBroxFann& net, const TTrainingDataFile& data, const TFileTraining& training)
 {
     TFileTrainingResult result;
-    TReporter reporter(net, result, training);
+    TReporter reporter(net, result, training, training.maxEpochs);
     try {
         net.TrainOnData(data, training.maxEpochs, training.desiredError, reporter.Report(), training.every,
                         training.seed);
@@ -89,7 +93,7 @@ TFileTrainingResult GrowFromFile(TBroxFann& net, const TTrainingDataFile& data, 
 {
     TFileTrainingResult result;
     result.divergence = TDivergence(TDivergence::TStep::Neuron);
-    TReporter reporter(net, result, training);
+    TReporter reporter(net, result, training, training.maxNeurons);
     try {
         net.CascadeOnData(data, training.maxNeurons, training.desiredError, reporter.Report(), training.seed);
     } catch (const TStopped&) {

@@ -6,9 +6,14 @@
 // curve points where asked, hands each to the caller's hook (progress, and whether to go on),
 // tracks the first step whose error was not finite, and returns all of it as one result. The
 // caller then prints the result, refuses a diverged network and saves the rest.
+//
+// Each report goes to the caller's job control (JobControl.h) as a Step: the steps done, the
+// error of the last epoch and, with a validation set, the network's error on it then; a stop
+// ends the training at that report, the network as it then is.
 
 #include "BroxFann.h"
 #include "Divergence.h"
+#include "JobControl.h"
 #include "LearningCurve.h"
 #include "TrainingDataFile.h"
 
@@ -17,19 +22,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// What a report's hook tells the training: go on, or stop after this report.
-enum class TNext { Continue, Stop };
-// A report as the hook sees it: the library's (the steps done, the error of the last epoch) and,
-// with a validation set, the network's error on it then.
-struct TStepReport {
-    std::uint32_t step = 0;
-    float mse = 0.0f;
-    std::optional<float> validationMse;
-};
-// Called with every report, from the training's thread. What it raises ends the training and is
-// raised again by the training function.
-using TReportHook = std::function<TNext(const TStepReport&)>;
 
 // A second data set that the network is measured on at every report, without touching the
 // training (a test on a copy of the network): the best network by it is kept, and the training
@@ -57,7 +49,7 @@ struct TBestReport {
 struct TFileTrainingResult {
     float mse = 0.0f;         // the network's error at the end
     std::uint32_t steps = 0;  // of the last report: epochs trained, or hidden neurons added
-    bool stopped = false;     // the hook stopped the training
+    bool stopped = false;     // the job control stopped the training
     bool patienceRanOut = false;  // the validation error stopped getting better
     // A point for every report, where points were asked for, the best one marked.
     std::vector<TCurvePoint> curve;
@@ -65,11 +57,11 @@ struct TFileTrainingResult {
     std::optional<TBestReport> best;  // with a validation set
 };
 
-// What all trainings from a file share: the desired error, the hook, whether to keep points,
-// the validation.
+// What all trainings from a file share: the desired error, the job control, whether to keep
+// points, the validation.
 struct TFileTrainingCommon {
     float desiredError = 0.0001f;
-    TReportHook onReport;
+    TJobControl control;
     bool keepPoints = false;
     TValidation validation;
 };

@@ -1,5 +1,5 @@
 // The workbench alone, without a command line: its trainings from a file report as the library
-// does, stop when the hook says so, and find the first step whose error is not finite; its
+// does, stop when their job control is stopped, and find the first step whose error is not finite; its
 // search names its candidates as the options name them.
 
 #include "NumberTexts.h"
@@ -12,13 +12,15 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// A training whose hook stops it at a step: the reports up to it, and no training after it.
-TEST(FileTraining, ReportsAsTheLibraryDoesAndStopsWhenTheHookSaysSo)
+// A training stopped at a step (from its hook, as a front-end's stop may come at any time): the
+// reports up to it, and no training after it.
+TEST(FileTraining, ReportsAsTheLibraryDoesAndStopsAtTheReportOfAStop)
 {
     const testfiles::Folder folder;
     const TTrainingDataFile data(folder.Write("sums.data", AdditionTask().DataText()));
@@ -26,22 +28,23 @@ TEST(FileTraining, ReportsAsTheLibraryDoesAndStopsWhenTheHookSaysSo)
         const char* name;
         std::uint32_t stopAt;
         std::vector<std::int64_t> steps;  // reported up to the stop
-        std::function<TFileTrainingResult(TBroxFann&, const TReportHook&)> train;
+        std::uint64_t total;              // the step the training runs to
+        std::function<TFileTrainingResult(TBroxFann&, const TJobControl&)> train;
         std::function<std::unique_ptr<TBroxFann>()> make;
     };
     const std::uint32_t layers[] = {2, 5, 2, 1}, ends[] = {2, 1};
     // No desired error: only the stop ends the training early.
-    const auto common = [](const TReportHook& hook) { return TFileTrainingCommon{0.0f, hook, true, {}}; };
+    const auto common = [](const TJobControl& control) { return TFileTrainingCommon{0.0f, control, true, {}}; };
     const TCase cases[] = {
         // After the first epoch, then every 10.
-        {"train-file", 40, {1, 10, 20, 30, 40},
-         [&](TBroxFann& net, const TReportHook& hook) {
+        {"train-file", 40, {1, 10, 20, 30, 40}, 100,
+         [&](TBroxFann& net, const TJobControl& hook) {
              return TrainFromFile(net, data, TFileTraining{common(hook), 100, 10, std::nullopt});
          },
          [&] { return std::make_unique<TBroxFann>(layers, 1.0f, 1u); }},
         // After each round of the outputs' training, with the neurons added before it.
-        {"cascade", 1, {0, 1},
-         [&](TBroxFann& net, const TReportHook& hook) {
+        {"cascade", 1, {0, 1}, 3,
+         [&](TBroxFann& net, const TJobControl& hook) {
              return GrowFromFile(net, data, TCascadeTraining{common(hook), 3, 1u});
          },
          [&] { return std::make_unique<TBroxFann>(TBroxFann::TShortcut{}, ends, 1u); }},
@@ -50,13 +53,14 @@ TEST(FileTraining, ReportsAsTheLibraryDoesAndStopsWhenTheHookSaysSo)
         SCOPED_TRACE(c.name);
         const auto net = c.make();
         const std::uint32_t layersBefore = net->GetNumLayers();
-        std::vector<TStepReport> reports;
-        const TFileTrainingResult result = c.train(*net, [&](const TStepReport& r) {
+        std::vector<TJobReport> reports;
+        std::stop_source stop;
+        const TFileTrainingResult result = c.train(*net, TJobControl([&](const TJobReport& r) {
             reports.push_back(r);
-            return r.step == c.stopAt ? TNext::Stop : TNext::Continue;
-        });
+            if (r.step == c.stopAt) stop.request_stop();
+        }, stop.get_token()));
         std::vector<std::int64_t> steps;
-        for (const TStepReport& r : reports) steps.push_back(r.step);
+        for (const TJobReport& r : reports) steps.push_back(static_cast<std::int64_t>(r.step));
         EXPECT_EQ(steps, c.steps);
         EXPECT_TRUE(result.stopped);
         EXPECT_EQ(result.steps, c.stopAt);
@@ -65,12 +69,13 @@ TEST(FileTraining, ReportsAsTheLibraryDoesAndStopsWhenTheHookSaysSo)
         for (std::size_t k = 0; k < reports.size(); ++k) {
             EXPECT_EQ(result.curve[k].epoch, reports[k].step);
             EXPECT_EQ(result.curve[k].mse, reports[k].mse);
+            EXPECT_EQ(reports[k].total, c.total);
         }
         EXPECT_EQ(result.mse, net->GetMSE());
         EXPECT_FALSE(result.divergence.First());
         if (std::string(c.name) == "train-file") {
             // No epoch after the stop: the error is the last report's.
-            EXPECT_EQ(result.mse, reports.back().mse);
+            EXPECT_EQ(result.mse, *reports.back().mse);
         } else {
             // A cascade grows a layer of one neuron per neuron added, none after the stop (the
             // library trains the outputs once more, so the error moves on).
