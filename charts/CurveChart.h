@@ -2,7 +2,8 @@
 // The learning curve as a chart: epochs on x, errors on a logarithmic axis on the left and,
 // where the points have a task's checks, its right answers on a second axis on the right.
 
-#include "LearningCurve.h"
+#include "CurvePoints.h"
+#include "Task.h"
 
 #include <QSize>
 #include <QString>

@@ -3,7 +3,8 @@
 // by the file's extension. It is added to the command's outputs before the training and
 // written after it.
 
-#include "LearningCurve.h"
+#include "CurvePoints.h"
+#include "Task.h"
 #include "OutputFiles.h"
 
 #include <QString>

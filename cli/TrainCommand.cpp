@@ -5,6 +5,7 @@
 #include "CurveFile.h"
 #include "Divergence.h"
 #include "FileNames.h"
+#include "LearningCurve.h"
 #include "OutputFiles.h"
 #include "Painting.h"
 #include "PictureOptions.h"

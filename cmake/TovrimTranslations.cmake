@@ -1,5 +1,5 @@
 # The terminal tool speaks one language per run (Qt's translation tools, qt6-l10n-tools):
-#   translations/tovrim_en.ts      the Japanese messages of network/ and demo/ in English
+#   translations/tovrim_en.ts      the Japanese messages of network/, values/ and demo/ in English
 #   translations/tovrim-cli_ja.ts  tovrim-cli's English help, messages, labels and pictures' texts
 #                                  (charts/, workbench/, cli/) in Japanese
 # The window installs neither and stays Japanese. `cmake --build build --target translations-update`
@@ -20,7 +20,7 @@ set(TOVRIM_TRANSLATIONS_DIR ${PROJECT_SOURCE_DIR}/translations)
 # Each .ts file with the folders whose texts it translates (with their subfolders), as a list file
 # that lupdate reads.
 set(TOVRIM_TRANSLATIONS tovrim_en tovrim-cli_ja)
-set(tovrim_en_FOLDERS network demo)
+set(tovrim_en_FOLDERS network values demo)
 set(tovrim_en_LANGUAGES -source-language ja -target-language en)
 set(tovrim-cli_ja_FOLDERS charts workbench cli)
 set(tovrim-cli_ja_LANGUAGES -source-language en -target-language ja)

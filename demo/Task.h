@@ -9,6 +9,8 @@
 // over every sample, so every table, map and count of right answers reads the same outputs.
 // Another task (multiplication, say) is another TTask value.
 
+#include "CurvePoints.h"
+
 #include <QString>
 
 #include <array>
@@ -26,12 +28,6 @@ struct TSample {
     int a, b;
     std::array<float, 2> inputs;
     std::array<float, 1> outputs;
-};
-
-// How a network does on every sample of a task right now: a pass of runs, no training.
-struct TTaskCheck {
-    float mse = 0.0f;  // mean squared error of the outputs against the desired ones
-    int right = 0;     // samples whose answer, rounded as the add command rounds, is right
 };
 
 class TTask {

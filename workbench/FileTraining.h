@@ -14,7 +14,7 @@
 #include "BroxFann.h"
 #include "Divergence.h"
 #include "JobControl.h"
-#include "LearningCurve.h"
+#include "CurvePoints.h"
 #include "TrainingDataFile.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include "BroxFann.h"
 #include "FileTraining.h"
-#include "LearningCurve.h"
+#include "CurvePoints.h"
 #include "TrainingDataFile.h"
 
 #include <cstdint>

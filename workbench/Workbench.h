@@ -13,7 +13,7 @@
 //        writes the files.
 //
 // Nothing here reads options, prints or writes a file of the user's; every failure is an
-// Exception (network/Errors.h) raised to the caller. Qt Core and threads, on network and demo.
+// Exception (network/Errors.h) raised to the caller. Qt Core and threads, on network and values/.
 
 #include "Divergence.h"
 #include "FileTraining.h"

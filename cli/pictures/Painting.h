@@ -19,7 +19,7 @@
 // Whether a command paints is decided once, from the options that it was given, after the
 // command line is read and before the command runs (PictureOptions.h).
 
-#include "LearningCurve.h"
+#include "CurvePoints.h"
 
 #include <QString>
 
