@@ -368,10 +368,6 @@ wrong answer</source>
         <translation>行が %1 バイトより長すぎます</translation>
     </message>
     <message>
-        <source>cannot read it</source>
-        <translation>読み込めません</translation>
-    </message>
-    <message>
         <source>cannot tell the delimiter from the first rows (comma, tab or semicolon): give it</source>
         <translation>最初の行から区切り文字（コンマ、タブ、セミコロン）を判別できません: 指定してください</translation>
     </message>
@@ -1413,6 +1409,10 @@ wrong answer</source>
     <message>
         <source>cannot write: %1</source>
         <translation>書き込めません: %1</translation>
+    </message>
+    <message>
+        <source>cannot read: %1</source>
+        <translation>読み込めません: %1</translation>
     </message>
 </context>
 <context>
