@@ -323,6 +323,17 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>ConfusionMatrix</name>
+    <message>
+        <source>answer</source>
+        <translation>答え</translation>
+    </message>
+    <message>
+        <source>desired class</source>
+        <translation>正解のクラス</translation>
+    </message>
+</context>
+<context>
     <name>CreateCommand</name>
     <message>
         <source>Make a new network of the given layer sizes, input layer first</source>
