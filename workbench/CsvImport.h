@@ -43,8 +43,8 @@
 //        or a data set in memory (TDataSetSink)
 //
 // A refused table, or one stopped at a report, gives the sink nothing. Besides the sink's own
-// memory (none for the text), memory stays that of the longest row (at most MaxRowBytes) and two
-// buffers of 1 MiB, with the classes' names.
+// memory (a buffer of 1 MiB for the text, the values for a data set), memory stays that of the
+// longest row (at most MaxRowBytes) and two buffers of 1 MiB, with the classes' names.
 //
 // Every refusal is an Exception that names the table and, for a fault in it, the line and the
 // column (1-based; a field that spans lines is on the line it starts) and the column's name:
