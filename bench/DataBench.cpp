@@ -83,7 +83,10 @@ int Import(const char* table, const char* out)
     options.outputs = ParseColumns("11");
     TImportResult result;
     WriteFile(QFile::decodeName(out),
-              [&](const TByteSink& sink) { result = ImportTable(in.get(), table, options, sink); });
+              [&](const TByteSink& sink) {
+                  TDataTextSink text(sink);
+                  result = ImportTable(StreamSource(in.get(), table), table, options, text);
+              });
     std::cout << "samples: " << result.samples << "\n";
     return 0;
 }

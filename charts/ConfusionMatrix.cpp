@@ -1,6 +1,7 @@
 #include "ConfusionMatrix.h"
 
 #include "PictureFonts.h"
+#include "Translation.h"
 
 #include <QColor>
 #include <QPainter>
@@ -43,11 +44,11 @@ void PaintConfusionMatrix(QPainter& painter, std::span<const QString> classes, s
     painter.setFont(PixelFont(painter, 18, true));
     painter.drawText(QRect(0, 10, ConfusionMatrixSize.width(), 30), Qt::AlignCenter, title);
     painter.setFont(PixelFont(painter, 15, true));
-    painter.drawText(QRect(Grid.x(), Grid.y() - 80, GridSide, 24), Qt::AlignCenter, QStringLiteral("answer"));
+    painter.drawText(QRect(Grid.x(), Grid.y() - 80, GridSide, 24), Qt::AlignCenter, Tr("ConfusionMatrix", "answer"));
     painter.save();
     painter.translate(Grid.x() - 200, Grid.y() + GridSide / 2);
     painter.rotate(-90);
-    painter.drawText(QRect(-GridSide / 2, 0, GridSide, 24), Qt::AlignCenter, QStringLiteral("desired class"));
+    painter.drawText(QRect(-GridSide / 2, 0, GridSide, 24), Qt::AlignCenter, Tr("ConfusionMatrix", "desired class"));
     painter.restore();
     // Names shortened with an ellipsis where they do not fit.
     painter.setFont(PixelFont(painter, 14));

@@ -112,7 +112,10 @@ void Import(const TImportCommandOptions& options)
 
     TImportResult result;
     files.Write(data, [&](const QString& path) {
-        WriteFile(path, [&](const TByteSink& sink) { result = ImportTable(table, tableName, import, sink); });
+        WriteFile(path, [&](const TByteSink& sink) {
+            TDataTextSink text(sink);
+            result = ImportTable(StreamSource(table, tableName), tableName, import, text);
+        });
     });
     if (names) files.Write(*names, [&](const QString& path) { WriteText(path, DataNamesText(result.names)); });
     files.Commit();

@@ -323,6 +323,17 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>ConfusionMatrix</name>
+    <message>
+        <source>answer</source>
+        <translation>答え</translation>
+    </message>
+    <message>
+        <source>desired class</source>
+        <translation>正解のクラス</translation>
+    </message>
+</context>
+<context>
     <name>CreateCommand</name>
     <message>
         <source>Make a new network of the given layer sizes, input layer first</source>
@@ -366,10 +377,6 @@ wrong answer</source>
     <message>
         <source>the row is longer than %1 bytes</source>
         <translation>行が %1 バイトより長すぎます</translation>
-    </message>
-    <message>
-        <source>cannot read it</source>
-        <translation>読み込めません</translation>
     </message>
     <message>
         <source>cannot tell the delimiter from the first rows (comma, tab or semicolon): give it</source>
@@ -1413,6 +1420,10 @@ wrong answer</source>
     <message>
         <source>cannot write: %1</source>
         <translation>書き込めません: %1</translation>
+    </message>
+    <message>
+        <source>cannot read: %1</source>
+        <translation>読み込めません: %1</translation>
     </message>
 </context>
 <context>

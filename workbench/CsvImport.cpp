@@ -9,7 +9,10 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <iterator>
+#include <span>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -18,6 +21,8 @@ constexpr std::size_t Chunk = 1 << 20;
 // What the delimiter is told from: the first rows within the first bytes.
 constexpr std::size_t DetectBytes = 64 << 10;
 constexpr int DetectRows = 10;
+// Rows between two reports.
+constexpr std::uint64_t RowsPerReport = 4096;
 // A field is shown in a message up to this many bytes.
 constexpr std::size_t ShownBytes = 64;
 
@@ -26,6 +31,15 @@ QString Shown(std::string_view bytes)
     std::string shown = DisplayName(bytes.substr(0, ShownBytes));
     if (bytes.size() > ShownBytes) shown += "...";
     return QString::fromStdString(shown);
+}
+
+// A row in the spool: its numbers' bytes as they are in memory, the class's index first.
+template <typename T>
+void AppendBytes(std::string& to, T value)
+{
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    to.append(bytes, sizeof value);
 }
 
 QString Number(std::uint64_t n)
@@ -76,12 +90,14 @@ enum class TRole : std::uint8_t { Unused, Input, Output, Class, Skip };
 
 class TImporter {
 public:
-    TImporter(std::FILE* table, const std::string& tableName, const TImportOptions& options)
-        : FTable(table), FTableName(tableName), FOptions(options)
+    TImporter(const TByteSource& table, const std::string& tableName, const TImportOptions& options,
+              TJobControl control = {})
+        : FTable(table), FTableName(tableName), FOptions(options), FControl(std::move(control))
     {
     }
 
-    TImportResult Run(const TByteSink& data);
+    TTableSniff Sniff();
+    TImportResult Run(TSampleSink& samples);
 
 private:
     enum class TParse { Record, NeedMore, End };
@@ -89,13 +105,22 @@ private:
     bool Blank(char c) const { return (c == ' ' || c == '\t') && c != FDelimiter; }
     void Fill();
     void SkipByteOrderMark();
+    // The delimiter, with the first 64 KiB read.
+    void Start();
     char DetectDelimiter();
     TParse ParseRecord();
     bool BlankRecord() const { return FFields.size() == 1 && !FFields[0].quoted && FFields[0].size == 0; }
 
+    using TRows = std::vector<std::vector<std::string>>;
+    // The first row's fields (and the rows after it, where read): header or not, the columns.
+    void FirstRow(const std::vector<std::string>& fields, std::span<const std::vector<std::string>> following);
     void ChooseColumns(const std::vector<std::string>* names);
+    // Refuses roles that give no data set: an import's, not a preview's.
+    void CheckRoles() const;
     std::vector<std::uint32_t> Resolve(const TColumnItem& item, const std::vector<std::string>* names) const;
-    bool LooksLikeHeader() const;
+    bool LooksLikeHeader(const std::vector<std::string>& first,
+                         std::span<const std::vector<std::string>> following) const;
+    bool IsNumber(std::string_view text) const;
     void CheckGivenClasses();
 
     void Row();
@@ -103,7 +128,7 @@ private:
     std::uint32_t ClassOf(const TField& field, std::uint32_t column);
     void Flush();
     void SortClasses();
-    void WriteOut(const TByteSink& data, std::uint32_t numOutput);
+    void WriteOut(TSampleSink& samples, std::uint32_t numOutput);
 
     // " (name)" of a column that has one, 1-based.
     QString ColumnName(std::uint32_t column) const;
@@ -118,9 +143,11 @@ private:
     [[noreturn]] void FailLine(std::uint64_t line, const QString& what) const;
     [[noreturn]] void FailTable(const QString& what) const;
 
-    std::FILE* FTable;
+    const TByteSource& FTable;
     const std::string& FTableName;
     const TImportOptions& FOptions;
+    const TJobControl FControl;
+    bool FRolesChecked = false;  // an import's: CheckRoles on the first row
     char FDelimiter = ',';
 
     std::vector<char> FBuf;
@@ -160,11 +187,8 @@ void TImporter::Fill()
     if (FEnd >= MaxRowBytes)
         FailLine(FLine, Tr("CsvImport", "the row is longer than %1 bytes").arg(Number(MaxRowBytes)));
     if (FBuf.size() < FEnd + Chunk) FBuf.resize(FEnd + Chunk);
-    const std::size_t got = std::fread(FBuf.data() + FEnd, 1, FBuf.size() - FEnd, FTable);
-    if (got == 0) {
-        if (std::ferror(FTable)) FailTable(Tr("CsvImport", "cannot read it"));
-        FEof = true;
-    }
+    const std::size_t got = FTable(FBuf.data() + FEnd, FBuf.size() - FEnd);
+    if (got == 0) FEof = true;
     FEnd += got;
 }
 
@@ -174,9 +198,17 @@ void TImporter::SkipByteOrderMark()
     if (std::string_view(FBuf.data() + FPos, FEnd - FPos).starts_with("\xEF\xBB\xBF")) FPos += 3;
 }
 
+void TImporter::Start()
+{
+    if (FOptions.delimiter == '"' || FOptions.delimiter == '\n' || FOptions.delimiter == '\r')
+        FailTable(Tr("CsvImport", "a quote or a line end cannot be the delimiter"));
+    SkipByteOrderMark();
+    while (FEnd - FPos < DetectBytes && !FEof) Fill();
+    FDelimiter = FOptions.delimiter ? FOptions.delimiter : DetectDelimiter();
+}
+
 char TImporter::DetectDelimiter()
 {
-    while (FEnd - FPos < DetectBytes && !FEof) Fill();
     const std::string_view start(FBuf.data() + FPos, std::min(FEnd - FPos, DetectBytes));
     constexpr std::array<char, 3> candidates = {',', '\t', ';'};
     char best = '\0', widest = '\0';
@@ -368,6 +400,10 @@ void TImporter::ChooseColumns(const std::vector<std::string>* names)
                 FRoles[k] = TRole::Input;
                 FInputs.push_back(k);
             }
+}
+
+void TImporter::CheckRoles() const
+{
     if (!FClassColumn && !FOptions.classes.empty())
         FailTable(Tr("CsvImport", "classes are given but no class column"));
     if (FClassColumn && !FOutputs.empty())
@@ -377,17 +413,45 @@ void TImporter::ChooseColumns(const std::vector<std::string>* names)
     if (FInputs.empty()) FailTable(Tr("CsvImport", "no inputs: every column is chosen otherwise"));
 }
 
-bool TImporter::LooksLikeHeader() const
+bool TImporter::IsNumber(std::string_view text) const
 {
+    while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
+    bool outOfRange = false;
+    return ParseCNumber(text, &outOfRange) || outOfRange;
+}
+
+bool TImporter::LooksLikeHeader(const std::vector<std::string>& first,
+                                std::span<const std::vector<std::string>> following) const
+{
+    const bool chosen = FClassColumn || !FOutputs.empty();
     for (std::uint32_t k = 0; k < FColumns; ++k) {
-        if (FRoles[k] != TRole::Input && FRoles[k] != TRole::Output) continue;
-        std::string_view text = FFields[k].View();
-        while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
-        while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
-        bool outOfRange = false;
-        if (!ParseCNumber(text, &outOfRange) && !outOfRange) return true;
+        const bool numeric =
+            chosen ? FRoles[k] == TRole::Input || FRoles[k] == TRole::Output
+                   : !following.empty() && std::all_of(following.begin(), following.end(), [&](const auto& row) {
+                         return k < row.size() && IsNumber(row[k]);
+                     });
+        if (numeric && !IsNumber(first[k])) return true;
     }
     return false;
+}
+
+void TImporter::FirstRow(const std::vector<std::string>& fields, std::span<const std::vector<std::string>> following)
+{
+    FColumns = static_cast<std::uint32_t>(fields.size());
+    const auto named = [](const TColumnItem& item) { return !item.name.empty(); };
+    const bool byName = std::any_of(FOptions.inputs.begin(), FOptions.inputs.end(), named) ||
+                        std::any_of(FOptions.outputs.begin(), FOptions.outputs.end(), named) ||
+                        std::any_of(FOptions.skip.begin(), FOptions.skip.end(), named) ||
+                        (FOptions.classColumn && named(*FOptions.classColumn));
+    FHasHeader = FOptions.header == THeaderRow::Yes || (FOptions.header == THeaderRow::Auto && byName);
+    if (FHasHeader) FHeader = fields;
+    ChooseColumns(FHasHeader ? &FHeader : nullptr);
+    if (FRolesChecked) CheckRoles();
+    if (FOptions.header == THeaderRow::Auto && !FHasHeader && LooksLikeHeader(fields, following)) {
+        FHasHeader = true;
+        FHeader = fields;
+    }
 }
 
 void TImporter::CheckGivenClasses()
@@ -418,7 +482,7 @@ void TImporter::AppendNumber(const TField& field, std::uint32_t column)
             Fail(field.line, column + 1, Tr("CsvImport", "'%1' is out of range for a 32-bit float").arg(Shown(text)));
         Fail(field.line, column + 1, Tr("CsvImport", "'%1' is not a number (C format: 0.5, 1e-3)").arg(Shown(text)));
     }
-    AppendCNumber(FOut, *value);
+    AppendBytes(FOut, *value);
 }
 
 std::uint32_t TImporter::ClassOf(const TField& field, std::uint32_t column)
@@ -453,24 +517,9 @@ void TImporter::Row()
     const std::uint64_t samples = FSamples + 1;
     if (samples * FInputs.size() > UINT32_MAX || samples * FOutputs.size() > UINT32_MAX)
         FailLine(FFields.front().line, TooManyValues());
-    if (FClassColumn) {
-        const std::uint32_t index = ClassOf(FFields[*FClassColumn], *FClassColumn);
-        char bytes[sizeof index];
-        std::memcpy(bytes, &index, sizeof index);
-        FOut.append(bytes, sizeof index);
-    }
-    for (std::size_t k = 0; k < FInputs.size(); ++k) {
-        if (k > 0) FOut += ' ';
-        AppendNumber(FFields[FInputs[k]], FInputs[k]);
-    }
-    FOut += '\n';
-    if (!FClassColumn) {
-        for (std::size_t k = 0; k < FOutputs.size(); ++k) {
-            if (k > 0) FOut += ' ';
-            AppendNumber(FFields[FOutputs[k]], FOutputs[k]);
-        }
-        FOut += '\n';
-    }
+    if (FClassColumn) AppendBytes(FOut, ClassOf(FFields[*FClassColumn], *FClassColumn));
+    for (const std::uint32_t k : FInputs) AppendNumber(FFields[k], k);
+    for (const std::uint32_t k : FOutputs) AppendNumber(FFields[k], k);
     FSamples = samples;
     if (FOut.size() >= Chunk) Flush();
 }
@@ -481,14 +530,56 @@ void TImporter::Flush()
     FOut.clear();
 }
 
-TImportResult TImporter::Run(const TByteSink& data)
+TTableSniff TImporter::Sniff()
+{
+    Start();
+    TTableSniff sniff;
+    sniff.delimiter = FDelimiter;
+    // The first rows, read ahead within the first 64 KiB; a row refused as written ends them.
+    TRows rows;
+    try {
+        while (rows.size() < DetectRows) {
+            const std::size_t start = FPos;
+            if (ParseRecord() != TParse::Record || BlankRecord() || FNext - start > DetectBytes) break;
+            std::vector<std::string>& row = rows.emplace_back();
+            for (const TField& field : FFields) row.push_back(field.Text());
+            FPos = FNext;
+            FLine = FNextLine;
+        }
+    } catch (const Exception&) {
+        // The rows before it are the sniff's; the import says what is wrong where it gets there.
+    }
+    if (rows.empty()) return sniff;
+    FirstRow(rows.front(), std::span(rows).subspan(1));
+    sniff.header = FHasHeader;
+    for (std::uint32_t k = 0; k < FColumns; ++k)
+        sniff.columns.push_back(FHasHeader ? FHeader[k] : std::to_string(k + 1));
+    const auto after = rows.begin() + (FHasHeader ? 1 : 0);
+    sniff.rows.assign(std::make_move_iterator(after), std::make_move_iterator(rows.end()));
+    return sniff;
+}
+
+TImportResult TImporter::Run(TSampleSink& samples)
 {
     CheckGivenClasses();
-    if (FOptions.delimiter == '"' || FOptions.delimiter == '\n' || FOptions.delimiter == '\r')
-        FailTable(Tr("CsvImport", "a quote or a line end cannot be the delimiter"));
-    SkipByteOrderMark();
-    FDelimiter = FOptions.delimiter ? FOptions.delimiter : DetectDelimiter();
+    Start();
+    FRolesChecked = true;
+    TImportResult result;
+    const auto stopped = [&] {
+        result.stopped = true;
+        result.samples = static_cast<std::uint32_t>(FSamples);
+        result.delimiter = FDelimiter;
+        result.header = FHasHeader;
+        return result;
+    };
+    const auto report = [&] {
+        TJobReport rows;
+        rows.kind = TJobReport::TKind::Rows;
+        rows.step = FSamples;
+        return FControl.Report(rows);
+    };
     std::uint64_t blankLine = 0;  // the first of the blank lines just read, 0 for none
+    std::uint64_t reported = 0;
     bool first = true;
     for (;;) {
         const TParse parsed = ParseRecord();
@@ -503,21 +594,9 @@ TImportResult TImporter::Run(const TByteSink& data)
             if (blankLine != 0) FailLine(blankLine, Tr("CsvImport", "a blank line among the rows"));
             if (first) {
                 first = false;
-                FColumns = static_cast<std::uint32_t>(FFields.size());
                 std::vector<std::string> names;
                 for (const TField& field : FFields) names.push_back(field.Text());
-                const auto named = [](const TColumnItem& item) { return !item.name.empty(); };
-                const bool byName = std::any_of(FOptions.inputs.begin(), FOptions.inputs.end(), named) ||
-                                    std::any_of(FOptions.outputs.begin(), FOptions.outputs.end(), named) ||
-                                    std::any_of(FOptions.skip.begin(), FOptions.skip.end(), named) ||
-                                    (FOptions.classColumn && named(*FOptions.classColumn));
-                FHasHeader = FOptions.header == THeaderRow::Yes || (FOptions.header == THeaderRow::Auto && byName);
-                if (FHasHeader) FHeader = names;
-                ChooseColumns(FHasHeader ? &FHeader : nullptr);
-                if (FOptions.header == THeaderRow::Auto && !FHasHeader && LooksLikeHeader()) {
-                    FHasHeader = true;
-                    FHeader = std::move(names);
-                }
+                FirstRow(names, {});
                 if (!FHasHeader) Row();
                 for (std::uint32_t k = 0; FHasHeader && k < FColumns; ++k)
                     if (FHeader[k].size() > MaxNameBytes)
@@ -525,6 +604,10 @@ TImportResult TImporter::Run(const TByteSink& data)
                              Tr("CsvImport", "a column name longer than %1 bytes").arg(Number(MaxNameBytes)));
             } else {
                 Row();
+            }
+            if (FSamples % RowsPerReport == 0 && FSamples != reported) {
+                reported = FSamples;
+                if (!report()) return stopped();
             }
         }
         FPos = FNext;
@@ -536,10 +619,10 @@ TImportResult TImporter::Run(const TByteSink& data)
         FailTable(Tr("CsvImport", "%1, the class column, holds one class only: %2")
                       .arg(ColumnText(*FClassColumn + 1), Shown(FClasses.front())));
     if (FClassColumn && FSamples * FClasses.size() > UINT32_MAX) FailTable(TooManyValues());
+    if (!report()) return stopped();
     Flush();
     SortClasses();
 
-    TImportResult result;
     result.samples = static_cast<std::uint32_t>(FSamples);
     result.delimiter = FDelimiter;
     result.header = FHasHeader;
@@ -552,7 +635,7 @@ TImportResult TImporter::Run(const TByteSink& data)
     } else {
         for (const std::uint32_t k : FOutputs) result.names.outputs.push_back(name(k));
     }
-    WriteOut(data, static_cast<std::uint32_t>(result.names.outputs.size()));
+    WriteOut(samples, static_cast<std::uint32_t>(result.names.outputs.size()));
     return result;
 }
 
@@ -583,50 +666,40 @@ void TImporter::SortClasses()
     }
 }
 
-void TImporter::WriteOut(const TByteSink& data, std::uint32_t numOutput)
+void TImporter::WriteOut(TSampleSink& samples, std::uint32_t numOutput)
 {
-    data(std::to_string(FSamples) + " " + std::to_string(FInputs.size()) + " " + std::to_string(numOutput) + "\n");
+    // Each row in the spool: its class's index, or else its outputs after its inputs.
+    const std::size_t numInput = FInputs.size();
+    static_assert(sizeof(std::uint32_t) == sizeof(float));
+    const std::size_t rowBytes = sizeof(float) * (numInput + (FClassColumn ? 1 : numOutput));
+    samples.Begin(FSamples, static_cast<std::uint32_t>(numInput), numOutput);
     FSpool.Rewind();
-    std::vector<char> in(Chunk);
-    if (!FClassColumn) {
-        // The spool holds the rows as they are written.
-        while (const std::size_t got = FSpool.Read(in.data(), in.size())) data(std::string_view(in.data(), got));
-        return;
-    }
-    // Each row in the spool: its class's index in 4 bytes, then its inputs' line.
-    std::string oneHot;
-    for (std::uint32_t k = 0; k < numOutput; ++k) oneHot += k == 0 ? "0" : " 0";
-    oneHot += '\n';
+    std::vector<char> in(std::max<std::size_t>(1, Chunk / rowBytes) * rowBytes);
+    std::vector<float> inputs(numInput), outputs(numOutput);
     std::size_t have = 0;
-    std::uint64_t rows = 0;
-    FOut.clear();
-    while (rows < FSamples) {
+    for (std::uint64_t rows = 0; rows < FSamples;) {
         const std::size_t got = FSpool.Read(in.data() + have, in.size() - have);
+        if (got == 0) throw Exception(Tr("CsvImport", "the spool ended early"));
         have += got;
         std::size_t at = 0;
-        for (;;) {
-            std::uint32_t index = 0;
-            if (have - at < sizeof index) break;
-            const char* line = in.data() + at + sizeof index;
-            const auto* end = static_cast<const char*>(std::memchr(line, '\n', have - at - sizeof index));
-            if (!end) break;
-            std::memcpy(&index, in.data() + at, sizeof index);
-            FOut.append(line, static_cast<std::size_t>(end + 1 - line));
-            const std::size_t place = 2 * std::size_t{FOutputOf[index]};
-            oneHot[place] = '1';
-            FOut += oneHot;
-            oneHot[place] = '0';
-            at = static_cast<std::size_t>(end + 1 - in.data());
-            ++rows;
+        for (; have - at >= rowBytes; at += rowBytes, ++rows) {
+            const char* row = in.data() + at;
+            if (FClassColumn) {
+                std::uint32_t index = 0;
+                std::memcpy(&index, row, sizeof index);
+                std::memcpy(inputs.data(), row + sizeof index, numInput * sizeof(float));
+                std::fill(outputs.begin(), outputs.end(), 0.0f);
+                outputs[FOutputOf[index]] = 1.0f;
+            } else {
+                std::memcpy(inputs.data(), row, numInput * sizeof(float));
+                std::memcpy(outputs.data(), row + numInput * sizeof(float), numOutput * sizeof(float));
+            }
+            samples.Sample(inputs, outputs);
         }
         std::memmove(in.data(), in.data() + at, have - at);
         have -= at;
-        // A row longer than the buffer: room for it.
-        if (have == in.size()) in.resize(in.size() * 2);
-        if (got == 0 && at == 0 && rows < FSamples) throw Exception(Tr("CsvImport", "the spool ended early"));
-        data(FOut);
-        FOut.clear();
     }
+    samples.End();
 }
 
 } // namespace
@@ -660,8 +733,13 @@ TColumns ParseColumns(std::string_view list)
     }
 }
 
-TImportResult ImportTable(std::FILE* table, const std::string& tableName, const TImportOptions& options,
-                          const TByteSink& data)
+TTableSniff SniffTable(const TByteSource& table, const std::string& tableName, const TImportOptions& options)
 {
-    return TImporter(table, tableName, options).Run(data);
+    return TImporter(table, tableName, options).Sniff();
+}
+
+TImportResult ImportTable(const TByteSource& table, const std::string& tableName, const TImportOptions& options,
+                          TSampleSink& samples, const TJobControl& control)
+{
+    return TImporter(table, tableName, options, control).Run(samples);
 }

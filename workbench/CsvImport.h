@@ -1,5 +1,6 @@
 #pragma once
-// A delimited text table (CSV, TSV) turned into the library's data format.
+// A delimited text table (CSV, TSV) turned into a data set: the library's data format, or one in
+// memory.
 //
 // The table: RFC 4180 fields (a field in double quotes may hold the delimiter, line ends and
 // doubled quotes ""), rows ended by LF or CR LF, a UTF-8 byte-order mark skipped, blank lines at
@@ -11,9 +12,11 @@
 // that disagree are then refused as such).
 //
 // The first row is a header of column names when options say so; by default (Auto) when a
-// column is chosen by name, or else when one of the first row's fields in a numeric column (an
-// input or output column) is no number. Columns are chosen by 1-based number or range, as cut -f
-// takes them ("1-4,6", "3-", "-2"), or by their header names, in the order given: input
+// column is chosen by name, or else when one of the first row's fields in a numeric column is no
+// number. The numeric columns are the input and output columns; where options choose neither
+// output columns nor a class column (a preview before the columns are chosen), those whose
+// fields in the other first rows are all numbers. Columns are chosen by 1-based number or range,
+// as cut -f takes them ("1-4,6", "3-", "-2"), or by their header names, in the order given: input
 // columns (by default every column not chosen otherwise), output columns or one class column,
 // and columns to skip. A field of an input or output column is a number in the C notation that
 // the whole program reads (an optional sign, digits with an optional fraction, an optional
@@ -27,12 +30,21 @@
 // their bytes (UTF-8: by code point). Sorted, the outputs do not depend on the rows' order, so
 // two tables of one problem imported apart agree.
 //
-// The data: the header "samples inputs outputs", then for each row a line of its inputs and a
-// line of its outputs, separated by one space, each number the shortest text that reads back as
-// the same float. It streams: the rows are checked and their numbers written, as they come, to
-// a private spool (Sinks.h), and the header and the rows go to the sink once the table has been
-// read and checked in full; a refused table writes nothing. Memory stays that of the longest
-// row (at most MaxRowBytes) and two buffers of 1 MiB, with the classes' names.
+// The sniff (SniffTable, for a window's preview) tells the delimiter and the header row by the
+// import's own steps, and gives the first rows (up to 10, within 64 KiB) as the import would take
+// them: it ends before a blank line, a row that runs past the 64 KiB or one that the import
+// refuses as written (its quotes), where the import then says why.
+//
+//   table (a TByteSource: a file, standard input, a window's device)
+//     -> the delimiter and the first row: header or not, the columns' roles
+//     -> rows checked and their numbers, as floats, to a private spool (Sinks.h) as they come;
+//        a Rows report every 4096 rows and once all are read and checked (JobControl.h)
+//     -> at the end, the samples to a TSampleSink: the library's data format (TDataTextSink)
+//        or a data set in memory (TDataSetSink)
+//
+// A refused table, or one stopped at a report, gives the sink nothing. Besides the sink's own
+// memory (a buffer of 1 MiB for the text, the values for a data set), memory stays that of the
+// longest row (at most MaxRowBytes) and two buffers of 1 MiB, with the classes' names.
 //
 // Every refusal is an Exception that names the table and, for a fault in it, the line and the
 // column (1-based; a field that spans lines is on the line it starts) and the column's name:
@@ -44,11 +56,11 @@
 // as DisplayName does.
 
 #include "DataNames.h"
+#include "JobControl.h"
 #include "Sinks.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +94,9 @@ struct TImportOptions {
 };
 
 struct TImportResult {
+    // Stopped at a report: the sink was given nothing, samples counts the rows read till then
+    // and names are empty.
+    bool stopped = false;
     std::uint32_t samples = 0;
     char delimiter = ',';
     bool header = false;
@@ -92,7 +107,25 @@ struct TImportResult {
 inline constexpr std::size_t MaxRowBytes = 64 << 20;
 inline constexpr std::size_t MaxClasses = 10000;
 
-// Reads the table from table, a stream read once from where it stands (a file, a pipe, standard
-// input), and writes the data to data at the end. tableName names the table in messages (bytes).
-TImportResult ImportTable(std::FILE* table, const std::string& tableName, const TImportOptions& options,
-                          const TByteSink& data);
+// What the sniff tells of a table's start.
+struct TTableSniff {
+    char delimiter = ',';
+    bool header = false;
+    // The header's names, or without one the columns' numbers from 1; empty where no row was
+    // read (an empty table, a first row past 64 KiB or refused as written).
+    std::vector<std::string> columns;
+    // The first rows after the header, their fields as read (quotes taken off); a row may have
+    // another number of fields than the first, which the import refuses.
+    std::vector<std::vector<std::string>> rows;
+};
+
+// Reads the start of table and tells what an import with these options would take it as. The
+// options' columns are resolved as the import does (and refused as it does), but need not choose
+// outputs. tableName names the table in messages (bytes).
+TTableSniff SniffTable(const TByteSource& table, const std::string& tableName, const TImportOptions& options = {});
+
+// Reads the table from table once, from where it stands, and gives its samples to samples at the
+// end. A Rows report (rows read) every 4096 rows and once the table is read and checked; a stop
+// at one ends the import there.
+TImportResult ImportTable(const TByteSource& table, const std::string& tableName, const TImportOptions& options,
+                          TSampleSink& samples, const TJobControl& control = {});

@@ -2,10 +2,12 @@
 
 #include "DisplayTexts.h"
 #include "Errors.h"
+#include "NumberTexts.h"
 #include "Translation.h"
 
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +23,26 @@ namespace {
 }
 
 } // namespace
+
+TByteSource StreamSource(std::FILE* stream, std::string name)
+{
+    return [stream, name = std::move(name)](char* buffer, std::size_t size) {
+        const std::size_t got = std::fread(buffer, 1, size, stream);
+        if (got == 0 && std::ferror(stream))
+            throw Exception(Tr("Sinks", "cannot read: %1").arg(QString::fromStdString(DisplayName(name))));
+        return got;
+    };
+}
+
+TByteSource DeviceSource(QIODevice& device, std::string name)
+{
+    return [&device, name = std::move(name)](char* buffer, std::size_t size) {
+        const qint64 got = device.read(buffer, static_cast<qint64>(size));
+        if (got < 0)
+            throw Exception(Tr("Sinks", "cannot read: %1").arg(QString::fromStdString(DisplayName(name))));
+        return static_cast<std::size_t>(got);
+    };
+}
 
 TByteSink StreamSink(std::FILE* stream, std::string name)
 {
@@ -88,4 +110,54 @@ std::size_t TSpool::Read(char* buffer, std::size_t size)
         if (got < 0) SpoolFailed();
         return static_cast<std::size_t>(got);
     }
+}
+
+void TDataTextSink::Begin(std::uint64_t samples, std::uint32_t inputs, std::uint32_t outputs)
+{
+    FText = std::to_string(samples) + " " + std::to_string(inputs) + " " + std::to_string(outputs) + "\n";
+}
+
+void TDataTextSink::Sample(std::span<const float> inputs, std::span<const float> outputs)
+{
+    for (const std::span<const float> values : {inputs, outputs}) {
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            if (k > 0) FText += ' ';
+            AppendCNumber(FText, values[k]);
+        }
+        FText += '\n';
+    }
+    if (FText.size() >= (1 << 20)) {
+        FBytes(FText);
+        FText.clear();
+    }
+}
+
+void TDataTextSink::End()
+{
+    if (!FText.empty()) FBytes(FText);
+    FText.clear();
+}
+
+void TDataSetSink::Begin(std::uint64_t samples, std::uint32_t inputs, std::uint32_t outputs)
+{
+    FNumInput = inputs;
+    FNumOutput = outputs;
+    FInputs.clear();
+    FOutputs.clear();
+    FInputs.reserve(samples * inputs);
+    FOutputs.reserve(samples * outputs);
+}
+
+void TDataSetSink::Sample(std::span<const float> inputs, std::span<const float> outputs)
+{
+    FInputs.insert(FInputs.end(), inputs.begin(), inputs.end());
+    FOutputs.insert(FOutputs.end(), outputs.begin(), outputs.end());
+}
+
+TTrainingDataFile TDataSetSink::Take()
+{
+    TTrainingDataFile data = TTrainingDataFile::FromValues(FNumInput, FNumOutput, FInputs, FOutputs);
+    FInputs = {};
+    FOutputs = {};
+    return data;
 }

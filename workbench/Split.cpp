@@ -2,7 +2,6 @@
 
 #include "Classes.h"
 #include "Errors.h"
-#include "NumberTexts.h"
 #include "Random.h"
 #include "Translation.h"
 
@@ -300,25 +299,13 @@ TTrainingDataFile TrainingFolds(const TTrainingDataFile& data, const TSplit& fol
 void WriteData(const TTrainingDataFile& data, std::span<const std::uint32_t> samples, const TByteSink& sink)
 {
     const fann_train_data* set = data.Data();
-    std::string text = std::to_string(samples.size()) + " " + std::to_string(set->num_input) + " " +
-                       std::to_string(set->num_output) + "\n";
-    const auto line = [&text](const float* values, std::uint32_t count) {
-        for (std::uint32_t k = 0; k < count; ++k) {
-            if (k > 0) text += ' ';
-            AppendCNumber(text, values[k]);
-        }
-        text += '\n';
-    };
+    TDataTextSink text(sink);
+    text.Begin(samples.size(), set->num_input, set->num_output);
     for (const std::uint32_t i : samples) {
         if (i >= set->num_data) throw ERangeError(std::to_string(i));
-        line(set->input[i], set->num_input);
-        line(set->output[i], set->num_output);
-        if (text.size() >= (1 << 20)) {
-            sink(text);
-            text.clear();
-        }
+        text.Sample({set->input[i], set->num_input}, {set->output[i], set->num_output});
     }
-    sink(text);
+    text.End();
 }
 
 void WriteData(const TTrainingDataFile& data, const TByteSink& sink)

@@ -62,9 +62,7 @@ std::vector<std::uint32_t> FoldOfEachSample(const TTrainingDataFile& data, std::
 TTrainingDataFile HeldOutFold(const TTrainingDataFile& data, const TSplit& folds, std::uint32_t fold);
 TTrainingDataFile TrainingFolds(const TTrainingDataFile& data, const TSplit& folds, std::uint32_t fold);
 
-// The samples of data, in the order given, in the library's data format: a header "samples
-// inputs outputs", then for each sample a line of inputs and a line of outputs, one space apart,
-// each number the shortest text that reads back as the same float.
+// The samples of data, in the order given, in the library's data format (TDataTextSink, Sinks.h).
 void WriteData(const TTrainingDataFile& data, std::span<const std::uint32_t> samples, const TByteSink& sink);
 // Every sample, in order.
 void WriteData(const TTrainingDataFile& data, const TByteSink& sink);

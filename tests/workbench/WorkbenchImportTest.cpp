@@ -40,8 +40,8 @@ struct TImported {
 TImported ImportStream(std::FILE* table, const TImportOptions& options)
 {
     TImported imported;
-    imported.result =
-        ImportTable(table, "table.csv", options, [&](std::string_view bytes) { imported.data.append(bytes); });
+    TDataTextSink text([&](std::string_view bytes) { imported.data.append(bytes); });
+    imported.result = ImportTable(StreamSource(table, "table.csv"), "table.csv", options, text);
     return imported;
 }
 
@@ -59,7 +59,10 @@ std::string Refused(const std::string& table, const TImportOptions& options)
     const TFilePtr file(std::fopen(folder.Write("table.csv", table).toLocal8Bit().constData(), "rb"));
     bool written = false;
     const std::string message = testfiles::Raised<Exception>(
-        [&] { ImportTable(file.get(), "table.csv", options, [&](std::string_view) { written = true; }); });
+        [&] {
+            TDataTextSink text([&](std::string_view) { written = true; });
+            ImportTable(StreamSource(file.get(), "table.csv"), "table.csv", options, text);
+        });
     EXPECT_FALSE(written) << "a refused table wrote data";
     return message;
 }
