@@ -154,7 +154,7 @@ std::string ShardFromEnvironment(std::optional<unsigned> count)
         {"OMPI_COMM_WORLD_RANK", "OMPI_COMM_WORLD_SIZE"}, {"PMI_RANK", "PMI_SIZE"}, {"SLURM_PROCID", "SLURM_NTASKS"}};
     for (const auto& [rank, size] : ranks)
         if (const auto r = number(rank)) return counted(*r + 1, required(size), size);
-    throw refuse(Tr("TuneCommand", "none of the job arrays' variables is set"));
+    throw refuse(Tr("TuneCommand", "none of the schedulers' variables is set"));
 }
 
 void Tune(const TTuneOptions& options)
