@@ -13,12 +13,14 @@ tovrim_build_packages=(
 
 # Only for the tests and the benchmark: the test libraries, the locale, the Windows resource
 # compiler, the validators of the desktop entry and the AppStream metainfo, the shells that
-# read tovrim-cli's completion, GNU parallel (tune's shards run as a job array would), and what
-# builds and checks the Debian packages.
+# read tovrim-cli's completion, GNU parallel (tune's shards run as a job array would), the
+# engines that the manual's distributed recipes run on (a one-node Slurm with munge, Open MPI,
+# an sshd and rsync for GNU parallel over ssh), and what builds and checks the Debian packages.
 tovrim_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev locales
   binutils-mingw-w64-x86-64 appstream desktop-file-utils
   zsh fish parallel
+  slurm-wlm munge openmpi-bin openssh-server openssh-client rsync
   dpkg-dev lintian
 )
 

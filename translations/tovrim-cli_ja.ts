@@ -1794,28 +1794,12 @@ wrong answer</source>
         <translation>%1 は数ではありません</translation>
     </message>
     <message>
-        <source>SLURM_ARRAY_TASK_COUNT is not set</source>
-        <translation>SLURM_ARRAY_TASK_COUNT が設定されていません</translation>
-    </message>
-    <message>
         <source>JOB_COMPLETION_INDEX needs --shard-count</source>
         <translation>JOB_COMPLETION_INDEX には --shard-count が必要です</translation>
     </message>
     <message>
         <source>%1 is not set</source>
         <translation>%1 が設定されていません</translation>
-    </message>
-    <message>
-        <source>none of the job arrays&apos; variables is set</source>
-        <translation>ジョブ配列の変数がどれも設定されていません</translation>
-    </message>
-    <message>
-        <source>Take --shard from the job array&apos;s variables, the first set of: SLURM_ARRAY_TASK_ID (with SLURM_ARRAY_TASK_MIN and SLURM_ARRAY_TASK_COUNT), JOB_COMPLETION_INDEX (from 0; with --shard-count), OMPI_COMM_WORLD_RANK and OMPI_COMM_WORLD_SIZE, PMI_RANK and PMI_SIZE</source>
-        <translation>--shard をジョブ配列の変数から取る。次のうち最初に設定されているもの: SLURM_ARRAY_TASK_ID（SLURM_ARRAY_TASK_MIN と SLURM_ARRAY_TASK_COUNT とともに）、JOB_COMPLETION_INDEX（0 から。--shard-count とともに）、OMPI_COMM_WORLD_RANK と OMPI_COMM_WORLD_SIZE、PMI_RANK と PMI_SIZE</translation>
-    </message>
-    <message>
-        <source>The shards&apos; count where the variables do not give it (JOB_COMPLETION_INDEX)</source>
-        <translation>変数が与えないときのシャードの数（JOB_COMPLETION_INDEX）</translation>
     </message>
     <message>
         <source>needs --shard or --shard-from-env</source>
@@ -1848,6 +1832,34 @@ wrong answer</source>
     <message>
         <source>Hidden activation functions to try with each algorithm (a layout without hidden layers is trained once per algorithm)</source>
         <translation>各アルゴリズムで試す隠れレイヤーの活性化関数 (隠れレイヤーのない構成はアルゴリズムごとに一度だけ学習)</translation>
+    </message>
+    <message>
+        <source>--shard-count %1 disagrees with %2=%3</source>
+        <translation>--shard-count %1 は %2=%3 と一致しません</translation>
+    </message>
+    <message>
+        <source>%1 names one shard for the whole task, and its %2=%3 processes would each train it: start one process per task</source>
+        <translation>%1 はタスク全体で一つのシャードを指すので、その %2=%3 個のプロセスがそれぞれ同じシャードを学習してしまいます: タスクごとにプロセスを一つだけ起動してください</translation>
+    </message>
+    <message>
+        <source>the array&apos;s %1 tasks are not %2 to %3 in steps of %4: give the array as A-B or A-B:S</source>
+        <translation>配列の %1 個のタスクは %2 から %3 まで %4 おきではありません: 配列は A-B か A-B:S の形で指定してください</translation>
+    </message>
+    <message>
+        <source>SLURM_ARRAY_TASK_ID=%1 is not one of the array&apos;s tasks</source>
+        <translation>SLURM_ARRAY_TASK_ID=%1 は配列のタスクのどれでもありません</translation>
+    </message>
+    <message>
+        <source>Take --shard from the scheduler&apos;s variables, the first set of: SLURM_ARRAY_TASK_ID (with SLURM_ARRAY_TASK_MIN, _MAX, _STEP and _COUNT; an array A-B or A-B:S), JOB_COMPLETION_INDEX (from 0; with --shard-count), OMPI_COMM_WORLD_RANK and OMPI_COMM_WORLD_SIZE, PMI_RANK and PMI_SIZE, SLURM_PROCID and SLURM_NTASKS (srun). An array&apos;s task wins over ranks; a task that runs several ranks is refused</source>
+        <translation>--shard をスケジューラーの変数から取る。次のうち最初に設定されているもの: SLURM_ARRAY_TASK_ID（SLURM_ARRAY_TASK_MIN、_MAX、_STEP、_COUNT とともに。配列は A-B か A-B:S）、JOB_COMPLETION_INDEX（0 から。--shard-count とともに）、OMPI_COMM_WORLD_RANK と OMPI_COMM_WORLD_SIZE、PMI_RANK と PMI_SIZE、SLURM_PROCID と SLURM_NTASKS（srun）。配列のタスクがランクより優先され、複数のランクを実行するタスクは拒否される</translation>
+    </message>
+    <message>
+        <source>The shards&apos; count where the variables do not give it (JOB_COMPLETION_INDEX); elsewhere it must be theirs</source>
+        <translation>変数が与えないときのシャードの数（JOB_COMPLETION_INDEX）。それ以外では変数の数と同じでなければならない</translation>
+    </message>
+    <message>
+        <source>none of the schedulers&apos; variables is set</source>
+        <translation>スケジューラーの変数がどれも設定されていません</translation>
     </message>
 </context>
 <context>

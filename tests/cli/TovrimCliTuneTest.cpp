@@ -337,30 +337,63 @@ TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
     });
 
     // --shard-from-env: the shard that each scheduler's variables name, only when asked; the
-    // variables of the others taken out of the environment.
-    const QStringList none{"SLURM_ARRAY_TASK_ID", "SLURM_ARRAY_TASK_MIN", "SLURM_ARRAY_TASK_COUNT",
-                           "JOB_COMPLETION_INDEX", "OMPI_COMM_WORLD_RANK", "OMPI_COMM_WORLD_SIZE", "PMI_RANK",
-                           "PMI_SIZE"};
+    // variables of the others taken out of the environment. Every accepted case names shard 2/3;
+    // a refusal names what it refuses.
+    const QStringList none{"SLURM_ARRAY_TASK_ID", "SLURM_ARRAY_TASK_MIN", "SLURM_ARRAY_TASK_MAX",
+                           "SLURM_ARRAY_TASK_STEP", "SLURM_ARRAY_TASK_COUNT", "JOB_COMPLETION_INDEX",
+                           "OMPI_COMM_WORLD_RANK", "OMPI_COMM_WORLD_SIZE", "PMI_RANK", "PMI_SIZE", "SLURM_PROCID",
+                           "SLURM_NTASKS", "SLURM_STEP_NUM_TASKS"};
     const QString fromEnvironment = folder.Path("env.json");
+    const QStringList array46{"SLURM_ARRAY_TASK_ID=5", "SLURM_ARRAY_TASK_MIN=4", "SLURM_ARRAY_TASK_MAX=6",
+                              "SLURM_ARRAY_TASK_COUNT=3"};
     const struct {
         QStringList environment, options;
         int code;
+        QString message;
     } environments[] = {
-        {{"SLURM_ARRAY_TASK_ID=5", "SLURM_ARRAY_TASK_MIN=4", "SLURM_ARRAY_TASK_COUNT=3"}, {}, 0},
-        {{"JOB_COMPLETION_INDEX=1"}, {"--shard-count", "3"}, 0},
-        {{"OMPI_COMM_WORLD_RANK=1", "OMPI_COMM_WORLD_SIZE=3"}, {}, 0},
-        {{"PMI_RANK=1", "PMI_SIZE=3"}, {}, 0},
-        {{"JOB_COMPLETION_INDEX=1"}, {}, 2},
-        {{"JOB_COMPLETION_INDEX=3"}, {"--shard-count", "3"}, 2},
-        {{"PMI_RANK=x", "PMI_SIZE=3"}, {}, 2},
-        {{}, {}, 2},
+        {array46, {}, 0, {}},
+        {array46 + QStringList{"SLURM_ARRAY_TASK_STEP=1"}, {"--shard-count", "3"}, 0, {}},
+        // --array=3-11:4 and --array=0-2.
+        {{"SLURM_ARRAY_TASK_ID=7", "SLURM_ARRAY_TASK_MIN=3", "SLURM_ARRAY_TASK_MAX=11", "SLURM_ARRAY_TASK_STEP=4",
+          "SLURM_ARRAY_TASK_COUNT=3"},
+         {}, 0, {}},
+        {{"SLURM_ARRAY_TASK_ID=1", "SLURM_ARRAY_TASK_MIN=0", "SLURM_ARRAY_TASK_MAX=2", "SLURM_ARRAY_TASK_COUNT=3"},
+         {}, 0, {}},
+        // The array's task wins over one rank, and over the batch script's SLURM_PROCID.
+        {array46 + QStringList{"OMPI_COMM_WORLD_RANK=0", "OMPI_COMM_WORLD_SIZE=1", "SLURM_PROCID=0"}, {}, 0, {}},
+        {{"JOB_COMPLETION_INDEX=1"}, {"--shard-count", "3"}, 0, {}},
+        // mpirun's ranks win over SLURM_PROCID, which numbers mpirun's daemons under Slurm.
+        {{"OMPI_COMM_WORLD_RANK=1", "OMPI_COMM_WORLD_SIZE=3", "SLURM_PROCID=0", "SLURM_NTASKS=1"}, {}, 0, {}},
+        {{"PMI_RANK=1", "PMI_SIZE=3"}, {}, 0, {}},
+        {{"SLURM_PROCID=1", "SLURM_NTASKS=3"}, {"--shard-count", "3"}, 0, {}},
+        // --array=1,3,5,7: Slurm says step 1, and 1 to 7 in steps of 1 are not 4 tasks.
+        {{"SLURM_ARRAY_TASK_ID=3", "SLURM_ARRAY_TASK_MIN=1", "SLURM_ARRAY_TASK_MAX=7", "SLURM_ARRAY_TASK_STEP=1",
+          "SLURM_ARRAY_TASK_COUNT=4"},
+         {}, 2, "A-B:S"},
+        {{"SLURM_ARRAY_TASK_ID=4", "SLURM_ARRAY_TASK_MIN=1", "SLURM_ARRAY_TASK_MAX=7", "SLURM_ARRAY_TASK_STEP=2",
+          "SLURM_ARRAY_TASK_COUNT=4"},
+         {}, 2, "SLURM_ARRAY_TASK_ID=4"},
+        {{"SLURM_ARRAY_TASK_ID=5", "SLURM_ARRAY_TASK_MIN=4", "SLURM_ARRAY_TASK_COUNT=3"}, {}, 2, "SLURM_ARRAY_TASK_MAX"},
+        {array46, {"--shard-count", "4"}, 2, "SLURM_ARRAY_TASK_COUNT=3"},
+        {{"OMPI_COMM_WORLD_RANK=1", "OMPI_COMM_WORLD_SIZE=3"}, {"--shard-count", "2"}, 2, "OMPI_COMM_WORLD_SIZE=3"},
+        // Several ranks in one task would each train the task's shard.
+        {array46 + QStringList{"OMPI_COMM_WORLD_RANK=1", "OMPI_COMM_WORLD_SIZE=2"}, {}, 2, "OMPI_COMM_WORLD_SIZE=2"},
+        {array46 + QStringList{"SLURM_PROCID=1", "SLURM_STEP_NUM_TASKS=4"}, {}, 2, "SLURM_STEP_NUM_TASKS=4"},
+        {{"JOB_COMPLETION_INDEX=1", "PMI_RANK=0", "PMI_SIZE=2"}, {"--shard-count", "3"}, 2, "PMI_SIZE=2"},
+        // A batch script's own SLURM_PROCID, without tasks, names no shard.
+        {{"SLURM_PROCID=0"}, {}, 2, "SLURM_NTASKS"},
+        {{"JOB_COMPLETION_INDEX=1"}, {}, 2, "--shard-count"},
+        {{"JOB_COMPLETION_INDEX=3"}, {"--shard-count", "3"}, 2, "4/3"},
+        {{"PMI_RANK=x", "PMI_SIZE=3"}, {}, 2, "PMI_RANK"},
+        {{}, {}, 2, "--shard-from-env"},
     };
     for (const auto& e : environments) {
-        SCOPED_TRACE(e.environment.join(' ').toStdString());
+        SCOPED_TRACE((e.environment + e.options).join(' ').toStdString());
         QFile::remove(fromEnvironment);
         const Result r = Cli(plan + QStringList{"--shard-from-env", "--shard-out", fromEnvironment} + e.options, {},
                              none + e.environment);
         EXPECT_EQ(r.code, e.code) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(e.message)) << r.err.toStdString();
         if (e.code == 0) EXPECT_EQ(Contents(fromEnvironment), Contents(shards[1]));
         else EXPECT_FALSE(QFile::exists(fromEnvironment));
     }
