@@ -9,7 +9,7 @@
 //                                   computed in the same pass where asked
 
 #include "BroxFann.h"
-#include "Classes.h"
+#include "ClassReportText.h"
 #include "CsvImport.h"
 #include "NumberTexts.h"
 #include "Random.h"

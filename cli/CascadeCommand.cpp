@@ -32,13 +32,10 @@ struct TCascadeOptions {
     std::uint32_t maxNeurons = 20;
     float desiredError = 0.0001f;
     std::optional<unsigned> seed;
-    std::optional<TFann_train_enum> algorithm;
-    std::optional<std::uint32_t> maxOutEpochs, maxCandEpochs, candidateGroups;
-    std::optional<TFann_activationfunc_enum> outputFunction;
-    bool scale = false, json = false;
+    TTrainingSetup setup;
+    bool json = false;
     TCurveOptions curve;
     TValidationOptions validation;
-    TTrainingStartOptions start;
 };
 
 QString CurveTitle(const TCascadeOptions& o, const TBroxFann& net)
@@ -74,15 +71,7 @@ void Cascade(const TCascadeOptions& options)
         net = std::make_unique<TBroxFann>(TBroxFann::TShortcut{}, sizes, options.seed);
     }
     names.Read(data->NumInput(), data->NumOutput());
-    if (options.algorithm) net->SetTrainingAlgorithm(*options.algorithm);
-    TCascadeSettings cascade = net->GetCascadeSettings();
-    if (options.maxOutEpochs) cascade.maxOutEpochs = *options.maxOutEpochs;
-    if (options.maxCandEpochs) cascade.maxCandEpochs = *options.maxCandEpochs;
-    if (options.candidateGroups) cascade.candidateGroups = *options.candidateGroups;
-    net->SetCascadeSettings(cascade);
-    if (options.outputFunction) net->SetActivationFunctionOutput(*options.outputFunction);
-    options.start.Apply(*net, &*data, options.seed);
-    if (options.scale) net->SetScalingFromData(*data);
+    options.setup.Apply(*net, &*data, options.seed);
     const std::optional<TTrainingDataFile> validation = options.validation.Load(*net);
 
     TCascadeTraining training;
@@ -101,22 +90,19 @@ void Cascade(const TCascadeOptions& options)
         });
     const TFileTrainingResult result = GrowFromFile(*net, *data, training);
     if (progress) EndProgress();
-    // The network saved: the best report's where that is kept, with the neurons it had then.
-    const TBroxFann& saved = SavedNetwork(result, *net);
-    const bool best = &saved != net.get();
-    const float mse = best ? result.best->mse : result.mse;
-    const std::uint32_t added = best ? result.best->step : result.steps;
+    // The network saved, with the neurons it had then.
+    const TSavedNetwork saved = result.Saved(*net);
     if (options.json) {
-        QJsonObject report{{"mse", JsonNumber(mse)}, {"neurons_added", static_cast<qint64>(added)}};
+        QJsonObject report{{"mse", JsonNumber(saved.mse)}, {"neurons_added", static_cast<qint64>(saved.steps)}};
         options.validation.AddJson(report, result, true);
         Print(QJsonDocument(report).toJson(QJsonDocument::Indented).toStdString());
     } else {
-        Print(MseText(mse).toStdString() + "\n" +
-              Tr("CascadeCommand", "neurons added: %1").arg(QString::number(added)).toStdString() + "\n" +
+        Print(MseText(saved.mse).toStdString() + "\n" +
+              Tr("CascadeCommand", "neurons added: %1").arg(QString::number(saved.steps)).toStdString() + "\n" +
               options.validation.Lines(result, true));
     }
-    result.divergence.Refuse(saved);
-    files.Write(grown, [&](const QString& path) { saved.SaveToFile(path); });
+    result.divergence.Refuse(saved.net);
+    files.Write(grown, [&](const QString& path) { saved.net.SaveToFile(path); });
     names.Write();
     curveFile.Write(result.curve, CurveTitle(options, *net), nullptr, TCurveAxis::Neurons);
     files.Commit();
@@ -146,29 +132,29 @@ void AddCascadeCommand(CLI::App& app)
                       "Reproducible random weights: the new network's and the candidates' (with --from, the "
                       "candidates')"))
         ->default_str(NewEachRun());
-    AddAlgorithmOption(*command, options->algorithm,
+    AddAlgorithmOption(*command, options->setup.algorithm,
                        TrS("CascadeCommand", "Training algorithm: rprop, quickprop or sarprop"), CascadeAlgorithms())
         ->default_str(NetworksOwn());
-    command->add_option("--max-out-epochs", options->maxOutEpochs,
+    command->add_option("--max-out-epochs", options->setup.maxOutEpochs,
                         TrS("CascadeCommand", "Most epochs of each training of the outputs"))
         ->check(AtLeast(1))
         ->default_str(NetworksOwn());
-    command->add_option("--max-candidate-epochs", options->maxCandEpochs,
+    command->add_option("--max-candidate-epochs", options->setup.maxCandEpochs,
                         TrS("CascadeCommand", "Most epochs of each training of the candidates"))
         ->check(AtLeast(1))
         ->default_str(NetworksOwn());
     command
-        ->add_option("--candidate-groups", options->candidateGroups,
+        ->add_option("--candidate-groups", options->setup.candidateGroups,
                      TrS("CascadeCommand", "Candidate groups (each a candidate per activation function and steepness)"))
         ->check(AtLeast(1))
         ->default_str(NetworksOwn());
     // The hidden neurons' functions are the candidates' own: the best candidate brings its function.
-    AddOutputFunctionOption(*command, options->outputFunction, {}, TrainableFunctions())->default_str(NetworksOwn());
-    command->add_flag("--scale", options->scale,
+    AddOutputFunctionOption(*command, options->setup.outputFunction, {}, TrainableFunctions())->default_str(NetworksOwn());
+    command->add_flag("--scale", options->setup.scale,
                       TrS("CascadeCommand", "Scale the network to the data's own units, as in train-file"));
     AddCurveOptions(*command, options->curve, 0);
     options->validation.Add(*command);
-    options->start.Add(*command, TTrainingStartOptions::TWeights::NotOffered);
+    AddTrainingStartOptions(*command, options->setup, TStartWeightsOffered::No);
     AddJsonOption(*command, options->json);
     command->callback([options] { Cascade(*options); });
 }

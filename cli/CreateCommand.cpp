@@ -17,8 +17,7 @@ struct TCreateOptions {
     std::string output;
     float connectionRate = 1.0f;
     std::optional<unsigned> seed;
-    TActivationOptions activation;
-    TTrainingStartOptions start;
+    TTrainingSetup setup;
     bool shortcut = false;
 };
 
@@ -28,8 +27,7 @@ void Create(const TCreateOptions& options)
     const auto output = files.Add(options.output);
     TBroxFann net = options.shortcut ? TBroxFann(TBroxFann::TShortcut{}, options.sizes, options.seed)
                                      : TBroxFann(options.sizes, options.connectionRate, options.seed);
-    options.activation.Apply(net);
-    options.start.Apply(net, nullptr, options.seed);
+    options.setup.Apply(net, nullptr, options.seed);
     files.Write(output, [&](const QString& path) { net.SaveToFile(path); });
     files.Commit();
 }
@@ -55,12 +53,12 @@ void AddCreateCommand(CLI::App& app)
         ->check(FloatBetween(0, 1));
     AddSeedOption(*command, options->seed, TrS("CreateCommand", "Start from reproducible random weights"))
         ->default_str(NewEachRun());
-    options->activation.Add(*command, TrS("CreateCommand", " (default sigmoid)"));
+    AddActivationOptions(*command, options->setup, TrS("CreateCommand", " (default sigmoid)"));
     command
         ->add_flag("--shortcut", options->shortcut,
                    TrS("CreateCommand", "A shortcut network: every layer fed by all the layers before it (the kind "
                                         "that cascade grows)"))
         ->excludes(command->get_option("--connection-rate"));
-    options->start.Add(*command, TTrainingStartOptions::TWeights::Range);
+    AddTrainingStartOptions(*command, options->setup, TStartWeightsOffered::Range);
     command->callback([options] { Create(*options); });
 }

@@ -3,10 +3,9 @@
 // library's fixed-point build runs it.
 
 #include "Arguments.h"
-#include "Classes.h"
+#include "Evaluation.h"
+#include "EvaluationText.h"
 #include "FileNames.h"
-#include "FixedExport.h"
-#include "InputFile.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
 #include "OwnPrograms.h"
@@ -18,11 +17,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
-#include <charconv>
 #include <limits>
 #include <optional>
 
@@ -36,17 +32,6 @@ struct TTestOptions {
     std::optional<std::string> confusion;
 };
 
-// The classes' names: the data's side-car's, else the network's, where one says its outputs are
-// classes; none (the outputs' numbers) otherwise. Whether one said so.
-std::pair<std::vector<std::string>, bool> ClassNames(const TTestOptions& options, const TBroxFann& net)
-{
-    const std::uint32_t in = net.GetNumInput(), out = net.GetNumOutput();
-    std::optional<TDataNames> names = ReadNamesBeside(options.data, in, out);
-    if (!names || !names->classes) names = ReadNamesBeside(options.network, in, out);
-    if (names && names->classes) return {names->outputs, true};
-    return {{}, false};
-}
-
 void Test(const TTestOptions& options)
 {
     RefuseTwoStandardInputs(options.network, options.data);
@@ -57,85 +42,27 @@ void Test(const TTestOptions& options)
     // One pass over the samples: standard input is streamed, not spooled, unless the
     // fixed-point helper program, which opens the file itself, reads it.
     const TInputFile data(options.data, options.fixed ? TInputFile::TReads::Many : TInputFile::TReads::Once);
-    std::optional<TFixedNetwork> fixed;
-    TFixedTestResult fixedResult;
+    TEvaluationOptions evaluation;
     if (options.fixed) {
-        fixed = MakeFixedNetwork(*net);
-        for (const std::string& warning : fixed->warnings) Warn(warning);
-        fixedResult = data.Use([&](const QString& path) { return TestFixed(*fixed, path, FixedPointProgram()); });
+        evaluation.fixed = MakeFixedNetwork(*net);
+        evaluation.fixedProgram = FixedPointProgram();
+        for (const std::string& warning : evaluation.fixed->warnings) Warn(warning);
     }
-    auto [names, named] = ClassNames(options, *net);
-    // A report where it is asked for, where the names say that the outputs are classes, or where
-    // the data's outputs turn out one-hot: with several outputs the samples are tallied anyway and
-    // the data decides once read. The fixed-point run, in a program of its own, reports its error
-    // alone.
-    const bool asked = options.classes || options.confusion || options.threshold || named;
-    std::optional<TClassTally> tally;
-    if (!fixed && (asked || net->GetNumOutput() > 1))
-        tally.emplace(net->GetNumOutput(), std::move(names), options.threshold.value_or(net->OutputMiddle()));
-    const TTestResult result = fixed ? fixedResult.test : data.Use([&](const QString& path) {
-        return ReadPointingToFormat(path, [&] {
-            if (!tally) return net->TestOnFile(path);
-            return net->TestOnFile(path, [&](std::span<const float> outputs, std::span<const float> desired) {
-                tally->Add(outputs, desired);
-            });
-        });
-    });
-    if (tally && !asked && !tally->DesiredOneHot()) tally.reset();
+    evaluation.classReport = options.classes || options.confusion;
+    evaluation.threshold = options.threshold;
+    evaluation.classNames = ClassNamesBeside(options.data, options.network, net->GetNumInput(), net->GetNumOutput());
+    const TEvaluation result = data.Use(
+        [&](const QString& path) { return ReadPointingToFormat(path, [&] { return Evaluate(*net, path, evaluation); }); });
     if (picture)
         files.Write(*picture, [&](const QString& path) {
             const QString title = Tr("TestCommand", "test %1 on %2: accuracy %3")
                                       .arg(TitleName(options.network), TitleName(options.data),
-                                           QString::fromStdString(CNumber(tally->Report().Accuracy())));
-            WriteConfusionMatrix(path, *options.confusion, tally->Report(), title);
+                                           QString::fromStdString(CNumber(result.classes->Accuracy())));
+            WriteConfusionMatrix(path, *options.confusion, *result.classes, title);
         });
     files.Commit();
-    // A scaled network is measured as it trains, on scaled values, but its largest errors are in
-    // the data's own units: each figure says which.
-    const bool scaled = net->HasScaling();
-    if (options.json) {
-        const QString measured = scaled ? QStringLiteral("scaled") : QStringLiteral("raw");
-        QJsonArray maxError;
-        for (const float e : result.MaxError) maxError.append(JsonNumber(e));
-        QJsonObject test{{"samples", static_cast<qint64>(result.Samples)},
-                         {"mse", JsonNumber(result.MSE)},
-                         {"bit_fail", static_cast<qint64>(result.BitFail)},
-                         {"bit_fail_limit", JsonNumber(result.BitFailLimit)},
-                         {"max_error", maxError},
-                         {"units", QJsonObject{{"mse", measured}, {"bit_fail", measured}, {"max_error", "raw"}}}};
-        if (fixed) {
-            test.insert("decimal_point", fixed->decimalPoint);
-            test.insert("inputs_out_of_range", static_cast<qint64>(fixedResult.inputsOutOfRange));
-        }
-        if (tally) test.insert("classification", ClassReportJson(tally->Report()));
-        Print(QJsonDocument(test).toJson(QJsonDocument::Indented).toStdString());
-        return;
-    }
-    std::string maxError;
-    for (const float e : result.MaxError) maxError += ' ' + CNumber(e);
-    std::string fixedLines;
-    if (fixed) {
-        fixedLines = Tr("TestCommand", "decimal point: %1").arg(fixed->decimalPoint).toStdString() + "\n";
-        // The library warns that sums of such inputs may overflow 32 bits.
-        if (fixedResult.inputsOutOfRange > 0)
-            fixedLines += Tr("TestCommand", "inputs outside -1..1, where the fixed-point sums may overflow: %1")
-                              .arg(QString::number(fixedResult.inputsOutOfRange))
-                              .toStdString() +
-                          "\n";
-    }
-    const QString mse = QString::fromStdString(CNumber(result.MSE));
-    const QString bitFail = QString::number(result.BitFail), limit = QString::fromStdString(CNumber(result.BitFailLimit));
-    Print(fixedLines + Tr("TestCommand", "samples: %1").arg(QString::number(result.Samples)).toStdString() + "\n" +
-          (scaled ? Tr("TestCommand", "mse (scaled units): %1") : Tr("TestCommand", "mse: %1")).arg(mse).toStdString() +
-          "\n" +
-          (scaled ? Tr("TestCommand", "bit fail (scaled units): %1 (limit %2)")
-                  : Tr("TestCommand", "bit fail: %1 (limit %2)"))
-              .arg(bitFail, limit)
-              .toStdString() +
-          "\n" +
-          (scaled ? TrS("TestCommand", "largest error per output (the data's units):")
-                  : TrS("TestCommand", "largest error per output:")) +
-          maxError + "\n" + (tally ? "\n" + ClassReportText(tally->Report()) : std::string()));
+    Print(options.json ? QJsonDocument(EvaluationJson(result)).toJson(QJsonDocument::Indented).toStdString()
+                       : EvaluationText(result));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "FileNames.h"
 #include "LearningCurve.h"
 #include "OutputFiles.h"
+#include "PressTraining.h"
 #include "Painting.h"
 #include "PictureOptions.h"
 #include "Subcommands.h"
@@ -16,7 +17,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -61,44 +62,33 @@ void Train(const TTrainOptions& options)
         loaded->CheckTrainable();
         session.SetNetwork(std::move(loaded));
     }
-    session.EnsureNetwork();
-    // Trained in slices between which progress is shown: a press of E epochs is the same steps
-    // as slices adding up to E, and the error covers every step since creation either way.
-    constexpr int Slice = 1000;
-    std::optional<TTaskRecorder> curve;
-    if (curveFile) curve.emplace(task, options.curve.every).Record(session.Network());
-    std::int64_t epochs = 0;
-    // The epoch count at which the error was first seen not finite (0: a network loaded so).
-    TDivergence divergence;
-    divergence.See(0, session.Network().GetMSE());
-    for (int press = 1; press <= options.presses; ++press) {
-        for (int done = 0; done < options.epochs;) {
-            const int slice = std::min(Slice, options.epochs - done);
-            if (curve) curve->Train(session.Network(), slice);
-            else session.Train(slice);
-            done += slice;
-            epochs += slice;
-            divergence.See(epochs, session.Network().GetMSE());
-            if (progress)
-                Progress(Tr("TrainCommand", "press %1/%2, epoch %3/%4")
-                             .arg(QString::number(press), QString::number(options.presses), QString::number(done),
-                                  QString::number(options.epochs))
-                             .toStdString());
-        }
+    TPresses presses;
+    presses.presses = options.presses;
+    presses.epochs = options.epochs;
+    if (curveFile) presses.curveEvery = options.curve.every;
+    std::function<void(const TPressSlice&)> slice;
+    if (progress)
+        slice = [&](const TPressSlice& s) {
+            Progress(Tr("TrainCommand", "press %1/%2, epoch %3/%4")
+                         .arg(QString::number(s.press), QString::number(options.presses), QString::number(s.done),
+                              QString::number(options.epochs))
+                         .toStdString());
+        };
+    const auto pressed = [&](int) {
         if (progress) EndProgress();
         // With no epoch trained the library has measured nothing: the network's error on the
         // samples, as test measures it, as train-file gives it.
         Print((options.epochs > 0 ? session.ErrorText() : MseText(session.Network().TestOnData(task.Data()).MSE))
                   .toStdString() +
               "\n");
-    }
-    if (curve) curve->Finish(session.Network());
-    if (network) divergence.Refuse(session.Network());
+    };
+    const TPressesResult result = TrainPresses(session, presses, slice, pressed);
+    if (network) RefuseDiverged(session.Network(), result.divergedBy);
 
     if (network) files.Write(*network, [&](const QString& path) { session.Network().SaveToFile(path); });
     if (diagram)
         files.Write(*diagram, [&](const QString& path) { WriteDiagram(path, *options.diagram, session.Network()); });
-    if (curve) curveFile.Write(curve->Points(), CurveTitle(options, task), &task);
+    if (curveFile) curveFile.Write(result.curve, CurveTitle(options, task), &task);
     files.Commit();
     // A person at a terminal may take the trained network for kept; a script asked for what it gets.
     if (!network && OnTerminal())

@@ -29,13 +29,10 @@ struct TTrainFileOptions {
     std::string network, data, output;
     std::uint32_t maxEpochs = 10000;
     float desiredError = 0.0001f;
-    std::optional<TFann_train_enum> algorithm;
-    std::optional<float> learningRate, momentum;
-    TActivationOptions activation;
+    TTrainingSetup setup;
     TCurveOptions curve;
-    bool scale = false, json = false;
+    bool json = false;
     TValidationOptions validation;
-    TTrainingStartOptions start;
     std::optional<unsigned> seed;
 };
 
@@ -62,16 +59,10 @@ void TrainFile(const TTrainFileOptions& options)
     const bool progress = ProgressWanted();
     // Not finite already: refused where it is to be trained (no epoch measures it as it is).
     const auto net = options.maxEpochs > 0 ? LoadNetworkToTrain(options.network) : LoadNetwork(options.network);
-    if (options.algorithm) net->SetTrainingAlgorithm(*options.algorithm);
-    if (options.learningRate) net->SetLearningRate(*options.learningRate);
-    if (options.momentum) net->SetLearningMomentum(*options.momentum);
-    options.activation.Apply(*net);
     const TTrainingDataFile data = LoadData(TInputFile(options.data), *net);
     names.Read(data.NumInput(), data.NumOutput());
     const std::optional<TTrainingDataFile> validation = options.validation.Load(*net);
-    // From the data as given, before any training; the network keeps it from then on.
-    if (options.scale) net->SetScalingFromData(data);
-    options.start.Apply(*net, &data, options.seed);
+    options.setup.Apply(*net, &data, options.seed);
     const std::uint32_t max = options.maxEpochs;
     TFileTraining training;
     training.maxEpochs = max;
@@ -91,21 +82,20 @@ void TrainFile(const TTrainFileOptions& options)
         });
     const TFileTrainingResult result = TrainFromFile(*net, data, training);
     if (progress) EndProgress();
-    // The error of the network saved: the best report's where that is saved. The epochs are
-    // those of the whole training, to the epoch that it stopped at.
-    const TBroxFann& saved = SavedNetwork(result, *net);
-    const float mse = &saved == net.get() ? result.mse : result.best->mse;
+    // The error of the network saved; the epochs are those of the whole training, to the epoch
+    // that it stopped at.
+    const TSavedNetwork saved = result.Saved(*net);
     if (options.json) {
-        QJsonObject report{{"mse", JsonNumber(mse)}, {"epochs", static_cast<qint64>(result.steps)}};
+        QJsonObject report{{"mse", JsonNumber(saved.mse)}, {"epochs", static_cast<qint64>(result.steps)}};
         options.validation.AddJson(report, result, false);
         Print(QJsonDocument(report).toJson(QJsonDocument::Indented).toStdString());
     } else {
-        Print(MseText(mse).toStdString() + "\n" +
+        Print(MseText(saved.mse).toStdString() + "\n" +
               Tr("TrainFileCommand", "epochs trained: %1").arg(QString::number(result.steps)).toStdString() + "\n" +
               options.validation.Lines(result, false));
     }
-    result.divergence.Refuse(saved);
-    files.Write(trained, [&](const QString& path) { saved.SaveToFile(path); });
+    result.divergence.Refuse(saved.net);
+    files.Write(trained, [&](const QString& path) { saved.net.SaveToFile(path); });
     names.Write();
     curveFile.Write(result.curve, CurveTitle(options, *net));
     files.Commit();
@@ -132,22 +122,22 @@ void AddTrainFileCommand(CLI::App& app)
             ->check(AtLeast(0, std::numeric_limits<std::uint32_t>::max()));
     AddHiddenAlias(*command, "--epochs", maxEpochs);
     AddDesiredErrorOption(*command, options->desiredError);
-    AddAlgorithmOption(*command, options->algorithm, TrS("TrainFileCommand", "Training algorithm"))
+    AddAlgorithmOption(*command, options->setup.algorithm, TrS("TrainFileCommand", "Training algorithm"))
         ->default_str(NetworksOwn());
-    command->add_option("--learning-rate", options->learningRate, TrS("TrainFileCommand", "Learning rate"))
+    command->add_option("--learning-rate", options->setup.learningRate, TrS("TrainFileCommand", "Learning rate"))
         ->check(FloatBetween(0, std::numeric_limits<float>::max()))
         ->default_str(NetworksOwn());
-    command->add_option("--momentum", options->momentum, TrS("TrainFileCommand", "Learning momentum"))
+    command->add_option("--momentum", options->setup.momentum, TrS("TrainFileCommand", "Learning momentum"))
         ->check(FloatBetween(0, std::numeric_limits<float>::max()))
         ->default_str(NetworksOwn());
-    options->activation.Add(*command, {}, TrainableFunctions());
-    command->add_flag("--scale", options->scale,
+    AddActivationOptions(*command, options->setup, {}, TrainableFunctions());
+    command->add_flag("--scale", options->setup.scale,
                       TrS("TrainFileCommand",
                           "Scale the network to the data's own units, as the data file spans them; saved with the "
                           "network, so that run and test then take and give raw values"));
     AddCurveOptions(*command, options->curve, TCurveEveryFromEpochs{});
     options->validation.Add(*command);
-    options->start.Add(*command, TTrainingStartOptions::TWeights::RangeOrData);
+    AddTrainingStartOptions(*command, options->setup, TStartWeightsOffered::RangeOrData);
     AddJsonOption(*command, options->json);
     AddSeedOption(*command, options->seed,
                   TrS("TrainFileCommand", "Reproducible random numbers: the new weights of --init-weights and what "

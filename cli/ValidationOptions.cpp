@@ -85,8 +85,3 @@ void TValidationOptions::AddJson(QJsonObject& report, const TFileTrainingResult&
                                       {"saved", best.net != nullptr}});
     report.insert("patience_ran_out", result.patienceRanOut);
 }
-
-const TBroxFann& SavedNetwork(const TFileTrainingResult& result, const TBroxFann& trained)
-{
-    return result.best && result.best->net ? *result.best->net : trained;
-}

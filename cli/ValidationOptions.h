@@ -36,5 +36,3 @@ struct TValidationOptions {
     // is saved) and "patience_ran_out"; nothing without a validation set.
     void AddJson(QJsonObject& report, const TFileTrainingResult& result, bool neurons) const;
 };
-// The network a training with validation saves: the best report's where it was kept.
-const TBroxFann& SavedNetwork(const TFileTrainingResult& result, const TBroxFann& trained);

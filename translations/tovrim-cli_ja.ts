@@ -32,141 +32,6 @@ wrong answer</source>
     </message>
 </context>
 <context>
-    <name>Arguments</name>
-    <message>
-        <source>Network file (- for standard input)</source>
-        <translation>ネットワークファイル（- で標準入力）</translation>
-    </message>
-    <message>
-        <source>Training-data file (- for standard input)</source>
-        <translation>学習データファイル（- で標準入力）</translation>
-    </message>
-    <message>
-        <source>Write JSON</source>
-        <translation>JSON で書く</translation>
-    </message>
-    <message>
-        <source>Stop at this error</source>
-        <translation>誤差がこの値になったら止める</translation>
-    </message>
-    <message>
-        <source>Activation function of the output layer</source>
-        <translation>出力レイヤーの活性化関数</translation>
-    </message>
-    <message>
-        <source>NET and DATA</source>
-        <translation>NET と DATA</translation>
-    </message>
-    <message>
-        <source>cannot both be - (standard input)</source>
-        <translation>両方を -（標準入力）にはできません</translation>
-    </message>
-    <message>
-        <source>%1 or more</source>
-        <translation>%1 以上</translation>
-    </message>
-    <message>
-        <source>must be %1 or more</source>
-        <translation>%1 以上でなければなりません</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is out of range for a 32-bit float</source>
-        <translation>&apos;%1&apos; は 32 ビット浮動小数点数の範囲外です</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not a number (C format: 0.5, 1e-3)</source>
-        <translation>&apos;%1&apos; は数ではありません（C の書式: 0.5、1e-3）</translation>
-    </message>
-    <message>
-        <source>a file name cannot be empty</source>
-        <translation>ファイル名が空です</translation>
-    </message>
-    <message>
-        <source>the file name must end in %1</source>
-        <translation>ファイル名は %1 で終わる必要があります</translation>
-    </message>
-    <message>
-        <source>FILE%1</source>
-        <translation>ファイル%1</translation>
-    </message>
-    <message>
-        <source>cannot be - (standard output), which carries the results here</source>
-        <translation>-（標準出力）にはできません。ここでは標準出力に結果を書きます</translation>
-    </message>
-    <message>
-        <source>Activation function of the hidden layers</source>
-        <translation>隠れレイヤーの活性化関数</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not one of %2</source>
-        <translation>&apos;%1&apos; は %2 のいずれでもありません</translation>
-    </message>
-    <message>
-        <source>The error that training minimises: tanh (the library&apos;s default, which weighs large differences more) or linear; saved with the network</source>
-        <translation>学習が小さくする誤差: tanh（ライブラリの既定。大きな差をより重く見る）か linear。ネットワークと一緒に保存される</translation>
-    </message>
-    <message>
-        <source>Start from new weights: random in LOW,HIGH, or widrow-nguyen (spread over the training data&apos;s inputs)</source>
-        <translation>新しい重みから始める: LOW,HIGH の範囲の乱数か、widrow-nguyen（学習データの入力の範囲に広げる）</translation>
-    </message>
-    <message>
-        <source>Start from random weights in LOW,HIGH (default -0.5,0.5)</source>
-        <translation>LOW,HIGH の範囲の乱数の重みから始める（既定 -0.5,0.5）</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not LOW,HIGH (two numbers, the lower first) or %2</source>
-        <translation>&apos;%1&apos; は LOW,HIGH（小さいほうを先にした２つの数）でも %2 でもありません</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not LOW,HIGH (two numbers, the lower first)</source>
-        <translation>&apos;%1&apos; は LOW,HIGH（小さいほうを先にした２つの数）ではありません</translation>
-    </message>
-    <message>
-        <source>The library&apos;s data format: a line &apos;SAMPLES INPUTS OUTPUTS&apos;, then for each sample a line of inputs and a line of outputs; a table converts with `tovrim-cli import`.</source>
-        <translation>ライブラリのデータ形式: 1 行目に「サンプル数 入力数 出力数」、続いてサンプルごとに入力の行と出力の行。表は `tovrim-cli import` で変換できます。</translation>
-    </message>
-    <message>
-        <source>the network&apos;s own</source>
-        <translation>ネットワーク自身の設定</translation>
-    </message>
-    <message>
-        <source>new random numbers each run</source>
-        <translation>実行ごとに新しい乱数</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is too large: at most %2</source>
-        <translation>&apos;%1&apos; は大きすぎます: 最大 %2</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not a whole number</source>
-        <translation>&apos;%1&apos; は整数ではありません</translation>
-    </message>
-    <message>
-        <source>a whole number, %1 or more</source>
-        <translation>%1 以上の整数</translation>
-    </message>
-    <message>
-        <source>%1 or less</source>
-        <translation>%1 以下</translation>
-    </message>
-    <message>
-        <source>from %1 to %2</source>
-        <translation>%1 から %2 まで</translation>
-    </message>
-    <message>
-        <source>a number</source>
-        <translation>数</translation>
-    </message>
-    <message>
-        <source>a number, %1</source>
-        <translation>%1の数</translation>
-    </message>
-    <message>
-        <source>must be %1</source>
-        <translation>%1でなければなりません</translation>
-    </message>
-</context>
-<context>
     <name>CExport</name>
     <message>
         <source>the network cannot be written as C code: a %1 is not a finite number</source>
@@ -261,11 +126,7 @@ wrong answer</source>
     </message>
 </context>
 <context>
-    <name>Classes</name>
-    <message>
-        <source>%1 class names for %2 classes</source>
-        <translation>クラス %2 個に名前が %1 個あります</translation>
-    </message>
+    <name>ClassReportText</name>
     <message>
         <source>accuracy: %1 (%2 of %3 right)</source>
         <translation>正解率: %1（%3 件中 %2 件正解）</translation>
@@ -305,6 +166,13 @@ wrong answer</source>
     <message>
         <source>no answer</source>
         <translation>答えなし</translation>
+    </message>
+</context>
+<context>
+    <name>Classes</name>
+    <message>
+        <source>%1 class names for %2 classes</source>
+        <translation>クラス %2 個に名前が %1 個あります</translation>
     </message>
 </context>
 <context>
@@ -734,6 +602,45 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>EvaluationText</name>
+    <message>
+        <source>decimal point: %1</source>
+        <translation>小数点の位置: %1</translation>
+    </message>
+    <message>
+        <source>inputs outside -1..1, where the fixed-point sums may overflow: %1</source>
+        <translation>-1..1 の外の入力（固定小数点の和があふれるおそれがあります）: %1</translation>
+    </message>
+    <message>
+        <source>samples: %1</source>
+        <translation>サンプル数: %1</translation>
+    </message>
+    <message>
+        <source>mse (scaled units): %1</source>
+        <translation>平均二乗誤差（スケーリング後の単位）: %1</translation>
+    </message>
+    <message>
+        <source>mse: %1</source>
+        <translation>平均二乗誤差: %1</translation>
+    </message>
+    <message>
+        <source>bit fail (scaled units): %1 (limit %2)</source>
+        <translation>ビット失敗（スケーリング後の単位）: %1（上限 %2）</translation>
+    </message>
+    <message>
+        <source>bit fail: %1 (limit %2)</source>
+        <translation>ビット失敗: %1（上限 %2）</translation>
+    </message>
+    <message>
+        <source>largest error per output (the data&apos;s units):</source>
+        <translation>出力ごとの最大誤差（データの単位）:</translation>
+    </message>
+    <message>
+        <source>largest error per output:</source>
+        <translation>出力ごとの最大誤差:</translation>
+    </message>
+</context>
+<context>
     <name>ExportCommand</name>
     <message>
         <source>nothing to export: give --c FILE.c, --fixed FILE.net or both</source>
@@ -1119,6 +1026,29 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>InputArguments</name>
+    <message>
+        <source>Network file (- for standard input)</source>
+        <translation>ネットワークファイル（- で標準入力）</translation>
+    </message>
+    <message>
+        <source>The library&apos;s data format: a line &apos;SAMPLES INPUTS OUTPUTS&apos;, then for each sample a line of inputs and a line of outputs; a table converts with `tovrim-cli import`.</source>
+        <translation>ライブラリのデータ形式: 1 行目に「サンプル数 入力数 出力数」、続いてサンプルごとに入力の行と出力の行。表は `tovrim-cli import` で変換できます。</translation>
+    </message>
+    <message>
+        <source>Training-data file (- for standard input)</source>
+        <translation>学習データファイル（- で標準入力）</translation>
+    </message>
+    <message>
+        <source>NET and DATA</source>
+        <translation>NET と DATA</translation>
+    </message>
+    <message>
+        <source>cannot both be - (standard input)</source>
+        <translation>両方を -（標準入力）にはできません</translation>
+    </message>
+</context>
+<context>
     <name>InputFile</name>
     <message>
         <source>the file name is empty</source>
@@ -1412,6 +1342,29 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>SharedOptions</name>
+    <message>
+        <source>Write JSON</source>
+        <translation>JSON で書く</translation>
+    </message>
+    <message>
+        <source>Stop at this error</source>
+        <translation>誤差がこの値になったら止める</translation>
+    </message>
+    <message>
+        <source>Activation function of the output layer</source>
+        <translation>出力レイヤーの活性化関数</translation>
+    </message>
+    <message>
+        <source>the network&apos;s own</source>
+        <translation>ネットワーク自身の設定</translation>
+    </message>
+    <message>
+        <source>new random numbers each run</source>
+        <translation>実行ごとに新しい乱数</translation>
+    </message>
+</context>
+<context>
     <name>Sinks</name>
     <message>
         <source>cannot use a temporary file in %1</source>
@@ -1545,32 +1498,8 @@ wrong answer</source>
 <context>
     <name>TestCommand</name>
     <message>
-        <source>samples: %1</source>
-        <translation>サンプル数: %1</translation>
-    </message>
-    <message>
-        <source>mse: %1</source>
-        <translation>平均二乗誤差: %1</translation>
-    </message>
-    <message>
-        <source>bit fail: %1 (limit %2)</source>
-        <translation>ビット失敗: %1（上限 %2）</translation>
-    </message>
-    <message>
-        <source>largest error per output:</source>
-        <translation>出力ごとの最大誤差:</translation>
-    </message>
-    <message>
         <source>A network&apos;s error on a training-data file, without training: mean squared error, bit fails, largest error per output</source>
         <translation>学習せずに、学習データファイルに対するネットワークの誤差を求める: 平均二乗誤差、ビット失敗数、出力ごとの最大誤差</translation>
-    </message>
-    <message>
-        <source>decimal point: %1</source>
-        <translation>小数点の位置: %1</translation>
-    </message>
-    <message>
-        <source>inputs outside -1..1, where the fixed-point sums may overflow: %1</source>
-        <translation>-1..1 の外の入力（固定小数点の和があふれるおそれがあります）: %1</translation>
     </message>
     <message>
         <source>The error of the network in fixed point (export --fixed), as the library&apos;s fixed-point build runs it</source>
@@ -1591,18 +1520,6 @@ wrong answer</source>
     <message>
         <source>The outputs are classes: also accuracy, each class&apos;s precision, recall and F1, and the confusion matrix; the largest output wins (the first of equal ones), a single output decides between two classes at --threshold. Given where a side-car of names (DATA.names or NET.names) says so, or where the data&apos;s several outputs are one-hot; the classes are named from the side-car</source>
         <translation>出力はクラス: 正解率、クラスごとの適合率・再現率・F1、混同行列も出す。最大の出力が勝ち（等しいものは先のもの）、出力が 1 つなら --threshold で 2 クラスを分ける。名前のファイル（DATA.names か NET.names）がクラスと言うとき、またはデータの複数の出力が one-hot のときは指定なしでも出す。クラスの名前は名前のファイルから取る</translation>
-    </message>
-    <message>
-        <source>mse (scaled units): %1</source>
-        <translation>平均二乗誤差（スケーリング後の単位）: %1</translation>
-    </message>
-    <message>
-        <source>bit fail (scaled units): %1 (limit %2)</source>
-        <translation>ビット失敗（スケーリング後の単位）: %1（上限 %2）</translation>
-    </message>
-    <message>
-        <source>largest error per output (the data&apos;s units):</source>
-        <translation>出力ごとの最大誤差（データの単位）:</translation>
     </message>
 </context>
 <context>
@@ -1709,6 +1626,40 @@ wrong answer</source>
     <message>
         <source>Most epochs to train (0: none; the error printed is then the network&apos;s error on the data, as test measures it)</source>
         <translation>学習する最大エポック数（0: 学習しない。そのとき表示する誤差は、test が測るとおりの、データに対するネットワークの誤差）</translation>
+    </message>
+</context>
+<context>
+    <name>TrainingOptions</name>
+    <message>
+        <source>Activation function of the hidden layers</source>
+        <translation>隠れレイヤーの活性化関数</translation>
+    </message>
+    <message>
+        <source>The error that training minimises: tanh (the library&apos;s default, which weighs large differences more) or linear; saved with the network</source>
+        <translation>学習が小さくする誤差: tanh（ライブラリの既定。大きな差をより重く見る）か linear。ネットワークと一緒に保存される</translation>
+    </message>
+    <message>
+        <source>Start from new weights: random in LOW,HIGH, or widrow-nguyen (spread over the training data&apos;s inputs)</source>
+        <translation>新しい重みから始める: LOW,HIGH の範囲の乱数か、widrow-nguyen（学習データの入力の範囲に広げる）</translation>
+    </message>
+    <message>
+        <source>Start from random weights in LOW,HIGH (default -0.5,0.5)</source>
+        <translation>LOW,HIGH の範囲の乱数の重みから始める（既定 -0.5,0.5）</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not LOW,HIGH (two numbers, the lower first) or %2</source>
+        <translation>&apos;%1&apos; は LOW,HIGH（小さいほうを先にした２つの数）でも %2 でもありません</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not LOW,HIGH (two numbers, the lower first)</source>
+        <translation>&apos;%1&apos; は LOW,HIGH（小さいほうを先にした２つの数）ではありません</translation>
+    </message>
+</context>
+<context>
+    <name>TrainingSetup</name>
+    <message>
+        <source>scaling and Widrow and Nguyen&apos;s start need training data</source>
+        <translation>スケーリングと Widrow-Nguyen の初期値には学習データが必要です</translation>
     </message>
 </context>
 <context>
@@ -2085,6 +2036,77 @@ wrong answer</source>
     <message>
         <source>stopped at epoch %1: no new best in %2 reports</source>
         <translation>%1 エポックで停止: %2 回の報告で最良の更新なし</translation>
+    </message>
+</context>
+<context>
+    <name>Validators</name>
+    <message>
+        <source>&apos;%1&apos; is too large: at most %2</source>
+        <translation>&apos;%1&apos; は大きすぎます: 最大 %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a whole number</source>
+        <translation>&apos;%1&apos; は整数ではありません</translation>
+    </message>
+    <message>
+        <source>must be %1 or more</source>
+        <translation>%1 以上でなければなりません</translation>
+    </message>
+    <message>
+        <source>a whole number, %1 or more</source>
+        <translation>%1 以上の整数</translation>
+    </message>
+    <message>
+        <source>%1 or less</source>
+        <translation>%1 以下</translation>
+    </message>
+    <message>
+        <source>%1 or more</source>
+        <translation>%1 以上</translation>
+    </message>
+    <message>
+        <source>from %1 to %2</source>
+        <translation>%1 から %2 まで</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>数</translation>
+    </message>
+    <message>
+        <source>a number, %1</source>
+        <translation>%1の数</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is out of range for a 32-bit float</source>
+        <translation>&apos;%1&apos; は 32 ビット浮動小数点数の範囲外です</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number (C format: 0.5, 1e-3)</source>
+        <translation>&apos;%1&apos; は数ではありません（C の書式: 0.5、1e-3）</translation>
+    </message>
+    <message>
+        <source>must be %1</source>
+        <translation>%1でなければなりません</translation>
+    </message>
+    <message>
+        <source>a file name cannot be empty</source>
+        <translation>ファイル名が空です</translation>
+    </message>
+    <message>
+        <source>the file name must end in %1</source>
+        <translation>ファイル名は %1 で終わる必要があります</translation>
+    </message>
+    <message>
+        <source>FILE%1</source>
+        <translation>ファイル%1</translation>
+    </message>
+    <message>
+        <source>cannot be - (standard output), which carries the results here</source>
+        <translation>-（標準出力）にはできません。ここでは標準出力に結果を書きます</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not one of %2</source>
+        <translation>&apos;%1&apos; は %2 のいずれでもありません</translation>
     </message>
 </context>
 <context>

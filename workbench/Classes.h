@@ -21,11 +21,9 @@
 // all samples) and, for each class k, precision (right of those answered k), recall (right of
 // those whose desired class is k) and F1 (their harmonic mean). A precision with no answer k,
 // or a recall with no sample of class k, is undefined, and so is F1 then; F1 is 0 where both
-// are 0.
+// are 0. The report's text and JSON are the front-ends' (tovrim-cli: cli/ClassReportText.h).
 
 #include "TrainingDataFile.h"
-
-#include <QJsonObject>
 
 #include <cstdint>
 #include <optional>
@@ -84,12 +82,3 @@ private:
     bool FOneHot = true;
     std::optional<float> FLow;
 };
-
-// The report for the terminal: accuracy, a table of the classes' scores, the confusion matrix,
-// names shown as DisplayName shows them, columns aligned, numbers as the shortest text that
-// reads back as the same float; texts in the user's language.
-std::string ClassReportText(const TClassReport& report);
-// The same as JSON: {"samples", "right", "accuracy", "decision": "largest" | "threshold",
-// "threshold" (for one output), "classes": [{"name", "precision", "recall", "f1", "samples",
-// "unanswered"}], "confusion": [[...] per desired class]}, an undefined score null.
-QJsonObject ClassReportJson(const TClassReport& report);

@@ -75,6 +75,12 @@ private:
 
 } // namespace
 
+TSavedNetwork TFileTrainingResult::Saved(const TBroxFann& trained) const
+{
+    if (best && best->net) return {*best->net, best->mse, best->step, true};
+    return {trained, mse, steps, false};
+}
+
 TFileTrainingResult TrainFromFile(TBroxFann& net, const TTrainingDataFile& data, const TFileTraining& training)
 {
     TFileTrainingResult result;

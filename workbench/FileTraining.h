@@ -5,7 +5,9 @@
 // library gives (TTrainingReport: the steps done and the error of the last epoch), keeps them as
 // curve points where asked, hands each to the caller's hook (progress, and whether to go on),
 // tracks the first step whose error was not finite, and returns all of it as one result. The
-// caller then prints the result, refuses a diverged network and saves the rest.
+// result says which network to save (Saved: the best report's where it was kept, else the one
+// trained) with its error and steps; the caller prints them, refuses a diverged network and
+// saves the rest.
 //
 // Each report goes to the caller's job control (JobControl.h) as a Step: the steps done, the
 // error of the last epoch and, with a validation set, the network's error on it then; a stop
@@ -45,6 +47,14 @@ struct TBestReport {
     std::shared_ptr<TBroxFann> net;  // the network then, where it was kept
 };
 
+// The network that a training saves, with the error and the steps that are its own.
+struct TSavedNetwork {
+    const TBroxFann& net;
+    float mse = 0.0f;
+    std::uint32_t steps = 0;
+    bool best = false;  // the best report's network, not the one trained to the end
+};
+
 // What a training from a file did.
 struct TFileTrainingResult {
     float mse = 0.0f;         // the network's error at the end
@@ -55,6 +65,11 @@ struct TFileTrainingResult {
     std::vector<TCurvePoint> curve;
     TDivergence divergence;   // the first report whose error was not finite
     std::optional<TBestReport> best;  // with a validation set
+
+    // What to save of trained (the network this result's training trained): the best report's
+    // network where it was kept, with that report's error and step; else trained itself, with
+    // the error at the end and the steps of the last report.
+    TSavedNetwork Saved(const TBroxFann& trained) const;
 };
 
 // What all trainings from a file share: the desired error, the job control, whether to keep

@@ -1,6 +1,6 @@
 // Classification reports: a hand-written network whose answers are known gives a known confusion
 // matrix and scores, in the same pass as the test; the decision rule's ties, thresholds and
-// answers that are no numbers; the text and JSON forms.
+// answers that are no numbers. (Their text and JSON are tovrim-cli's: tests/cli/ClassReportTextTest.)
 
 #include "BroxFann.h"
 #include "Classes.h"
@@ -8,9 +8,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <cmath>
 #include <limits>
@@ -71,26 +68,7 @@ TEST(Classes, AHandWrittenNetworkGivesItsKnownConfusionMatrixInTheTestsPass)
     EXPECT_FLOAT_EQ(*bird.f1, 0.8f);
     EXPECT_EQ(cat.samples + dog.samples + bird.samples, 10u);
 
-    EXPECT_EQ(ClassReportText(report), "accuracy: 0.7 (7 of 10 right)\n"
-                                       "decision: the largest output (the first of equal ones)\n"
-                                       "class  precision  recall  F1         samples\n"
-                                       "cat    0.6        0.75    0.6666667  4\n"
-                                       "dog    1          0.5     0.6666667  4\n"
-                                       "bird   0.6666667  1       0.8        2\n"
-                                       "confusion matrix (a row per desired class, a column per answer):\n"
-                                       "      cat  dog  bird\n"
-                                       "cat   3    0    1\n"
-                                       "dog   2    2    0\n"
-                                       "bird  0    0    2\n");
-    const QJsonObject json = ClassReportJson(report);
-    EXPECT_EQ(json["accuracy"].toDouble(), 0.7);
-    EXPECT_EQ(json["right"].toInteger(), 7);
-    EXPECT_EQ(json["decision"].toString(), "largest");
-    EXPECT_FALSE(json.contains("threshold"));
-    EXPECT_EQ(json["classes"][0]["name"].toString(), "cat");
-    EXPECT_EQ(json["classes"][0]["precision"].toDouble(), 0.6);
-    EXPECT_EQ(json["classes"][2]["f1"].toDouble(), 0.8);
-    EXPECT_EQ(QJsonDocument(json["confusion"].toArray()).toJson(QJsonDocument::Compact), "[[3,0,1],[2,2,0],[0,0,2]]");
+    EXPECT_EQ(report.unanswered, (std::vector<std::uint64_t>{0, 0, 0}));
 }
 
 // One output is two classes split at the middle of the output layer's range: 0.5 for a sigmoid,
@@ -107,8 +85,7 @@ TEST(Classes, OneOutputIsTwoClassesAtTheMiddleOfItsRange)
                    [&](auto outputs, auto desired) { tally.Add(outputs, desired); });
     EXPECT_EQ(tally.Report().confusion, (std::vector<std::uint64_t>{1, 2, 0, 1}));
     EXPECT_EQ(tally.Report().classes, (std::vector<std::string>{"0", "1"}));
-    EXPECT_THAT(ClassReportText(tally.Report()), testing::HasSubstr("decision: 1 where the output reaches 0.5, else 0\n"));
-    EXPECT_EQ(ClassReportJson(tally.Report())["threshold"].toDouble(), 0.5);
+    EXPECT_EQ(tally.Report().threshold, 0.5f);
 
     // The same weights with a symmetric sigmoid (function 5): its outputs lie in -1..1.
     const TBroxFann symmetric(
@@ -152,18 +129,6 @@ TEST(Classes, UnansweredSamplesAndUndefinedScoresAreShownAsSuch)
     EXPECT_FALSE(report.Scores(1).f1);
     EXPECT_FLOAT_EQ(*report.Scores(1).recall, 0.0f);
     EXPECT_FLOAT_EQ(*report.Scores(2).recall, 0.0f);
-    EXPECT_EQ(ClassReportText(report), "accuracy: 0.33333334 (1 of 3 right)\n"
-                                       "decision: the largest output (the first of equal ones)\n"
-                                       "class  precision  recall  F1         samples\n"
-                                       "1      0.5        1       0.6666667  1\n"
-                                       "2      -          0       -          1\n"
-                                       "3      -          0       -          1\n"
-                                       "confusion matrix (a row per desired class, a column per answer):\n"
-                                       "   1  2  3  no answer\n"
-                                       "1  1  0  0  0\n"
-                                       "2  1  0  0  0\n"
-                                       "3  0  0  0  1\n");
-    EXPECT_TRUE(ClassReportJson(report)["classes"][1]["precision"].isNull());
     EXPECT_TRUE(tally.DesiredOneHot());
     tally.Add(std::vector<float>{0.9f, 0.1f, 0.1f}, std::vector<float>{0.5f, 0.2f, 0.1f});
     EXPECT_FALSE(tally.DesiredOneHot());
