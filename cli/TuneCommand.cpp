@@ -1,251 +1,114 @@
 // tune: which training set-up suits this data. The same starting network trained with each
 // algorithm (and hidden function) for a fixed number of epochs, the candidates in parallel;
-// a table best first, a chart of every candidate's learning curve, the best network.
+// a table best first, a chart of every candidate's learning curve, the best network. The plan and
+// its training are the workbench's (TuneSession.h); this file reads the files named, prints and
+// writes.
 
 #include "Arguments.h"
-#include "Divergence.h"
 #include "FileNames.h"
 #include "InputFile.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
 #include "PictureOptions.h"
+#include "ShardOptions.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
-#include "TuneReport.h"
-#include "Tuning.h"
+#include "TuneChart.h"
+#include "TuneSession.h"
+#include "TuneShards.h"
+#include "TuneTable.h"
 #include "ValidationOptions.h"
+#include "WholeFile.h"
 
 #include <CLI/CLI.hpp>
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
-#include <utility>
-#include <cstdio>
+#include <mutex>
 #include <thread>
 
 namespace {
 
 struct TTuneOptions {
+    TTuneRequest request;  // what the options give directly; the rest is filled in by Tune
     std::string data;
-    std::optional<std::string> from, test, output, chart, shard, shardOut;
-    bool shardFromEnvironment = false;
-    std::optional<unsigned> shardCount;
-    std::vector<std::vector<std::uint32_t>> layers;
+    std::optional<std::string> from, test, output, chart;
+    bool json = false;
     std::optional<unsigned> seed;
-    unsigned seeds = 1;
     std::optional<std::uint32_t> folds;
-    std::vector<TFann_train_enum> algorithms{TFann_train_enum::FANN_TRAIN_INCREMENTAL, TFann_train_enum::FANN_TRAIN_BATCH,
-                                             TFann_train_enum::FANN_TRAIN_RPROP, TFann_train_enum::FANN_TRAIN_QUICKPROP,
-                                             TFann_train_enum::FANN_TRAIN_SARPROP};
-    std::vector<TFann_activationfunc_enum> hidden;
-    std::uint32_t epochs = 1000;
-    std::uint32_t every = 10;
-    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-    bool json = false, scale = false;
     TValidationOptions validation;
+    TShardOptions shard;
+    TTuneOptions() { request.jobs = std::max(1u, std::thread::hardware_concurrency()); }
 };
 
-std::string LayoutName(const std::vector<std::uint32_t>& layers)
+void Tune(const TTuneOptions& options, const std::optional<TShard>& shard)
 {
-    std::string name;
-    for (const std::uint32_t n : layers) {
-        if (!name.empty()) name.append(1, '-');
-        name.append(std::to_string(n));
-    }
-    return name;
-}
-
-// The plan's fingerprint: a hash of every input and option that changes a run's result, so that
-// shards of different plans are never merged.
-class TFingerprint {
-public:
-    void Add(const std::string& key, const QByteArray& value)
-    {
-        FHash.addData(QByteArray::fromStdString(key + "=" + std::to_string(value.size()) + ":"));
-        FHash.addData(value);
-    }
-    void Add(const std::string& key, const std::string& value) { Add(key, QByteArray::fromStdString(value)); }
-    void AddFile(const std::string& key, const TInputFile& file)
-    {
-        file.Use([&](const QString& path) {
-            QFile read(path);
-            if (!read.open(QIODevice::ReadOnly)) throw Exception(Tr("TuneCommand", "cannot read %1").arg(path));
-            Add(key, read.readAll());
-            return 0;
-        });
-    }
-    std::string Text() const { return FHash.result().toHex().toStdString(); }
-
-private:
-    QCryptographicHash FHash{QCryptographicHash::Sha256};
-};
-
-// The shard that a job array's task is: from the first of the schedulers' variables that is set.
-std::string ShardFromEnvironment(std::optional<unsigned> count)
-{
-    const auto number = [](const char* name) -> std::optional<long> {
-        const char* value = std::getenv(name);
-        if (!value) return std::nullopt;
-        long parsed = 0;
-        const std::string_view text(value);
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-        if (error != std::errc() || end != text.data() + text.size() || text.empty())
-            throw CLI::ValidationError("--shard-from-env",
-                                       Tr("TuneCommand", "%1 is no number").arg(QString::fromUtf8(name)).toStdString());
-        return parsed;
-    };
-    const auto shard = [](long index, long shards) { return std::to_string(index) + "/" + std::to_string(shards); };
-    if (const auto id = number("SLURM_ARRAY_TASK_ID")) {
-        const auto tasks = number("SLURM_ARRAY_TASK_COUNT");
-        if (!tasks)
-            throw CLI::ValidationError("--shard-from-env", TrS("TuneCommand", "SLURM_ARRAY_TASK_COUNT is not set"));
-        return shard(*id - number("SLURM_ARRAY_TASK_MIN").value_or(0) + 1, *tasks);
-    }
-    if (const auto index = number("JOB_COMPLETION_INDEX")) {
-        if (!count)
-            throw CLI::ValidationError("--shard-from-env", TrS("TuneCommand", "JOB_COMPLETION_INDEX needs --shard-count"));
-        return shard(*index + 1, *count);
-    }
-    for (const auto& [rank, size] :
-         {std::pair{"OMPI_COMM_WORLD_RANK", "OMPI_COMM_WORLD_SIZE"}, std::pair{"PMI_RANK", "PMI_SIZE"}})
-        if (const auto r = number(rank)) {
-            const auto n = number(size);
-            if (!n)
-                throw CLI::ValidationError("--shard-from-env",
-                                           Tr("TuneCommand", "%1 is not set").arg(QString::fromUtf8(size)).toStdString());
-            return shard(*r + 1, *n);
-        }
-    throw CLI::ValidationError("--shard-from-env", TrS("TuneCommand", "none of the job arrays' variables is set"));
-}
-
-void Tune(const TTuneOptions& options)
-{
-    if (options.from) RefuseTwoStandardInputs(*options.from, options.data);
-    if (options.test) RefuseTwoStandardInputs(options.data, *options.test);
-    if (options.validation.file) {
-        RefuseTwoStandardInputs(options.data, *options.validation.file);
-        if (options.test) RefuseTwoStandardInputs(*options.test, *options.validation.file);
-        if (options.from) RefuseTwoStandardInputs(*options.from, *options.validation.file);
-    }
-    const std::optional<TShard> shard = options.shard ? ParseShard(*options.shard) : std::nullopt;
+    // Standard input is read once: by one of the files at most.
+    const std::vector<std::optional<std::string>> inputs{options.from, options.data, options.test, options.validation.file};
+    if (std::count(inputs.begin(), inputs.end(), "-") > 1) RefuseTwoStandardInputs("-", "-");
+    TTuneRequest request = options.request;
+    request.shard = shard;
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     std::optional<TOutputFiles::TIndex> best, chart, shardFile;
     if (options.output) best = files.Add(*options.output);
     if (options.chart) chart = files.Add(*options.chart);
-    if (options.shardOut) shardFile = files.Add(*options.shardOut);
+    if (options.shard.out) shardFile = files.Add(*options.shard.out);
 
-    const unsigned seed = options.seed.value_or(1);
-    TFingerprint fingerprint;
-    // Every start: the network read (one layout), or each layout's new network from each seed.
-    std::vector<TTuneLayout> layouts;
-    std::vector<std::vector<std::shared_ptr<const TBroxFann>>> starts;
-    if (options.from) {
-        starts.push_back({std::shared_ptr<const TBroxFann>(LoadNetworkToTrain(*options.from))});
-        if (shard) fingerprint.Add("from", SavedNetworkBytes(*starts.back().front()));
-        layouts.push_back({"", starts.back().front()->GetNumLayers() > 2});
-    } else {
-        for (const std::vector<std::uint32_t>& layers : options.layers) {
-            layouts.push_back({LayoutName(layers), layers.size() > 2});
-            fingerprint.Add("layers", layouts.back().name);
-            starts.emplace_back();
-            for (unsigned k = 0; k < options.seeds; ++k)
-                starts.back().push_back(std::make_shared<const TBroxFann>(layers, 1.0f, seed + k));
-        }
-    }
-    const TBroxFann& first = *starts.front().front();
-    const TInputFile dataFile(options.data);
-    if (shard) fingerprint.AddFile("data", dataFile);
-    const TTrainingDataFile data = LoadData(dataFile, first);
-    const std::uint32_t folds = options.folds.value_or(1);
-    if (folds > data.Samples())
+    request.seed = options.seed.value_or(1);
+    request.folds = options.folds.value_or(1);
+    if (options.from) request.from = LoadNetworkToTrain(*options.from);
+    // Every data file read once, for the starts' inputs and outputs (and its bytes for a shard).
+    const std::shared_ptr<const TBroxFann> first = TuneFirstStart(request);
+    const auto read = [&](const std::string& argument, QByteArray& bytes) {
+        const TInputFile file(argument);
+        if (request.shard)
+            bytes = file.Use([](const QString& path) {
+                QFile whole(path);
+                if (!whole.open(QIODevice::ReadOnly)) throw Exception(Tr("TuneCommand", "cannot read %1").arg(path));
+                return whole.readAll();
+            });
+        return std::make_shared<const TTrainingDataFile>(LoadData(file, *first));
+    };
+    request.data = read(options.data, request.dataBytes);
+    if (request.folds > request.data->Samples())
         throw CLI::ValidationError("--folds", Tr("TuneCommand", "more folds than the data's %1 samples")
-                                                  .arg(QString::number(data.Samples()))
+                                                  .arg(QString::number(request.data->Samples()))
                                                   .toStdString());
-    std::optional<TTrainingDataFile> test;
-    if (options.test) {
-        const TInputFile testFile(*options.test);
-        if (shard) fingerprint.AddFile("test", testFile);
-        test.emplace(LoadData(testFile, first));
-    }
-    if (shard && options.validation.file) fingerprint.AddFile("validation", TInputFile(*options.validation.file));
-    const std::optional<TTrainingDataFile> validation = options.validation.Load(first);
-    const bool validated = validation.has_value();
-    // Every start scaled alike, from the training data as given (as train-file --scale does).
-    if (options.scale) {
-        fingerprint.Add("scale", std::string("data"));
-        for (std::vector<std::shared_ptr<const TBroxFann>>& layout : starts)
-            for (std::shared_ptr<const TBroxFann>& start : layout) {
-                std::shared_ptr<TBroxFann> scaled = start->Copy();
-                scaled->SetScalingFromData(data);
-                start = std::move(scaled);
-            }
-    }
+    if (options.test) request.test = read(*options.test, request.testBytes);
+    if (options.validation.file) request.validation = read(*options.validation.file, request.validationBytes);
+    request.patience = options.validation.patience;
+    request.minImprovement = options.validation.minImprovement;
+    request.dataName = TitleName(options.data);
+    if (options.validation.file) request.validationName = TitleName(*options.validation.file);
 
-    TTuneResults results;
-    results.runs = TunePlan(layouts, options.algorithms, options.hidden, seed, options.seeds, folds);
-    results.validated = validated || folds > 1;
-    results.tested = test.has_value();
-    results.seeds = options.seeds;
-    results.folds = folds;
-    results.dataName = TitleName(options.data);
-    if (options.validation.file) results.validationName = TitleName(*options.validation.file);
-    results.epochs = options.epochs;
-    results.sameStart = options.from || (layouts.size() == 1 && options.seeds == 1);
-    for (TTuneCandidate& run : results.runs) {
-        const std::vector<std::shared_ptr<const TBroxFann>>& layout = starts[run.layout];
-        run.start = options.from ? layout.front() : layout[run.seed - seed];
-    }
-    for (const TFann_train_enum a : options.algorithms) fingerprint.Add("algorithm", std::to_string(static_cast<int>(a)));
-    for (const TFann_activationfunc_enum f : options.hidden) fingerprint.Add("hidden", std::to_string(static_cast<int>(f)));
-    // The first seed also splits the folds.
-    fingerprint.Add("seed", std::to_string(seed));
-    fingerprint.Add("seeds", std::to_string(options.seeds));
-    fingerprint.Add("folds", std::to_string(folds));
-    fingerprint.Add("epochs", std::to_string(options.epochs));
-    fingerprint.Add("every", std::to_string(options.every));
-    fingerprint.Add("patience", options.validation.patience ? std::to_string(*options.validation.patience) : "");
-    fingerprint.Add("min-improvement", CNumber(options.validation.minImprovement));
-
-    // A shard trains only its own runs, the others stay untouched.
-    std::vector<std::size_t> mine;
-    for (std::size_t i = 0; i < results.runs.size(); ++i) mine.push_back(i);
-    if (shard) mine = ShardRuns(results.runs.size(), shard->shard, shard->count);
-    std::vector<TTuneCandidate> candidates;
-    for (const std::size_t i : mine) candidates.push_back(results.runs[i]);
-    if (folds > 1) GiveFolds(candidates, data, folds, seed);
-
-    TTuneSetup setup;
-    setup.epochs = options.epochs;
-    setup.every = options.every;
-    setup.jobs = options.jobs;
-    setup.validation = options.validation.For(validation);
+    // Progress: a line per run ended, from the workers' threads one at a time.
+    const std::vector<TTuneCandidate> plan = TunePlanOf(request);
+    const QString total = QString::number(TuneRunsOf(request, plan.size()).size());
+    TJobControl control;
+    std::mutex shown;
     const bool progress = ProgressWanted();
-    const QString total = QString::number(candidates.size());
     if (progress) {
         Progress(Tr("TuneCommand", "candidates %1/%2 trained").arg(QString::number(0), total).toStdString());
-        setup.ended = [&](const TTuneCandidate& c, std::size_t ended) {
+        control = TJobControl([&](const TJobReport& report) {
+            if (report.kind != TJobReport::TKind::RunEnded) return;
+            const std::lock_guard<std::mutex> showing(shown);
             Progress(Tr("TuneCommand", "candidates %1/%2 trained, last %3: %4")
-                         .arg(QString::number(ended), total, QString::fromStdString(c.name),
-                              QString::fromStdString(CNumber(c.best ? c.best->validationMse : c.mse)))
+                         .arg(QString::number(report.runsEnded), total, QString::fromStdString(plan[*report.run].name),
+                              QString::fromStdString(CNumber(report.validationMse.value_or(*report.mse))))
                          .toStdString());
-        };
+        });
     }
-    RunCandidates(candidates, data, test ? &*test : nullptr, setup);
+    const TTuneResults results = RunTune(request, control);
     if (progress) EndProgress();
-    for (std::size_t k = 0; k < mine.size(); ++k) results.runs[mine[k]] = std::move(candidates[k]);
 
     if (shardFile) {
-        const std::string text = ShardText(fingerprint.Text(), *shard, results, mine);
-        files.Write(*shardFile, [&](const QString& path) { WriteText(path, text); });
+        const QByteArray bytes = ShardBytes(results);
+        files.Write(*shardFile, [&](const QString& path) { WriteWholeFile(path, bytes); });
         files.Commit();
         return;
     }
-
     const std::size_t bestRun = PrintTuneResults(results, options.json);
     if (best) files.Write(*best, [&](const QString& path) { SaveBestNetwork(results, bestRun, path); });
     if (chart) files.Write(*chart, [&](const QString& path) { WriteTuneChart(results, path, *options.chart); });
@@ -265,7 +128,7 @@ void AddTuneCommand(CLI::App& app)
     const auto from = AddFromOption(*command, options->from, TrS("TuneCommand", "Start from this network"));
     const auto layers =
         command
-            ->add_option("--layers", options->layers,
+            ->add_option("--layers", options->request.layouts,
                          TrS("TuneCommand", "Or from a new network of these layer sizes; give --layers once per layout "
                                             "to try several (--layers 2 1 --layers 2 5 1)"))
             ->excludes(from)
@@ -274,36 +137,36 @@ void AddTuneCommand(CLI::App& app)
     AddSeedOption(*command, options->seed,
                   TrS("TuneCommand",
                       "Reproducible random numbers: the new network's weights and what SARPROP draws (default 1)"));
-    command->add_option("--seeds", options->seeds,
+    command->add_option("--seeds", options->request.seeds,
                         TrS("TuneCommand", "Train every set-up from this many seeds: --seed S and S+1 ... S+K-1; the "
                                            "table then shows each set-up's mean and standard deviation, ranked by the "
                                            "mean of its ranking error, and the seed of its best run"))
         ->capture_default_str()
         ->check(AtLeast(1));
-    command->add_option("--algorithms", options->algorithms,
+    command->add_option("--algorithms", options->request.algorithms,
                         TrS("TuneCommand", "Training algorithms to try (default: all five)"))
         ->delimiter(',')
         ->transform(ChoiceOf(TrainingAlgorithms()))
         ->type_name("NAME,...");
-    command->add_option("--hidden-functions", options->hidden,
+    command->add_option("--hidden-functions", options->request.hidden,
                         TrS("TuneCommand", "Hidden activation functions to try with each algorithm (a layout without "
                                            "hidden layers is trained once per algorithm)"))
         ->delimiter(',')
         ->transform(ChoiceOf(TrainableFunctions()))
         ->type_name("NAME,...");
-    command->add_option("--epochs", options->epochs, TrS("TuneCommand", "Epochs each candidate trains"))
+    command->add_option("--epochs", options->request.epochs, TrS("TuneCommand", "Epochs each candidate trains"))
         ->capture_default_str()
         ->check(AtLeast(1));
-    command->add_option("--curve-every", options->every, TrS("TuneCommand", "Epochs between the curves' points"))
+    command->add_option("--curve-every", options->request.every, TrS("TuneCommand", "Epochs between the curves' points"))
         ->capture_default_str()
         ->check(AtLeast(1));
     command->add_option("--test", options->test, TrS("TuneCommand", "A second data file: sort by the error on it"))
         ->type_name("DATA")
         ->check(FileName());
-    command->add_option("--jobs", options->jobs, TrS("TuneCommand", "Candidates trained at once (default: the cores)"))
+    command->add_option("--jobs", options->request.jobs, TrS("TuneCommand", "Candidates trained at once (default: the cores)"))
         ->check(AtLeast(1));
     AddJsonOption(*command, options->json);
-    command->add_flag("--scale", options->scale,
+    command->add_flag("--scale", options->request.scale,
                       TrS("TuneCommand", "Scale every start to the data's own units before training, as in "
                                          "train-file; the best network is saved scaled"));
     AddOutputOption(*command, options->output, TrS("TuneCommand", "Save the best candidate's network to this file"));
@@ -323,57 +186,14 @@ void AddTuneCommand(CLI::App& app)
     // With folds the held-out fold is the validation set.
     for (const char* validating : {"--patience", "--min-improvement"})
         command->get_option(validating)->remove_needs(command->get_option("--validate"));
-    const auto shard =
-        command
-            ->add_option("--shard", options->shard,
-                         TrS("TuneCommand", "Train only shard I of N: the runs whose index in the plan (layouts, "
-                                            "algorithms, hidden functions, seeds, folds; the fold innermost) is I-1 "
-                                            "modulo N; their results go to --shard-out, for tune-merge"))
-            ->type_name("I/N")
-            ->check(CLI::Validator(
-                [](std::string& text) {
-                    return ParseShard(text) ? std::string() : TrS("TuneCommand", "I/N with 1 <= I <= N expected");
-                },
-                ""));
-    const auto shardOut = command->add_option("--shard-out", options->shardOut,
-                                              TrS("TuneCommand", "The shard file that --shard writes"))
-                              ->type_name("FILE")
-                              ->check(NotStandardOutput());
-    const auto fromEnvironment = command->add_flag(
-        "--shard-from-env", options->shardFromEnvironment,
-        TrS("TuneCommand", "Take --shard from the job array's variables, the first set of: SLURM_ARRAY_TASK_ID "
-                           "(with SLURM_ARRAY_TASK_MIN and SLURM_ARRAY_TASK_COUNT), JOB_COMPLETION_INDEX (from 0; "
-                           "with --shard-count), OMPI_COMM_WORLD_RANK and OMPI_COMM_WORLD_SIZE, PMI_RANK and PMI_SIZE"));
-    const auto shardCount =
-        command
-            ->add_option("--shard-count", options->shardCount,
-                         TrS("TuneCommand", "The shards' count where the variables do not give it (JOB_COMPLETION_INDEX)"))
-            ->check(AtLeast(1))
-            ->needs(fromEnvironment);
-    (void)shardCount;
-    fromEnvironment->excludes(shard);
-    shard->excludes(fromEnvironment);
-    fromEnvironment->needs(shardOut);
-    shard->needs(shardOut);
-
-    for (const char* excluded : {"--json", "-o", "--chart"}) shard->excludes(command->get_option(excluded));
+    options->shard.Add(*command, {"--json", "-o", "--chart"});
     command->callback([options, command] {
-        if (!options->from && options->layers.empty())
+        if (!options->from && options->request.layouts.empty())
             throw CLI::ValidationError(TrS("TuneCommand", "--from or --layers"),
                                        TrS("TuneCommand", "one of them is required"));
         for (const char* validating : {"--patience", "--min-improvement"})
             if (command->count(validating) > 0 && !options->validation.file && !options->folds)
                 throw CLI::ValidationError(validating, TrS("TuneCommand", "needs --validate or --folds"));
-        if (options->shardOut && !options->shard && !options->shardFromEnvironment)
-            throw CLI::ValidationError("--shard-out", TrS("TuneCommand", "needs --shard or --shard-from-env"));
-        if (options->shardFromEnvironment) {
-            options->shard = ShardFromEnvironment(options->shardCount);
-            if (!ParseShard(*options->shard))
-                throw CLI::ValidationError("--shard-from-env",
-                                           Tr("TuneCommand", "the variables give shard %1, not I/N with 1 <= I <= N")
-                                               .arg(QString::fromStdString(*options->shard))
-                                               .toStdString());
-        }
-        Tune(*options);
+        Tune(*options, options->shard.Shard());
     });
 }

@@ -1405,6 +1405,57 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>ShardOptions</name>
+    <message>
+        <source>%1 is no number</source>
+        <translation>%1 は数ではありません</translation>
+    </message>
+    <message>
+        <source>SLURM_ARRAY_TASK_COUNT is not set</source>
+        <translation>SLURM_ARRAY_TASK_COUNT が設定されていません</translation>
+    </message>
+    <message>
+        <source>JOB_COMPLETION_INDEX needs --shard-count</source>
+        <translation>JOB_COMPLETION_INDEX には --shard-count が必要です</translation>
+    </message>
+    <message>
+        <source>%1 is not set</source>
+        <translation>%1 が設定されていません</translation>
+    </message>
+    <message>
+        <source>none of the job arrays&apos; variables is set</source>
+        <translation>ジョブ配列の変数がどれも設定されていません</translation>
+    </message>
+    <message>
+        <source>Train only shard I of N: the runs whose index in the plan (layouts, algorithms, hidden functions, seeds, folds; the fold innermost) is I-1 modulo N; their results go to --shard-out, for tune-merge</source>
+        <translation>N 個のうちシャード I だけを学習する: 計画（構成、アルゴリズム、隠れ関数、シード、分割。分割が最も内側）での番号が N を法として I-1 である実行。結果は tune-merge のため --shard-out へ</translation>
+    </message>
+    <message>
+        <source>I/N with 1 &lt;= I &lt;= N expected</source>
+        <translation>1 &lt;= I &lt;= N の I/N が必要です</translation>
+    </message>
+    <message>
+        <source>The shard file that --shard writes</source>
+        <translation>--shard が書くシャードファイル</translation>
+    </message>
+    <message>
+        <source>Take --shard from the job array&apos;s variables, the first set of: SLURM_ARRAY_TASK_ID (with SLURM_ARRAY_TASK_MIN and SLURM_ARRAY_TASK_COUNT), JOB_COMPLETION_INDEX (from 0; with --shard-count), OMPI_COMM_WORLD_RANK and OMPI_COMM_WORLD_SIZE, PMI_RANK and PMI_SIZE</source>
+        <translation>--shard をジョブ配列の変数から取る。次のうち最初に設定されているもの: SLURM_ARRAY_TASK_ID（SLURM_ARRAY_TASK_MIN と SLURM_ARRAY_TASK_COUNT とともに）、JOB_COMPLETION_INDEX（0 から。--shard-count とともに）、OMPI_COMM_WORLD_RANK と OMPI_COMM_WORLD_SIZE、PMI_RANK と PMI_SIZE</translation>
+    </message>
+    <message>
+        <source>The shards&apos; count where the variables do not give it (JOB_COMPLETION_INDEX)</source>
+        <translation>変数が与えないときのシャードの数（JOB_COMPLETION_INDEX）</translation>
+    </message>
+    <message>
+        <source>needs --shard or --shard-from-env</source>
+        <translation>--shard か --shard-from-env が必要です</translation>
+    </message>
+    <message>
+        <source>the variables give shard %1, not I/N with 1 &lt;= I &lt;= N</source>
+        <translation>変数が与えるシャードは %1 で、1 &lt;= I &lt;= N の I/N ではありません</translation>
+    </message>
+</context>
+<context>
     <name>Sinks</name>
     <message>
         <source>cannot use a temporary file in %1</source>
@@ -1701,6 +1752,37 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>TuneChart</name>
+    <message>
+        <source>%1 seed %2</source>
+        <translation>%1 シード %2</translation>
+    </message>
+    <message>
+        <source>%1 fold %2</source>
+        <translation>%1 分割 %2</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs, each run&apos;s error on its held-out fold of %3</source>
+        <translation>tune、データ %1: %2 エポック、各実行の誤差は %3 分割のうち除外した分割で測定</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs from the same start, validation error on %3</source>
+        <translation>tune、データ %1: 同じ初期状態から %2 エポック、%3 に対する検証誤差</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs, validation error on %3</source>
+        <translation>tune、データ %1: %2 エポック、%3 に対する検証誤差</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs from the same start</source>
+        <translation>tune、データ %1: 同じ初期状態から %2 エポック</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs</source>
+        <translation>tune、データ %1: %2 エポック</translation>
+    </message>
+</context>
+<context>
     <name>TuneCommand</name>
     <message>
         <source>candidates %1/%2 trained</source>
@@ -1771,50 +1853,6 @@ wrong answer</source>
         <translation>各設定をこの数のシードから学習する: --seed S と S+1 … S+K-1。表は各設定の平均と標準偏差を順位付けの誤差の平均で並べ、最良の実行のシードを示す</translation>
     </message>
     <message>
-        <source>I/N with 1 &lt;= I &lt;= N expected</source>
-        <translation>1 &lt;= I &lt;= N の I/N が必要です</translation>
-    </message>
-    <message>
-        <source>The shard file that --shard writes</source>
-        <translation>--shard が書くシャードファイル</translation>
-    </message>
-    <message>
-        <source>%1 is no number</source>
-        <translation>%1 は数ではありません</translation>
-    </message>
-    <message>
-        <source>SLURM_ARRAY_TASK_COUNT is not set</source>
-        <translation>SLURM_ARRAY_TASK_COUNT が設定されていません</translation>
-    </message>
-    <message>
-        <source>JOB_COMPLETION_INDEX needs --shard-count</source>
-        <translation>JOB_COMPLETION_INDEX には --shard-count が必要です</translation>
-    </message>
-    <message>
-        <source>%1 is not set</source>
-        <translation>%1 が設定されていません</translation>
-    </message>
-    <message>
-        <source>none of the job arrays&apos; variables is set</source>
-        <translation>ジョブ配列の変数がどれも設定されていません</translation>
-    </message>
-    <message>
-        <source>Take --shard from the job array&apos;s variables, the first set of: SLURM_ARRAY_TASK_ID (with SLURM_ARRAY_TASK_MIN and SLURM_ARRAY_TASK_COUNT), JOB_COMPLETION_INDEX (from 0; with --shard-count), OMPI_COMM_WORLD_RANK and OMPI_COMM_WORLD_SIZE, PMI_RANK and PMI_SIZE</source>
-        <translation>--shard をジョブ配列の変数から取る。次のうち最初に設定されているもの: SLURM_ARRAY_TASK_ID（SLURM_ARRAY_TASK_MIN と SLURM_ARRAY_TASK_COUNT とともに）、JOB_COMPLETION_INDEX（0 から。--shard-count とともに）、OMPI_COMM_WORLD_RANK と OMPI_COMM_WORLD_SIZE、PMI_RANK と PMI_SIZE</translation>
-    </message>
-    <message>
-        <source>The shards&apos; count where the variables do not give it (JOB_COMPLETION_INDEX)</source>
-        <translation>変数が与えないときのシャードの数（JOB_COMPLETION_INDEX）</translation>
-    </message>
-    <message>
-        <source>needs --shard or --shard-from-env</source>
-        <translation>--shard か --shard-from-env が必要です</translation>
-    </message>
-    <message>
-        <source>the variables give shard %1, not I/N with 1 &lt;= I &lt;= N</source>
-        <translation>変数が与えるシャードは %1 で、1 &lt;= I &lt;= N の I/N ではありません</translation>
-    </message>
-    <message>
         <source>more folds than the data&apos;s %1 samples</source>
         <translation>分割数がデータのサンプル数 %1 を超えています</translation>
     </message>
@@ -1825,10 +1863,6 @@ wrong answer</source>
     <message>
         <source>needs --validate or --folds</source>
         <translation>--validate か --folds が必要です</translation>
-    </message>
-    <message>
-        <source>Train only shard I of N: the runs whose index in the plan (layouts, algorithms, hidden functions, seeds, folds; the fold innermost) is I-1 modulo N; their results go to --shard-out, for tune-merge</source>
-        <translation>N 個のうちシャード I だけを学習する: 計画（構成、アルゴリズム、隠れ関数、シード、分割。分割が最も内側）での番号が N を法として I-1 である実行。結果は tune-merge のため --shard-out へ</translation>
     </message>
     <message>
         <source>Scale every start to the data&apos;s own units before training, as in train-file; the best network is saved scaled</source>
@@ -1859,7 +1893,46 @@ wrong answer</source>
     </message>
 </context>
 <context>
-    <name>TuneReport</name>
+    <name>TuneShards</name>
+    <message>
+        <source>cannot make a temporary folder</source>
+        <translation>一時フォルダーを作れません</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>%1 を読めません</translation>
+    </message>
+    <message>
+        <source>%1 is no shard file of tune</source>
+        <translation>%1 は tune のシャードファイルではありません</translation>
+    </message>
+    <message>
+        <source>%1 is a shard file of another version of tune (%2, this one reads %3): make the shards again with this tovrim-cli</source>
+        <translation>%1 は別の版の tune のシャードファイルです（版 %2、この tovrim-cli が読むのは版 %3）: この tovrim-cli でシャードを作り直してください</translation>
+    </message>
+    <message>
+        <source>%1 is a shard of another plan</source>
+        <translation>%1 は別の計画のシャードです</translation>
+    </message>
+    <message>
+        <source>shard %1 given twice (%2)</source>
+        <translation>シャード %1 が二度与えられました（%2）</translation>
+    </message>
+    <message>
+        <source>%1 does not hold its shard&apos;s runs</source>
+        <translation>%1 はそのシャードの実行を持っていません</translation>
+    </message>
+    <message>
+        <source>shard %1 of %2 is missing</source>
+        <translation>シャード %1/%2 がありません</translation>
+    </message>
+    <message>
+        <source>the shards do not hold the whole plan</source>
+        <translation>シャードが計画の全体を持っていません</translation>
+    </message>
+</context>
+<context>
+    <name>TuneTable</name>
     <message>
         <source>candidate</source>
         <translation>候補</translation>
@@ -1893,6 +1966,14 @@ wrong answer</source>
         <translation>その標準偏差</translation>
     </message>
     <message>
+        <source>held-out mean</source>
+        <translation>検証分割の誤差の平均</translation>
+    </message>
+    <message>
+        <source>held-out sd</source>
+        <translation>その標準偏差</translation>
+    </message>
+    <message>
         <source>validation mean</source>
         <translation>検証誤差の平均</translation>
     </message>
@@ -1913,18 +1994,12 @@ wrong answer</source>
         <translation>最良のシード</translation>
     </message>
     <message>
-        <source>cannot make a temporary folder</source>
-        <translation>一時フォルダーを作れません</translation>
+        <source>best fold</source>
+        <translation>最良の分割</translation>
     </message>
     <message>
-        <source>cannot read %1</source>
-        <translation>%1 を読めません</translation>
-    </message>
-    <message>
-        <source>ranked by the mean of each set-up&apos;s %1; the best run: %2, seed %3
-</source>
-        <translation>各設定の%1の平均で順位付け。最良の実行: %2、シード %3
-</translation>
+        <source>best held-out errors</source>
+        <translation>検証分割での最良の誤差</translation>
     </message>
     <message>
         <source>best validation errors</source>
@@ -1939,82 +2014,16 @@ wrong answer</source>
         <translation>学習誤差</translation>
     </message>
     <message>
-        <source>%1 is no shard file of tune</source>
-        <translation>%1 は tune のシャードファイルではありません</translation>
-    </message>
-    <message>
-        <source>%1 is a shard of another plan</source>
-        <translation>%1 は別の計画のシャードです</translation>
-    </message>
-    <message>
-        <source>shard %1 given twice (%2)</source>
-        <translation>シャード %1 が二度与えられました（%2）</translation>
-    </message>
-    <message>
-        <source>%1 does not hold its shard&apos;s runs</source>
-        <translation>%1 はそのシャードの実行を持っていません</translation>
-    </message>
-    <message>
-        <source>shard %1 of %2 is missing</source>
-        <translation>シャード %1/%2 がありません</translation>
-    </message>
-    <message>
-        <source>the shards do not hold the whole plan</source>
-        <translation>シャードが計画の全体を持っていません</translation>
-    </message>
-    <message>
-        <source>held-out mean</source>
-        <translation>検証分割の誤差の平均</translation>
-    </message>
-    <message>
-        <source>held-out sd</source>
-        <translation>その標準偏差</translation>
-    </message>
-    <message>
-        <source>best fold</source>
-        <translation>最良の分割</translation>
-    </message>
-    <message>
-        <source>best held-out errors</source>
-        <translation>検証分割での最良の誤差</translation>
-    </message>
-    <message>
         <source>ranked by the mean of each set-up&apos;s %1; the best run: %2, seed %3, fold %4
 </source>
         <translation>各設定の%1の平均で順位付け。最良の実行: %2、シード %3、分割 %4
 </translation>
     </message>
     <message>
-        <source>%1 seed %2</source>
-        <translation>%1 シード %2</translation>
-    </message>
-    <message>
-        <source>%1 fold %2</source>
-        <translation>%1 分割 %2</translation>
-    </message>
-    <message>
-        <source>tune on %1: %2 epochs, each run&apos;s error on its held-out fold of %3</source>
-        <translation>tune、データ %1: %2 エポック、各実行の誤差は %3 分割のうち除外した分割で測定</translation>
-    </message>
-    <message>
-        <source>tune on %1: %2 epochs from the same start, validation error on %3</source>
-        <translation>tune、データ %1: 同じ初期状態から %2 エポック、%3 に対する検証誤差</translation>
-    </message>
-    <message>
-        <source>tune on %1: %2 epochs from the same start</source>
-        <translation>tune、データ %1: 同じ初期状態から %2 エポック</translation>
-    </message>
-    <message>
-        <source>%1 is a shard file of another version of tune (%2, this one reads %3): make the shards again with this tovrim-cli</source>
-        <translation>%1 は別の版の tune のシャードファイルです（版 %2、この tovrim-cli が読むのは版 %3）: この tovrim-cli でシャードを作り直してください</translation>
-    </message>
-    <message>
-        <source>tune on %1: %2 epochs, validation error on %3</source>
-        <translation>tune、データ %1: %2 エポック、%3 に対する検証誤差</translation>
-    </message>
-    <message>
-        <source>tune on %1: %2 epochs</source>
-        <translation>tune、データ %1: %2 エポック</translation>
+        <source>ranked by the mean of each set-up&apos;s %1; the best run: %2, seed %3
+</source>
+        <translation>各設定の%1の平均で順位付け。最良の実行: %2、シード %3
+</translation>
     </message>
 </context>
 <context>
