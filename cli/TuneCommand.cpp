@@ -1,8 +1,7 @@
 // tune: which training set-up suits this data. The same starting network trained with each
 // algorithm (and hidden function) for a fixed number of epochs, the candidates in parallel;
 // a table best first, a chart of every candidate's learning curve, the best network. The plan and
-// its training are the workbench's (TuneSession.h); this file reads the files named, prints and
-// writes.
+// its training are the workbench's (TuneSession.h); here the files named are read and written.
 
 #include "Arguments.h"
 #include "FileNames.h"
@@ -23,11 +22,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include <QFile>
-
 #include <algorithm>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -37,38 +33,30 @@ struct TTuneOptions {
     std::optional<std::string> from, test, output, chart;
     bool json = false;
     std::optional<unsigned> seed;
-    std::optional<std::uint32_t> folds;
     TValidationOptions validation;
     TShardOptions shard;
-    TTuneOptions() { request.jobs = std::max(1u, std::thread::hardware_concurrency()); }
 };
 
 void Tune(const TTuneOptions& options, const std::optional<TShard>& shard)
 {
     // Standard input is read once: by one of the files at most.
-    const std::vector<std::optional<std::string>> inputs{options.from, options.data, options.test, options.validation.file};
-    if (std::count(inputs.begin(), inputs.end(), "-") > 1) RefuseTwoStandardInputs("-", "-");
-    TTuneRequest request = options.request;
-    request.shard = shard;
+    const std::optional<std::string> inputs[] = {options.from, options.data, options.test, options.validation.file};
+    if (std::count(std::begin(inputs), std::end(inputs), "-") > 1) RefuseTwoStandardInputs("-", "-");
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     std::optional<TOutputFiles::TIndex> best, chart, shardFile;
     if (options.output) best = files.Add(*options.output);
     if (options.chart) chart = files.Add(*options.chart);
     if (options.shard.out) shardFile = files.Add(*options.shard.out);
 
+    TTuneRequest request = options.request;
+    request.shard = shard;
     request.seed = options.seed.value_or(1);
-    request.folds = options.folds.value_or(1);
     if (options.from) request.from = LoadNetworkToTrain(*options.from);
-    // Every data file read once, for the starts' inputs and outputs (and its bytes for a shard).
+    // Every data file read once, for the starts' inputs and outputs (and as bytes for a shard's plan).
     const std::shared_ptr<const TBroxFann> first = TuneFirstStart(request);
     const auto read = [&](const std::string& argument, QByteArray& bytes) {
         const TInputFile file(argument);
-        if (request.shard)
-            bytes = file.Use([](const QString& path) {
-                QFile whole(path);
-                if (!whole.open(QIODevice::ReadOnly)) throw Exception(Tr("TuneCommand", "cannot read %1").arg(path));
-                return whole.readAll();
-            });
+        if (shard) bytes = file.Bytes();
         return std::make_shared<const TTrainingDataFile>(LoadData(file, *first));
     };
     request.data = read(options.data, request.dataBytes);
@@ -83,35 +71,30 @@ void Tune(const TTuneOptions& options, const std::optional<TShard>& shard)
     request.dataName = TitleName(options.data);
     if (options.validation.file) request.validationName = TitleName(*options.validation.file);
 
-    // Progress: a line per run ended, from the workers' threads one at a time.
+    // A line per run ended; the workers report at the same time.
     const std::vector<TTuneCandidate> plan = TunePlanOf(request);
-    const QString total = QString::number(TuneRunsOf(request, plan.size()).size());
-    TJobControl control;
+    const QString runs = QString::number(TuneRunsOf(request, plan.size()).size());
     std::mutex shown;
     const bool progress = ProgressWanted();
-    if (progress) {
-        Progress(Tr("TuneCommand", "candidates %1/%2 trained").arg(QString::number(0), total).toStdString());
-        control = TJobControl([&](const TJobReport& report) {
-            if (report.kind != TJobReport::TKind::RunEnded) return;
-            const std::lock_guard<std::mutex> showing(shown);
-            Progress(Tr("TuneCommand", "candidates %1/%2 trained, last %3: %4")
-                         .arg(QString::number(report.runsEnded), total, QString::fromStdString(plan[*report.run].name),
-                              QString::fromStdString(CNumber(report.validationMse.value_or(*report.mse))))
-                         .toStdString());
-        });
-    }
-    const TTuneResults results = RunTune(request, control);
+    if (progress) Progress(Tr("TuneCommand", "candidates %1/%2 trained").arg(QString::number(0), runs).toStdString());
+    const TTuneResults results = RunTune(request, TJobControl([&](const TJobReport& r) {
+        if (!progress || r.kind != TJobReport::TKind::RunEnded) return;
+        const std::lock_guard<std::mutex> showing(shown);
+        Progress(Tr("TuneCommand", "candidates %1/%2 trained, last %3: %4")
+                     .arg(QString::number(r.runsEnded), runs, QString::fromStdString(plan[*r.run].name),
+                          QString::fromStdString(CNumber(r.validationMse.value_or(*r.mse))))
+                     .toStdString());
+    }));
     if (progress) EndProgress();
 
     if (shardFile) {
         const QByteArray bytes = ShardBytes(results);
         files.Write(*shardFile, [&](const QString& path) { WriteWholeFile(path, bytes); });
-        files.Commit();
-        return;
+    } else {
+        const std::size_t bestRun = PrintTuneResults(results, options.json);
+        if (best) files.Write(*best, [&](const QString& path) { SaveBestNetwork(results, bestRun, path); });
+        if (chart) files.Write(*chart, [&](const QString& path) { WriteTuneChart(results, path, *options.chart); });
     }
-    const std::size_t bestRun = PrintTuneResults(results, options.json);
-    if (best) files.Write(*best, [&](const QString& path) { SaveBestNetwork(results, bestRun, path); });
-    if (chart) files.Write(*chart, [&](const QString& path) { WriteTuneChart(results, path, *options.chart); });
     files.Commit();
 }
 
@@ -157,13 +140,15 @@ void AddTuneCommand(CLI::App& app)
     command->add_option("--epochs", options->request.epochs, TrS("TuneCommand", "Epochs each candidate trains"))
         ->capture_default_str()
         ->check(AtLeast(1));
-    command->add_option("--curve-every", options->request.every, TrS("TuneCommand", "Epochs between the curves' points"))
+    command
+        ->add_option("--curve-every", options->request.every, TrS("TuneCommand", "Epochs between the curves' points"))
         ->capture_default_str()
         ->check(AtLeast(1));
     command->add_option("--test", options->test, TrS("TuneCommand", "A second data file: sort by the error on it"))
         ->type_name("DATA")
         ->check(FileName());
-    command->add_option("--jobs", options->request.jobs, TrS("TuneCommand", "Candidates trained at once (default: the cores)"))
+    command
+        ->add_option("--jobs", options->request.jobs, TrS("TuneCommand", "Candidates trained at once (default: the cores)"))
         ->check(AtLeast(1));
     AddJsonOption(*command, options->json);
     command->add_flag("--scale", options->request.scale,
@@ -176,7 +161,7 @@ void AddTuneCommand(CLI::App& app)
         ->check(EndsIn(".png") | EndsIn(".svg"));
     options->validation.Add(*command, false);
     command
-        ->add_option("--folds", options->folds,
+        ->add_option("--folds", options->request.folds,
                      TrS("TuneCommand", "Cross-validate on the data file: split it into k folds as split --folds "
                                         "does with --seed, train every set-up and seed on each k-1 folds and "
                                         "validate it on the fold held out (--patience stops on it)"))
@@ -192,7 +177,7 @@ void AddTuneCommand(CLI::App& app)
             throw CLI::ValidationError(TrS("TuneCommand", "--from or --layers"),
                                        TrS("TuneCommand", "one of them is required"));
         for (const char* validating : {"--patience", "--min-improvement"})
-            if (command->count(validating) > 0 && !options->validation.file && !options->folds)
+            if (command->count(validating) > 0 && !options->validation.file && command->count("--folds") == 0)
                 throw CLI::ValidationError(validating, TrS("TuneCommand", "needs --validate or --folds"));
         Tune(*options, options->shard.Shard());
     });

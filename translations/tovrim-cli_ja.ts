@@ -1133,6 +1133,10 @@ wrong answer</source>
         <source>cannot read standard input</source>
         <translation>標準入力を読み込めません</translation>
     </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>%1 を読めません</translation>
+    </message>
 </context>
 <context>
     <name>MakeDataCommand</name>
@@ -1839,10 +1843,6 @@ wrong answer</source>
     <message>
         <source>one of them is required</source>
         <translation>どちらかが必要です</translation>
-    </message>
-    <message>
-        <source>cannot read %1</source>
-        <translation>%1 を読めません</translation>
     </message>
     <message>
         <source>Or from a new network of these layer sizes; give --layers once per layout to try several (--layers 2 1 --layers 2 5 1)</source>

@@ -22,10 +22,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct TTuneRequest {
@@ -42,7 +44,7 @@ struct TTuneRequest {
     std::uint32_t folds = 1;  // 2 or more: a cross-validation on the data (no validation set then)
     std::uint32_t epochs = 1000;
     std::uint32_t every = 10;  // epochs between the curves' points
-    unsigned jobs = 1;         // runs trained at once
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());  // runs trained at once
     bool scale = false;        // every start scaled to the training data as given
     std::optional<TShard> shard;  // none: the whole plan
 

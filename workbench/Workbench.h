@@ -6,7 +6,8 @@
 //     + a data file, read once and checked by the caller (TTrainingDataFile; trainings and
 //       tests share it and leave it as it is)
 //     -> a training: TrainFromFile, GrowFromFile (FileTraining.h) or the search of RunCandidates
-//        (Tuning.h), each reporting steps and errors (TTrainingReport) to the caller's hook
+//        (Tuning.h; tune's whole job in TuneSession.h, its shard files in TuneShards.h), each
+//        reporting steps and errors to the caller's job control (JobControl.h), which may stop it
 //     -> one result value: the final error, the steps done, curve points, the first step whose
 //        error was not finite (TDivergence), and the trained network in place
 //     -> back to the caller, which prints it, refuses a diverged network (Divergence.h) and
@@ -18,4 +19,6 @@
 #include "Divergence.h"
 #include "FileTraining.h"
 #include "Names.h"
+#include "TuneSession.h"
+#include "TuneShards.h"
 #include "Tuning.h"

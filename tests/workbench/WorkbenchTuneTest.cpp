@@ -34,6 +34,7 @@ TTuneRequest XorRequest()
     request.epochs = 20;
     request.every = 5;
     request.data = Xor();
+    request.jobs = 1;  // one run after another: a stop falls at a known report
     return request;
 }
 
