@@ -6,7 +6,9 @@
 #include "PictureOptions.h"
 #include "Subcommands.h"
 #include "Translation.h"
-#include "TuneReport.h"
+#include "TuneChart.h"
+#include "TuneShards.h"
+#include "TuneTable.h"
 
 #include <CLI/CLI.hpp>
 
@@ -25,7 +27,9 @@ void TuneMerge(const TTuneMergeOptions& options)
     std::optional<TOutputFiles::TIndex> chart;
     if (options.output) best = files.Add(*options.output);
     if (options.chart) chart = files.Add(*options.chart);
-    const TTuneResults results = MergeShards(options.shards);
+    std::vector<QString> paths;
+    for (const std::string& shard : options.shards) paths.push_back(QString::fromStdString(shard));
+    const TTuneResults results = MergeShards(paths);
     const std::size_t bestRun = PrintTuneResults(results, options.json);
     if (best) files.Write(*best, [&](const QString& path) { SaveBestNetwork(results, bestRun, path); });
     if (chart) files.Write(*chart, [&](const QString& path) { WriteTuneChart(results, path, *options.chart); });

@@ -1070,6 +1070,10 @@ wrong answer</source>
         <source>cannot read standard input</source>
         <translation>標準入力を読み込めません</translation>
     </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>%1 を読めません</translation>
+    </message>
 </context>
 <context>
     <name>MakeDataCommand</name>
@@ -1339,6 +1343,69 @@ wrong answer</source>
     <message>
         <source>neuron %1 reads neuron %2, which the run computes after it: its answers depend on the run before</source>
         <translation>ニューロン %1 は、実行でそれより後に計算されるニューロン %2 を読みます: 答えが前回の実行に左右されます</translation>
+    </message>
+</context>
+<context>
+    <name>ShardOptions</name>
+    <message>
+        <source>%1 is no number</source>
+        <translation>%1 は数ではありません</translation>
+    </message>
+    <message>
+        <source>JOB_COMPLETION_INDEX needs --shard-count</source>
+        <translation>JOB_COMPLETION_INDEX には --shard-count が必要です</translation>
+    </message>
+    <message>
+        <source>%1 is not set</source>
+        <translation>%1 が設定されていません</translation>
+    </message>
+    <message>
+        <source>Train only shard I of N: the runs whose index in the plan (layouts, algorithms, hidden functions, seeds, folds; the fold innermost) is I-1 modulo N; their results go to --shard-out, for tune-merge</source>
+        <translation>N 個のうちシャード I だけを学習する: 計画（構成、アルゴリズム、隠れ関数、シード、分割。分割が最も内側）での番号が N を法として I-1 である実行。結果は tune-merge のため --shard-out へ</translation>
+    </message>
+    <message>
+        <source>I/N with 1 &lt;= I &lt;= N expected</source>
+        <translation>1 &lt;= I &lt;= N の I/N が必要です</translation>
+    </message>
+    <message>
+        <source>The shard file that --shard writes</source>
+        <translation>--shard が書くシャードファイル</translation>
+    </message>
+    <message>
+        <source>needs --shard or --shard-from-env</source>
+        <translation>--shard か --shard-from-env が必要です</translation>
+    </message>
+    <message>
+        <source>the variables give shard %1, not I/N with 1 &lt;= I &lt;= N</source>
+        <translation>変数が与えるシャードは %1 で、1 &lt;= I &lt;= N の I/N ではありません</translation>
+    </message>
+    <message>
+        <source>--shard-count %1 disagrees with %2=%3</source>
+        <translation>--shard-count %1 は %2=%3 と一致しません</translation>
+    </message>
+    <message>
+        <source>%1 names one shard for the whole task, and its %2=%3 processes would each train it: start one process per task</source>
+        <translation>%1 はタスク全体で一つのシャードを指すので、その %2=%3 個のプロセスがそれぞれ同じシャードを学習してしまいます: タスクごとにプロセスを一つだけ起動してください</translation>
+    </message>
+    <message>
+        <source>the array&apos;s %1 tasks are not %2 to %3 in steps of %4: give the array as A-B or A-B:S</source>
+        <translation>配列の %1 個のタスクは %2 から %3 まで %4 おきではありません: 配列は A-B か A-B:S の形で指定してください</translation>
+    </message>
+    <message>
+        <source>SLURM_ARRAY_TASK_ID=%1 is not one of the array&apos;s tasks</source>
+        <translation>SLURM_ARRAY_TASK_ID=%1 は配列のタスクのどれでもありません</translation>
+    </message>
+    <message>
+        <source>none of the schedulers&apos; variables is set</source>
+        <translation>スケジューラーの変数がどれも設定されていません</translation>
+    </message>
+    <message>
+        <source>Take --shard from the scheduler&apos;s variables, the first set of: SLURM_ARRAY_TASK_ID (with SLURM_ARRAY_TASK_MIN, _MAX, _STEP and _COUNT; an array A-B or A-B:S), JOB_COMPLETION_INDEX (from 0; with --shard-count), OMPI_COMM_WORLD_RANK and OMPI_COMM_WORLD_SIZE, PMI_RANK and PMI_SIZE, SLURM_PROCID and SLURM_NTASKS (srun). An array&apos;s task wins over ranks; a task that runs several ranks is refused</source>
+        <translation>--shard をスケジューラーの変数から取る。次のうち最初に設定されているもの: SLURM_ARRAY_TASK_ID（SLURM_ARRAY_TASK_MIN、_MAX、_STEP、_COUNT とともに。配列は A-B か A-B:S）、JOB_COMPLETION_INDEX（0 から。--shard-count とともに）、OMPI_COMM_WORLD_RANK と OMPI_COMM_WORLD_SIZE、PMI_RANK と PMI_SIZE、SLURM_PROCID と SLURM_NTASKS（srun）。配列のタスクがランクより優先され、複数のランクを実行するタスクは拒否される</translation>
+    </message>
+    <message>
+        <source>The shards&apos; count where the variables do not give it (JOB_COMPLETION_INDEX); elsewhere it must be theirs</source>
+        <translation>変数が与えないときのシャードの数（JOB_COMPLETION_INDEX）。それ以外では変数の数と同じでなければならない</translation>
     </message>
 </context>
 <context>
@@ -1663,6 +1730,37 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>TuneChart</name>
+    <message>
+        <source>%1 seed %2</source>
+        <translation>%1 シード %2</translation>
+    </message>
+    <message>
+        <source>%1 fold %2</source>
+        <translation>%1 分割 %2</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs, each run&apos;s error on its held-out fold of %3</source>
+        <translation>tune、データ %1: %2 エポック、各実行の誤差は %3 分割のうち除外した分割で測定</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs from the same start, validation error on %3</source>
+        <translation>tune、データ %1: 同じ初期状態から %2 エポック、%3 に対する検証誤差</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs, validation error on %3</source>
+        <translation>tune、データ %1: %2 エポック、%3 に対する検証誤差</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs from the same start</source>
+        <translation>tune、データ %1: 同じ初期状態から %2 エポック</translation>
+    </message>
+    <message>
+        <source>tune on %1: %2 epochs</source>
+        <translation>tune、データ %1: %2 エポック</translation>
+    </message>
+</context>
+<context>
     <name>TuneCommand</name>
     <message>
         <source>candidates %1/%2 trained</source>
@@ -1721,44 +1819,12 @@ wrong answer</source>
         <translation>どちらかが必要です</translation>
     </message>
     <message>
-        <source>cannot read %1</source>
-        <translation>%1 を読めません</translation>
-    </message>
-    <message>
         <source>Or from a new network of these layer sizes; give --layers once per layout to try several (--layers 2 1 --layers 2 5 1)</source>
         <translation>またはこのレイヤーサイズの新しいネットワークから。複数の構成を試すには構成ごとに --layers を与える（--layers 2 1 --layers 2 5 1）</translation>
     </message>
     <message>
         <source>Train every set-up from this many seeds: --seed S and S+1 ... S+K-1; the table then shows each set-up&apos;s mean and standard deviation, ranked by the mean of its ranking error, and the seed of its best run</source>
         <translation>各設定をこの数のシードから学習する: --seed S と S+1 … S+K-1。表は各設定の平均と標準偏差を順位付けの誤差の平均で並べ、最良の実行のシードを示す</translation>
-    </message>
-    <message>
-        <source>I/N with 1 &lt;= I &lt;= N expected</source>
-        <translation>1 &lt;= I &lt;= N の I/N が必要です</translation>
-    </message>
-    <message>
-        <source>The shard file that --shard writes</source>
-        <translation>--shard が書くシャードファイル</translation>
-    </message>
-    <message>
-        <source>%1 is no number</source>
-        <translation>%1 は数ではありません</translation>
-    </message>
-    <message>
-        <source>JOB_COMPLETION_INDEX needs --shard-count</source>
-        <translation>JOB_COMPLETION_INDEX には --shard-count が必要です</translation>
-    </message>
-    <message>
-        <source>%1 is not set</source>
-        <translation>%1 が設定されていません</translation>
-    </message>
-    <message>
-        <source>needs --shard or --shard-from-env</source>
-        <translation>--shard か --shard-from-env が必要です</translation>
-    </message>
-    <message>
-        <source>the variables give shard %1, not I/N with 1 &lt;= I &lt;= N</source>
-        <translation>変数が与えるシャードは %1 で、1 &lt;= I &lt;= N の I/N ではありません</translation>
     </message>
     <message>
         <source>more folds than the data&apos;s %1 samples</source>
@@ -1773,44 +1839,12 @@ wrong answer</source>
         <translation>--validate か --folds が必要です</translation>
     </message>
     <message>
-        <source>Train only shard I of N: the runs whose index in the plan (layouts, algorithms, hidden functions, seeds, folds; the fold innermost) is I-1 modulo N; their results go to --shard-out, for tune-merge</source>
-        <translation>N 個のうちシャード I だけを学習する: 計画（構成、アルゴリズム、隠れ関数、シード、分割。分割が最も内側）での番号が N を法として I-1 である実行。結果は tune-merge のため --shard-out へ</translation>
-    </message>
-    <message>
         <source>Scale every start to the data&apos;s own units before training, as in train-file; the best network is saved scaled</source>
         <translation>学習の前に、すべての開始ネットワークをデータ自身の単位にスケーリングする（train-file と同じ）。最良のネットワークはスケーリング付きで保存する</translation>
     </message>
     <message>
         <source>Hidden activation functions to try with each algorithm (a layout without hidden layers is trained once per algorithm)</source>
         <translation>各アルゴリズムで試す隠れレイヤーの活性化関数 (隠れレイヤーのない構成はアルゴリズムごとに一度だけ学習)</translation>
-    </message>
-    <message>
-        <source>--shard-count %1 disagrees with %2=%3</source>
-        <translation>--shard-count %1 は %2=%3 と一致しません</translation>
-    </message>
-    <message>
-        <source>%1 names one shard for the whole task, and its %2=%3 processes would each train it: start one process per task</source>
-        <translation>%1 はタスク全体で一つのシャードを指すので、その %2=%3 個のプロセスがそれぞれ同じシャードを学習してしまいます: タスクごとにプロセスを一つだけ起動してください</translation>
-    </message>
-    <message>
-        <source>the array&apos;s %1 tasks are not %2 to %3 in steps of %4: give the array as A-B or A-B:S</source>
-        <translation>配列の %1 個のタスクは %2 から %3 まで %4 おきではありません: 配列は A-B か A-B:S の形で指定してください</translation>
-    </message>
-    <message>
-        <source>SLURM_ARRAY_TASK_ID=%1 is not one of the array&apos;s tasks</source>
-        <translation>SLURM_ARRAY_TASK_ID=%1 は配列のタスクのどれでもありません</translation>
-    </message>
-    <message>
-        <source>Take --shard from the scheduler&apos;s variables, the first set of: SLURM_ARRAY_TASK_ID (with SLURM_ARRAY_TASK_MIN, _MAX, _STEP and _COUNT; an array A-B or A-B:S), JOB_COMPLETION_INDEX (from 0; with --shard-count), OMPI_COMM_WORLD_RANK and OMPI_COMM_WORLD_SIZE, PMI_RANK and PMI_SIZE, SLURM_PROCID and SLURM_NTASKS (srun). An array&apos;s task wins over ranks; a task that runs several ranks is refused</source>
-        <translation>--shard をスケジューラーの変数から取る。次のうち最初に設定されているもの: SLURM_ARRAY_TASK_ID（SLURM_ARRAY_TASK_MIN、_MAX、_STEP、_COUNT とともに。配列は A-B か A-B:S）、JOB_COMPLETION_INDEX（0 から。--shard-count とともに）、OMPI_COMM_WORLD_RANK と OMPI_COMM_WORLD_SIZE、PMI_RANK と PMI_SIZE、SLURM_PROCID と SLURM_NTASKS（srun）。配列のタスクがランクより優先され、複数のランクを実行するタスクは拒否される</translation>
-    </message>
-    <message>
-        <source>The shards&apos; count where the variables do not give it (JOB_COMPLETION_INDEX); elsewhere it must be theirs</source>
-        <translation>変数が与えないときのシャードの数（JOB_COMPLETION_INDEX）。それ以外では変数の数と同じでなければならない</translation>
-    </message>
-    <message>
-        <source>none of the schedulers&apos; variables is set</source>
-        <translation>スケジューラーの変数がどれも設定されていません</translation>
     </message>
 </context>
 <context>
@@ -1833,7 +1867,46 @@ wrong answer</source>
     </message>
 </context>
 <context>
-    <name>TuneReport</name>
+    <name>TuneShards</name>
+    <message>
+        <source>cannot make a temporary folder</source>
+        <translation>一時フォルダーを作れません</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>%1 を読めません</translation>
+    </message>
+    <message>
+        <source>%1 is no shard file of tune</source>
+        <translation>%1 は tune のシャードファイルではありません</translation>
+    </message>
+    <message>
+        <source>%1 is a shard file of another version of tune (%2, this one reads %3): make the shards again with this tovrim-cli</source>
+        <translation>%1 は別の版の tune のシャードファイルです（版 %2、この tovrim-cli が読むのは版 %3）: この tovrim-cli でシャードを作り直してください</translation>
+    </message>
+    <message>
+        <source>%1 is a shard of another plan</source>
+        <translation>%1 は別の計画のシャードです</translation>
+    </message>
+    <message>
+        <source>shard %1 given twice (%2)</source>
+        <translation>シャード %1 が二度与えられました（%2）</translation>
+    </message>
+    <message>
+        <source>%1 does not hold its shard&apos;s runs</source>
+        <translation>%1 はそのシャードの実行を持っていません</translation>
+    </message>
+    <message>
+        <source>shard %1 of %2 is missing</source>
+        <translation>シャード %1/%2 がありません</translation>
+    </message>
+    <message>
+        <source>the shards do not hold the whole plan</source>
+        <translation>シャードが計画の全体を持っていません</translation>
+    </message>
+</context>
+<context>
+    <name>TuneTable</name>
     <message>
         <source>candidate</source>
         <translation>候補</translation>
@@ -1867,6 +1940,14 @@ wrong answer</source>
         <translation>その標準偏差</translation>
     </message>
     <message>
+        <source>held-out mean</source>
+        <translation>検証分割の誤差の平均</translation>
+    </message>
+    <message>
+        <source>held-out sd</source>
+        <translation>その標準偏差</translation>
+    </message>
+    <message>
         <source>validation mean</source>
         <translation>検証誤差の平均</translation>
     </message>
@@ -1887,18 +1968,12 @@ wrong answer</source>
         <translation>最良のシード</translation>
     </message>
     <message>
-        <source>cannot make a temporary folder</source>
-        <translation>一時フォルダーを作れません</translation>
+        <source>best fold</source>
+        <translation>最良の分割</translation>
     </message>
     <message>
-        <source>cannot read %1</source>
-        <translation>%1 を読めません</translation>
-    </message>
-    <message>
-        <source>ranked by the mean of each set-up&apos;s %1; the best run: %2, seed %3
-</source>
-        <translation>各設定の%1の平均で順位付け。最良の実行: %2、シード %3
-</translation>
+        <source>best held-out errors</source>
+        <translation>検証分割での最良の誤差</translation>
     </message>
     <message>
         <source>best validation errors</source>
@@ -1913,82 +1988,16 @@ wrong answer</source>
         <translation>学習誤差</translation>
     </message>
     <message>
-        <source>%1 is no shard file of tune</source>
-        <translation>%1 は tune のシャードファイルではありません</translation>
-    </message>
-    <message>
-        <source>%1 is a shard of another plan</source>
-        <translation>%1 は別の計画のシャードです</translation>
-    </message>
-    <message>
-        <source>shard %1 given twice (%2)</source>
-        <translation>シャード %1 が二度与えられました（%2）</translation>
-    </message>
-    <message>
-        <source>%1 does not hold its shard&apos;s runs</source>
-        <translation>%1 はそのシャードの実行を持っていません</translation>
-    </message>
-    <message>
-        <source>shard %1 of %2 is missing</source>
-        <translation>シャード %1/%2 がありません</translation>
-    </message>
-    <message>
-        <source>the shards do not hold the whole plan</source>
-        <translation>シャードが計画の全体を持っていません</translation>
-    </message>
-    <message>
-        <source>held-out mean</source>
-        <translation>検証分割の誤差の平均</translation>
-    </message>
-    <message>
-        <source>held-out sd</source>
-        <translation>その標準偏差</translation>
-    </message>
-    <message>
-        <source>best fold</source>
-        <translation>最良の分割</translation>
-    </message>
-    <message>
-        <source>best held-out errors</source>
-        <translation>検証分割での最良の誤差</translation>
-    </message>
-    <message>
         <source>ranked by the mean of each set-up&apos;s %1; the best run: %2, seed %3, fold %4
 </source>
         <translation>各設定の%1の平均で順位付け。最良の実行: %2、シード %3、分割 %4
 </translation>
     </message>
     <message>
-        <source>%1 seed %2</source>
-        <translation>%1 シード %2</translation>
-    </message>
-    <message>
-        <source>%1 fold %2</source>
-        <translation>%1 分割 %2</translation>
-    </message>
-    <message>
-        <source>tune on %1: %2 epochs, each run&apos;s error on its held-out fold of %3</source>
-        <translation>tune、データ %1: %2 エポック、各実行の誤差は %3 分割のうち除外した分割で測定</translation>
-    </message>
-    <message>
-        <source>tune on %1: %2 epochs from the same start, validation error on %3</source>
-        <translation>tune、データ %1: 同じ初期状態から %2 エポック、%3 に対する検証誤差</translation>
-    </message>
-    <message>
-        <source>tune on %1: %2 epochs from the same start</source>
-        <translation>tune、データ %1: 同じ初期状態から %2 エポック</translation>
-    </message>
-    <message>
-        <source>%1 is a shard file of another version of tune (%2, this one reads %3): make the shards again with this tovrim-cli</source>
-        <translation>%1 は別の版の tune のシャードファイルです（版 %2、この tovrim-cli が読むのは版 %3）: この tovrim-cli でシャードを作り直してください</translation>
-    </message>
-    <message>
-        <source>tune on %1: %2 epochs, validation error on %3</source>
-        <translation>tune、データ %1: %2 エポック、%3 に対する検証誤差</translation>
-    </message>
-    <message>
-        <source>tune on %1: %2 epochs</source>
-        <translation>tune、データ %1: %2 エポック</translation>
+        <source>ranked by the mean of each set-up&apos;s %1; the best run: %2, seed %3
+</source>
+        <translation>各設定の%1の平均で順位付け。最良の実行: %2、シード %3
+</translation>
     </message>
 </context>
 <context>

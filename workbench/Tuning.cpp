@@ -9,6 +9,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 std::vector<TTuneCandidate> TuneCandidates(const std::vector<TFann_train_enum>& algorithms,
@@ -173,6 +174,7 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TTrainingDataF
         c.curve.clear();
         c.testMse.reset();
         c.best.reset();
+        c.state = TRunState::NotStarted;
     }
     // Exactly the epochs asked, unless the validation stops a candidate: no desired error ends
     // the training early.
@@ -183,23 +185,40 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TTrainingDataF
     training.validation.keepBest = true;
     training.maxEpochs = setup.epochs;
     training.every = setup.every;
+    // One stop for every run: the caller's, or the first failure's.
+    std::stop_source stop;
+    const std::stop_callback forward(setup.control.StopToken(), [&stop] { stop.request_stop(); });
+    // A report goes to the caller only while the search goes on.
+    const auto report = [&](TJobReport r, std::size_t i) {
+        if (stop.stop_requested()) return;
+        r.run = i;
+        setup.control.Report(r);
+    };
     std::vector<std::exception_ptr> failures(candidates.size());
     const auto train = [&](std::size_t i) {
         TTuneCandidate& c = candidates[i];
         try {
             TFileTraining own = training;
             own.seed = c.seed;
+            own.control = TJobControl([&, i](const TJobReport& r) { report(r, i); }, stop.get_token());
             if (c.heldOut) own.validation.data = c.heldOut.get();
             TFileTrainingResult result = TrainFromFile(*c.net, c.training ? *c.training : data, own);
             c.curve = std::move(result.curve);
             c.mse = result.mse;
             c.epochs = result.steps;
             c.best = std::move(result.best);
+            if (result.stopped) {
+                c.state = TRunState::Stopped;
+                return;
+            }
             // The network of the best report, which is what the candidate offers.
             if (c.best && c.best->net) c.net = c.best->net;
             if (test) c.testMse = c.net->TestOnData(*test).MSE;
+            c.state = TRunState::Trained;
         } catch (...) {
+            c.state = TRunState::Failed;
             failures[i] = std::current_exception();
+            stop.request_stop();
         }
     };
     // The candidates whose training holds the process-wide lock run one after another anyway, so
@@ -217,7 +236,9 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TTrainingDataF
             bool draws = false;
             {
                 const std::lock_guard<std::mutex> taking(queue);
-                if (!drawing.empty() && (!drawingTaken || others.empty())) {
+                if (stop.stop_requested()) {
+                    return;
+                } else if (!drawing.empty() && (!drawingTaken || others.empty())) {
                     i = drawing.front();
                     drawing.pop_front();
                     draws = drawingTaken = true;
@@ -229,13 +250,25 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TTrainingDataF
                 }
             }
             train(i);
-            const std::lock_guard<std::mutex> taking(queue);
-            if (draws) drawingTaken = false;
-            ++ended;
+            TJobReport end;
+            {
+                const std::lock_guard<std::mutex> taking(queue);
+                if (draws) drawingTaken = false;
+                end.runsEnded = ++ended;
+            }
+            TTuneCandidate& c = candidates[i];
+            if (c.state != TRunState::Trained) continue;
+            end.kind = TJobReport::TKind::RunEnded;
+            end.step = c.epochs;
+            end.total = setup.epochs;
+            end.mse = c.mse;
+            if (c.best) end.validationMse = c.best->validationMse;
             try {
-                if (setup.ended) setup.ended(candidates[i], ended);
+                report(end, i);
             } catch (...) {
-                if (!failures[i]) failures[i] = std::current_exception();
+                c.state = TRunState::Failed;
+                failures[i] = std::current_exception();
+                stop.request_stop();
             }
         }
     };
@@ -244,6 +277,9 @@ void RunCandidates(std::vector<TTuneCandidate>& candidates, const TTrainingDataF
     for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
+    // Nothing half-made leaves the search: only a trained run keeps its network.
+    for (TTuneCandidate& c : candidates)
+        if (c.state != TRunState::Trained) c.net.reset();
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
 }

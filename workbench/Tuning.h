@@ -4,18 +4,32 @@
 // candidates on threads of their own, each exactly as it would train alone. With a validation
 // set each is measured on it at every report, keeps its best network by it and may stop early
 // (TrainFromFile's validation).
+//
+// The search reports to the caller's job control (JobControl.h), never under a lock of its own:
+// a Step for each curve point of a run and a RunEnded when a run has ended, each naming the run
+// by its index among the candidates given. One stop ends the running runs at their next report
+// and starts no other; each candidate then says how it ended (TRunState).
 
 #include "BroxFann.h"
 #include "FileTraining.h"
 #include "CurvePoints.h"
+#include "JobControl.h"
 #include "TrainingDataFile.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+// How a candidate's run ended. Only a trained one has results; a stopped one keeps its curve so
+// far but no network, one not started nothing.
+enum class TRunState {
+    NotStarted,  // the search was stopped (or failed) before it began
+    Trained,     // its epochs, or until the validation stopped it
+    Stopped,     // the job control stopped it part-way
+    Failed,      // it raised (the search raises the first failure once every run has ended)
+};
 
 struct TTuneCandidate {
     TFann_train_enum algorithm{};
@@ -31,6 +45,7 @@ struct TTuneCandidate {
     std::optional<TBestReport> best;
     std::uint32_t epochs = 0;  // trained: fewer than asked where the validation stopped it
     std::shared_ptr<TBroxFann> net;
+    TRunState state = TRunState::NotStarted;
 
     // In a plan: the set-up it is a run of (its index in the plan's set-ups), the seed it trains
     // from (SARPROP's draws) and the network it starts from (none: RunCandidates' start).
@@ -52,9 +67,10 @@ struct TTuneSetup {
     // A validation set for every candidate (its data, patience and criterion; its best network
     // is always kept).
     TValidation validation;
-    // Told of each candidate that has ended (trained or failed) with how many have, one call at
-    // a time, from the thread that trained it; what it raises counts as that candidate's failure.
-    std::function<void(const TTuneCandidate&, std::size_t ended)> ended;
+    // The reports and the stop. The hook is called from the workers' threads, at the same time
+    // from several; once the search is stopped (by the control, or by a run's failure) it hands
+    // the hook nothing more. What the hook raises counts as that run's failure.
+    TJobControl control;
 };
 
 // The candidates for every algorithm with every hidden function (or with the start's own).
@@ -90,6 +106,11 @@ void GiveFolds(std::vector<TTuneCandidate>& runs, const TTrainingDataFile& data,
 // is shard-1 modulo count.
 std::vector<std::size_t> ShardRuns(std::size_t runs, unsigned shard, unsigned count);
 
+// Shard `shard` of `count` (1 <= shard <= count): ShardRuns' runs, trained apart and merged.
+struct TShard {
+    unsigned shard = 1, count = 1;
+};
+
 // What ranks a run: its best validation error where there is a validation set, else its error
 // on the second file where there is one, else its training error.
 float RankingError(const TTuneCandidate& run);
@@ -116,8 +137,9 @@ std::vector<TTuneSetupSummary> SummariseSetups(const std::vector<TTuneCandidate>
 
 // Trains each candidate from a copy of start on data, and measures it on test when given; every
 // candidate reads the same data sets, except one with a fold: it trains on its training folds and
-// is validated on its held-out fold (with setup.validation's patience and criterion). The first failure, in the candidates' order, is raised
-// once all have ended.
+// is validated on its held-out fold (with setup.validation's patience and criterion). A failure
+// stops the search as the control's stop does; the first failure, in the candidates' order, is
+// raised once every run has ended. A candidate that did not end Trained holds no network.
 void RunCandidates(std::vector<TTuneCandidate>& candidates, const TBroxFann& start, const TTrainingDataFile& data,
                    const TTrainingDataFile* test, const TTuneSetup& setup);
 // The same for candidates that each hold their start and seed (setup.seed unused).

@@ -7,7 +7,8 @@
 //     + a data file, read once and checked by the caller (TTrainingDataFile; trainings and
 //       tests share it and leave it as it is)
 //     -> a training: TrainFromFile, GrowFromFile (FileTraining.h) or the search of RunCandidates
-//        (Tuning.h), each reporting steps and errors (TTrainingReport) to the caller's hook
+//        (Tuning.h; tune's whole job in TuneSession.h, its shard files in TuneShards.h), each
+//        reporting steps and errors to the caller's job control (JobControl.h), which may stop it
 //     -> one result value: the final error, the steps done, curve points, the first step whose
 //        error was not finite (TDivergence), the trained network in place, and which network
 //        to save (TFileTrainingResult::Saved)
@@ -25,4 +26,6 @@
 #include "FileTraining.h"
 #include "Names.h"
 #include "TrainingSetup.h"
+#include "TuneSession.h"
+#include "TuneShards.h"
 #include "Tuning.h"

@@ -7,6 +7,7 @@
 #include "WholeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -74,6 +75,15 @@ TInputFile::~TInputFile()
 #ifndef _WIN32
     if (FDescriptor >= 0) ::close(FDescriptor);
 #endif
+}
+
+QByteArray TInputFile::Bytes() const
+{
+    return Use([](const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) throw Exception(Tr("InputFile", "cannot read %1").arg(path));
+        return file.readAll();
+    });
 }
 
 std::string TInputFile::Named(std::string message) const

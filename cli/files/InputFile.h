@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -32,6 +33,9 @@ public:
             throw Exception(Named(error.what()));
         }
     }
+
+    // The file's bytes, read whole.
+    QByteArray Bytes() const;
 
 private:
     std::string Named(std::string message) const;

@@ -1,0 +1,13 @@
+#pragma once
+// tune's and tune-merge's chart: every run's learning curve (charts/' TNamedCurve), drawn alike
+// whether the runs were trained in one process or in shards.
+
+#include "TuneSession.h"
+
+#include <QString>
+
+#include <string>
+
+// The chart of every run's learning curve (its validation error where validated), in the plan's
+// order, into path (an output's temporary file); target's extension picks PNG or SVG.
+void WriteTuneChart(const TTuneResults& results, const QString& path, const std::string& target);
