@@ -88,7 +88,7 @@ public:
     void Train(std::span<const float> Inputs, std::span<const float> Outputs)
     {
         // The hot path: one size test per sequence, then the library call.
-        if (Inputs.size() < FInputsNeeded || Outputs.size() < FOutputsNeeded) throw ERangeError();
+        if (Inputs.size() < FInputsNeeded || Outputs.size() < FOutputsNeeded) throw tovrim::ERangeError();
         fann_train(FFann.get(), const_cast<float*>(Inputs.data()),
                    const_cast<float*>(Outputs.data()));
     }
