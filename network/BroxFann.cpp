@@ -5,6 +5,7 @@
 #include "BroxFann.h"
 
 #include "BroxFannLibrary.h"
+#include "LibraryRandom.h"
 #include "Translation.h"
 
 #include <algorithm>
@@ -55,6 +56,13 @@ bool HasUntrainableNeuron(PFann ann)
 
 } // namespace
 
+TGeneratorLock::TGeneratorLock(std::optional<unsigned> seed)
+{
+    static std::mutex generator;
+    FHeld = std::unique_lock<std::mutex>(generator);
+    if (seed) std::srand(*seed);
+}
+
 void SilenceLibrary(PFann ann)
 {
     fann_set_error_log(reinterpret_cast<struct fann_error*>(ann), nullptr);
@@ -83,10 +91,15 @@ TBroxFann::TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float Conn
     FConnectionRate = ConnectionRate;
     SilenceLibraryDefaultLog();
     const auto LayerNum = static_cast<unsigned>(NeuronNumInLayer.size());
-    // NaN compares false, so it makes a fully connected network too.
-    FFann.reset(FConnectionRate < 1.0f
-                    ? fann_create_sparse_array(FConnectionRate, LayerNum, NeuronNumInLayer.data())
-                    : fann_create_standard_array(LayerNum, NeuronNumInLayer.data()));
+    {
+        // The creation reseeds the C generator and draws the starting weights (and a sparse
+        // network's connections).
+        const TGeneratorLock drawing;
+        // NaN compares false, so it makes a fully connected network too.
+        FFann.reset(FConnectionRate < 1.0f
+                        ? fann_create_sparse_array(FConnectionRate, LayerNum, NeuronNumInLayer.data())
+                        : fann_create_standard_array(LayerNum, NeuronNumInLayer.data()));
+    }
     Start(NeuronNumInLayer, seed);
 }
 
@@ -96,7 +109,10 @@ TBroxFann::TBroxFann(TShortcut, std::span<const std::uint32_t> NeuronNumInLayer,
     CheckLayerSizes(NeuronNumInLayer);
     FConnectionRate = 1.0f;
     SilenceLibraryDefaultLog();
-    FFann.reset(fann_create_shortcut_array(static_cast<unsigned>(NeuronNumInLayer.size()), NeuronNumInLayer.data()));
+    {
+        const TGeneratorLock drawing;
+        FFann.reset(fann_create_shortcut_array(static_cast<unsigned>(NeuronNumInLayer.size()), NeuronNumInLayer.data()));
+    }
     Start(NeuronNumInLayer, seed);
 }
 
@@ -113,10 +129,12 @@ void TBroxFann::Start(std::span<const std::uint32_t> NeuronNumInLayer, std::opti
     FNumOutput = NeuronNumInLayer.back();
     FOutputsNeeded = FNumOutput;
 
-    // The library reseeds the C generator inside every creation, so a seed must come here.
-    if (seed) std::srand(*seed);
     PFann ann = FFann.get();
-    fann_randomize_weights(ann, -0.5f, 0.5f);
+    {
+        // The library reseeds the C generator inside every creation, so a seed must come here.
+        const TGeneratorLock drawing(seed);
+        fann_randomize_weights(ann, -0.5f, 0.5f);
+    }
     fann_set_learning_rate(ann, FLearningRate);
     fann_set_learning_momentum(ann, FLearningMomentum);
     fann_set_activation_steepness_hidden(ann, 0.5f);
@@ -321,6 +339,6 @@ void TBroxFann::RandomizeWeights(float Low, float High, std::optional<unsigned> 
     if (!(std::isfinite(Low) && std::isfinite(High) && Low <= High))
         throw Exception(Tr("BroxFann", "重みの範囲 %1..%2 が正しくありません")
                             .arg(QString::number(Low), QString::number(High)));
-    if (seed) std::srand(*seed);
+    const TGeneratorLock drawing(seed);
     fann_randomize_weights(FFann.get(), Low, High);
 }

@@ -134,7 +134,9 @@ void TBroxFann::LoadFromFile(const QString& FileName)
     FannPtr ann;
     {
         const CNumericLocale c;
-        fann_set_error_log(nullptr, nullptr);
+        // The reader reports without a network; its log, shared by the whole process, is silenced
+        // once and never swapped, so nothing here can land in another job's log.
+        SilenceLibraryDefaultLog();
         ann.reset(fann_create_from_file(LibraryName(copy).constData()));
     }
     if (!ann) throw Exception(Tr("BroxFannFiles", "ネットワークファイルを読み込めません: %1").arg(FileName));

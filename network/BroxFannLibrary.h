@@ -6,7 +6,10 @@
 // The library's messages go to standard error by default; ours are the ones the user sees.
 void SilenceLibrary(PFann ann);
 // The same for the errors that the library reports without a network (a creation that finds no
-// memory): its default log, which the whole process shares, is silenced before the first network.
+// memory): its default log, which the whole process shares, is silenced once, before the first
+// network, and never set again, so that two jobs at once never write to or read each other's
+// log. A training's failures are read from its own network's error code; the few that the library
+// would report without a network are checked before it starts.
 void SilenceLibraryDefaultLog();
 // A neuron's activation function cannot be trained by (a step): the library's error 12.
 [[noreturn]] void RaiseUntrainable();

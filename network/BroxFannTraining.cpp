@@ -4,65 +4,17 @@
 #include "BroxFann.h"
 
 #include "BroxFannLibrary.h"
+#include "LibraryRandom.h"
 #include "TrainingDataFile.h"
 #include "Translation.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <limits>
-#include <mutex>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace {
-
-// Catches the errors that the library reports without a network to hold them (training with an
-// activation function that it cannot differentiate reports "FANN Error 12" that way): while it
-// lives, the library's default error log is a buffer in memory.
-class TLibraryErrors {
-public:
-    TLibraryErrors()
-    {
-#ifdef _WIN32
-        FLog = std::tmpfile();
-#else
-        FLog = open_memstream(&FText, &FSize);
-#endif
-        fann_set_error_log(nullptr, FLog);
-    }
-    ~TLibraryErrors()
-    {
-        fann_set_error_log(nullptr, nullptr);
-        if (FLog) std::fclose(FLog);
-        std::free(FText);
-    }
-    TLibraryErrors(const TLibraryErrors&) = delete;
-    TLibraryErrors& operator=(const TLibraryErrors&) = delete;
-
-    // What the library reported ("FANN Error 12: ..."), empty when nothing.
-    std::string Logged()
-    {
-        if (!FLog) return {};
-        std::fflush(FLog);
-#ifdef _WIN32
-        char text[128] = {};
-        std::rewind(FLog);
-        return std::string(text, std::fread(text, 1, sizeof text, FLog));
-#else
-        return std::string(FText ? FText : "", FSize);
-#endif
-    }
-
-private:
-    std::FILE* FLog = nullptr;
-    char* FText = nullptr;
-    std::size_t FSize = 0;
-};
 
 // The library hands its callback nothing but the network: while a training runs, the bridge rides
 // in the network's user data and turns each call into a report. Nothing may unwind through the
@@ -114,22 +66,18 @@ private:
     std::exception_ptr FFailure;
 };
 
-// The library goes on through every epoch after a failure and reports it nowhere else: its
-// error code, or the line it logged where it had no network to hold the code, fails the training.
-void RaiseTrainingFailure(struct fann_error* errors, const std::string& logged = {})
+// The library goes on through every epoch after a failure and reports it nowhere else: the
+// network's error code fails the training. (The failures that the library reports without a
+// network, in the log that the whole process shares, are checked before a training starts: that
+// log stays silenced, so that two trainings at once cannot read each other's lines.)
+void RaiseTrainingFailure(struct fann_error* errors)
 {
-    unsigned error = fann_get_errno(errors);
-    const std::string prefix = "FANN Error ";
-    if (error == FANN_E_NO_ERROR && logged.starts_with(prefix))
-        std::from_chars(logged.data() + prefix.size(), logged.data() + logged.size(), error);
+    const unsigned error = fann_get_errno(errors);
     if (error == FANN_E_CANT_TRAIN_ACTIVATION) RaiseUntrainable();
     if (error == FANN_E_CANT_ALLOCATE_MEM)
         throw Exception(Tr("BroxFannTraining", "学習できません: メモリが足りません (FANN エラー %1)").arg(QString::number(error)));
     if (error != FANN_E_NO_ERROR)
         throw Exception(Tr("BroxFannTraining", "学習できません: FANN エラー %1").arg(QString::number(error)));
-    if (!logged.empty())
-        throw Exception(Tr("BroxFannTraining", "学習できません: %1")
-                            .arg(QString::fromStdString(logged.substr(0, logged.find('\n')))));
 }
 
 } // namespace
@@ -161,15 +109,10 @@ void TBroxFann::TrainOnData(const TTrainingDataFile& data, std::uint32_t MaxEpoc
     std::optional<TReportBridge> bridge;
     if (report) bridge.emplace(ann, report, TReportBridge::TStep::Epochs);
     {
-        // SARPROP alone draws from the C generator while it trains, and the whole process shares
-        // that generator: its training holds a lock of its own, so that two never draw at once,
-        // and starts the generator from seed when there is one.
-        static std::mutex generator;
-        std::unique_lock<std::mutex> drawing(generator, std::defer_lock);
-        if (DrawsWhileTraining(static_cast<TFann_train_enum>(fann_get_training_algorithm(ann)))) {
-            drawing.lock();
-            if (seed) std::srand(*seed);
-        }
+        // SARPROP alone draws from the C generator while it trains: its training holds the
+        // generator for the whole training, started from seed when there is one.
+        std::optional<TGeneratorLock> drawing;
+        if (DrawsWhileTraining(static_cast<TFann_train_enum>(fann_get_training_algorithm(ann)))) drawing.emplace(seed);
         fann_train_on_data(ann, (scaled ? *scaled : data).Data(), MaxEpochs,
                            report ? epochsBetweenReports : EpochsBetweenReports, DesiredError);
     }
@@ -191,18 +134,16 @@ void TBroxFann::CascadeOnData(const TTrainingDataFile& data, std::uint32_t MaxNe
     CheckData(data);
     CheckCascade();
     const auto scaled = PrepareTraining(data);
-    // Every function that the library can report without a network is checked above; should it
-    // still report one, the default log that the whole process shares holds it.
-    TLibraryErrors unheld;
     const std::uint32_t neuronsBefore = fann_get_total_neurons(ann);
-    // The candidates' weights come from the C generator.
-    if (seed) std::srand(*seed);
     {
+        // The candidates' weights come from the C generator, drawn anew in every round: the
+        // whole training holds it.
+        const TGeneratorLock drawing(seed);
         const TReportBridge bridge(ann, report, TReportBridge::TStep::Rounds);
         fann_cascadetrain_on_data(ann, (scaled ? *scaled : data).Data(), MaxNeurons, 1, DesiredError);
         bridge.RaiseFailure();
     }
-    RaiseTrainingFailure(Errors(), unheld.Logged());
+    RaiseTrainingFailure(Errors());
     if (report) report({fann_get_total_neurons(ann) - neuronsBefore, fann_get_MSE(ann)});
 }
 
@@ -298,7 +239,7 @@ void TBroxFann::InitWeights(const TTrainingDataFile& data, std::optional<unsigne
         }
     if (!(std::isfinite(high - low) && high > low))
         throw Exception(Tr("BroxFannTraining", "入力の範囲が０か広すぎるので、Widrow-Nguyen の初期値を計算できません"));
-    if (seed) std::srand(*seed);
+    const TGeneratorLock drawing(seed);
     fann_init_weights(FFann.get(), const_cast<fann_train_data*>(set));
 }
 

@@ -1,6 +1,7 @@
 #include "NetworkFile.h"
 
 #include "FannText.h"
+#include "NetworkFileLayout.h"
 #include "Translation.h"
 
 #include <array>
@@ -11,15 +12,10 @@
 
 namespace {
 
-// The library's codes: activation functions FANN_LINEAR..FANN_COS, training algorithms
-// FANN_TRAIN_INCREMENTAL..FANN_TRAIN_SARPROP, network types layered and shortcut, error
-// functions linear and tanh, stop functions MSE and bit.
-constexpr std::uint32_t ActivationCodes = 18;
-constexpr std::uint32_t TrainingCodes = 5;
-constexpr std::uint32_t NetworkTypes = 2;
-constexpr std::uint32_t ErrorFunctions = 2;
-constexpr std::uint32_t StopFunctions = 2;
-constexpr std::uint32_t Shortcut = 1;
+namespace Layout = NetworkFileLayout;
+using Layout::ActivationCodes;
+using Layout::NetworkTypes;
+using Layout::Shortcut;
 
 // The fewest bytes that one neuron record takes: "(0,0,0)" in the current layout, a count and
 // its separator in the older one.
@@ -37,9 +33,12 @@ public:
     void Old();
 
 private:
+    // "key=", where a line's value begins.
+    void Expect(std::string_view key) { FText.Expect(std::string(key) + "=", key); }
+
     std::uint32_t Key(std::string_view key, std::uint32_t limit = 0)
     {
-        FText.Expect(std::string(key) + "=", key);
+        Expect(key);
         const std::uint32_t value = FText.Unsigned(key);
         if (limit != 0 && value >= limit) FText.FailValue(key, TrS("NetworkFile", "範囲外の値です"));
         FText.SkipSpace();
@@ -48,7 +47,7 @@ private:
 
     float KeyFloat(std::string_view key)
     {
-        FText.Expect(std::string(key) + "=", key);
+        Expect(key);
         const float value = FText.AnyFloat(key);
         FText.SkipSpace();
         return value;
@@ -64,8 +63,8 @@ private:
 
     void LayerCount(std::uint32_t numLayers)
     {
-        if (numLayers < 2) FText.FailValue("num_layers", TrS("NetworkFile", "２レイヤー以上が必要です"));
-        Fits(numLayers, 2, "num_layers");
+        if (numLayers < 2) FText.FailValue(Layout::NumLayers, TrS("NetworkFile", "２レイヤー以上が必要です"));
+        Fits(numLayers, 2, Layout::NumLayers);
     }
 
     // The library never writes a rate outside 0..1, nor one that is not a number.
@@ -92,14 +91,14 @@ private:
         FSizes.clear();
         FTotalNeurons = 0;
         for (std::uint32_t l = 0; l < numLayers; ++l) {
-            FSizes.push_back(FText.Unsigned("layer_sizes"));
+            FSizes.push_back(FText.Unsigned(Layout::LayerSizes));
             const std::uint32_t fewest = l == 0 || FNetworkType != Shortcut ? 2 : 1;
-            if (FSizes[l] < fewest) FText.FailValue("layer_sizes", TrS("NetworkFile", "ニューロン数が0のレイヤーがあります"));
+            if (FSizes[l] < fewest) FText.FailValue(Layout::LayerSizes, TrS("NetworkFile", "ニューロン数が0のレイヤーがあります"));
             FTotalNeurons += FSizes[l];
         }
         FText.SkipSpace();
-        if (FTotalNeurons > UINT32_MAX) FText.FailValue("layer_sizes", TrS("NetworkFile", "数が大きすぎます"));
-        Fits(FTotalNeurons, neuronRecordBytes, "layer_sizes");
+        if (FTotalNeurons > UINT32_MAX) FText.FailValue(Layout::LayerSizes, TrS("NetworkFile", "数が大きすぎます"));
+        Fits(FTotalNeurons, neuronRecordBytes, Layout::LayerSizes);
     }
 
     std::uint32_t NumInput() const { return FSizes.front() - 1; }
@@ -127,14 +126,14 @@ private:
             }
             before += FSizes[l];
         }
-        if (FTotalConnections > UINT32_MAX) FText.FailValue("num_inputs", TrS("NetworkFile", "数が大きすぎます"));
+        if (FTotalConnections > UINT32_MAX) FText.FailValue(Layout::NeuronInputs, TrS("NetworkFile", "数が大きすぎます"));
     }
 
     std::uint32_t Inputs(TInputLimit limit)
     {
-        const std::uint32_t inputs = FText.Unsigned("num_inputs");
+        const std::uint32_t inputs = FText.Unsigned(Layout::NeuronInputs);
         if (inputs > limit.most)
-            FText.FailValue("num_inputs", limit.bias ? TrS("NetworkFile", "バイアスニューロンに入力があります")
+            FText.FailValue(Layout::NeuronInputs, limit.bias ? TrS("NetworkFile", "バイアスニューロンに入力があります")
                                                      : TrS("NetworkFile", "入力数が前のレイヤーのニューロン数を超えています"));
         return inputs;
     }
@@ -145,10 +144,10 @@ private:
     {
         for (std::uint64_t c = 0; c < FTotalConnections; ++c) {
             FText.Expect("(", record);
-            if (FText.Unsigned("connected_to_neuron") >= FTotalNeurons)
-                FText.FailValue("connected_to_neuron", TrS("NetworkFile", "存在しないニューロンです"));
+            if (FText.Unsigned(Layout::ConnectionFrom) >= FTotalNeurons)
+                FText.FailValue(Layout::ConnectionFrom, TrS("NetworkFile", "存在しないニューロンです"));
             FText.Expect(separator, record);
-            FText.AnyFloat("weight");
+            FText.AnyFloat(Layout::ConnectionWeight);
             FText.Expect(") ", record);
         }
     }
@@ -162,81 +161,69 @@ private:
 
 void TNetworkReader::Current()
 {
-    const std::uint32_t numLayers = Key("num_layers");
+    const std::uint32_t numLayers = Key(Layout::NumLayers);
     LayerCount(numLayers);
-    KeyFloat("learning_rate");
-    ConnectionRate(KeyFloat("connection_rate"));
-    NetworkType(Key("network_type"));
-    KeyFloat("learning_momentum");
-    if (Key("training_algorithm") >= TrainingCodes)
-        FText.FailValue("training_algorithm", TrS("NetworkFile", "未知の学習アルゴリズムです"));
-    Key("train_error_function", ErrorFunctions);
-    Key("train_stop_function", StopFunctions);
-    for (const char* key : {"cascade_output_change_fraction", "quickprop_decay", "quickprop_mu",
-                            "rprop_increase_factor", "rprop_decrease_factor", "rprop_delta_min",
-                            "rprop_delta_max", "rprop_delta_zero"})
-        KeyFloat(key);
-    Key("cascade_output_stagnation_epochs");
-    KeyFloat("cascade_candidate_change_fraction");
-    for (const char* key : {"cascade_candidate_stagnation_epochs", "cascade_max_out_epochs",
-                            "cascade_min_out_epochs", "cascade_max_cand_epochs", "cascade_min_cand_epochs",
-                            "cascade_num_candidate_groups"})
-        Key(key);
-    for (const char* key : {"bit_fail_limit", "cascade_candidate_limit", "cascade_weight_multiplier"})
-        KeyFloat(key);
+    for (const Layout::TKey& key : Layout::HeaderKeys) switch (key.value) {
+        case Layout::TValue::Count: Key(key.name); break;
+        case Layout::TValue::Real:
+        case Layout::TValue::Number: KeyFloat(key.name); break;
+        case Layout::TValue::ConnectionRate: ConnectionRate(KeyFloat(key.name)); break;
+        case Layout::TValue::NetworkType: NetworkType(Key(key.name)); break;
+        case Layout::TValue::TrainingAlgorithm:
+            if (Key(key.name) >= Layout::TrainingCodes) FText.FailValue(key.name, TrS("NetworkFile", "未知の学習アルゴリズムです"));
+            break;
+        case Layout::TValue::ErrorFunction: Key(key.name, Layout::ErrorFunctions); break;
+        case Layout::TValue::StopFunction: Key(key.name, Layout::StopFunctions); break;
+        }
 
     // The library sizes both lists by their counts before reading them; an empty list is a
     // failed allocation to it.
-    const std::uint32_t functions = Key("cascade_activation_functions_count");
-    if (functions == 0) FText.FailValue("cascade_activation_functions_count", TrS("NetworkFile", "範囲外の値です"));
-    Fits(functions, 2, "cascade_activation_functions_count");
-    FText.Expect("cascade_activation_functions=", "cascade_activation_functions");
-    for (std::uint32_t i = 0; i < functions; ++i) ActivationFunction("cascade_activation_functions");
+    const std::uint32_t functions = Key(Layout::CascadeFunctionsCount);
+    if (functions == 0) FText.FailValue(Layout::CascadeFunctionsCount, TrS("NetworkFile", "範囲外の値です"));
+    Fits(functions, 2, Layout::CascadeFunctionsCount);
+    Expect(Layout::CascadeFunctions);
+    for (std::uint32_t i = 0; i < functions; ++i) ActivationFunction(Layout::CascadeFunctions);
     FText.SkipSpace();
-    const std::uint32_t steepnesses = Key("cascade_activation_steepnesses_count");
-    if (steepnesses == 0) FText.FailValue("cascade_activation_steepnesses_count", TrS("NetworkFile", "範囲外の値です"));
-    Fits(steepnesses, 2, "cascade_activation_steepnesses_count");
-    FText.Expect("cascade_activation_steepnesses=", "cascade_activation_steepnesses");
-    for (std::uint32_t i = 0; i < steepnesses; ++i) FText.AnyFloat("cascade_activation_steepnesses");
+    const std::uint32_t steepnesses = Key(Layout::CascadeSteepnessesCount);
+    if (steepnesses == 0) FText.FailValue(Layout::CascadeSteepnessesCount, TrS("NetworkFile", "範囲外の値です"));
+    Fits(steepnesses, 2, Layout::CascadeSteepnessesCount);
+    Expect(Layout::CascadeSteepnesses);
+    for (std::uint32_t i = 0; i < steepnesses; ++i) FText.AnyFloat(Layout::CascadeSteepnesses);
     FText.SkipSpace();
 
-    FText.Expect("layer_sizes=", "layer_sizes");
+    Expect(Layout::LayerSizes);
     LayerSizes(numLayers, NeuronRecordBytes);
 
     // Optional in files of 2.0; scaling holds one value per input and per output in each list.
-    if (FText.StartsWith("scale_included=")) {
-        const std::uint32_t scaled = FText.Unsigned("scale_included");
-        if (scaled > 1) FText.FailValue("scale_included", TrS("NetworkFile", "範囲外の値です"));
+    if (FText.StartsWith(std::string(Layout::ScaleIncluded) + "=")) {
+        const std::uint32_t scaled = FText.Unsigned(Layout::ScaleIncluded);
+        if (scaled > 1) FText.FailValue(Layout::ScaleIncluded, TrS("NetworkFile", "範囲外の値です"));
         FText.SkipSpace();
         if (scaled == 1) {
-            const std::array<std::string, 8> lists{"scale_mean_in",  "scale_deviation_in",  "scale_new_min_in",
-                                                   "scale_factor_in", "scale_mean_out", "scale_deviation_out",
-                                                   "scale_new_min_out", "scale_factor_out"};
-            for (std::size_t i = 0; i < lists.size(); ++i) {
-                FText.Expect(lists[i] + "=", lists[i]);
+            for (std::size_t i = 0; i < Layout::ScaleLists.size(); ++i) {
+                const std::string_view list = Layout::ScaleLists[i];
+                Expect(list);
                 const std::uint32_t count = i < 4 ? NumInput() : NumOutput();
-                for (std::uint32_t k = 0; k < count; ++k) FText.AnyFloat(lists[i]);
+                for (std::uint32_t k = 0; k < count; ++k) FText.AnyFloat(list);
                 FText.SkipSpace();
             }
         }
     }
 
-    const std::string_view neurons = "neurons (num_inputs, activation_function, activation_steepness)";
-    FText.Expect(std::string(neurons) + "=", neurons);
+    Expect(Layout::Neurons);
     Neurons([&](TInputLimit limit) {
-        FText.Expect("(", neurons);
+        FText.Expect("(", Layout::Neurons);
         const std::uint32_t inputs = Inputs(limit);
-        FText.Expect(", ", neurons);
-        ActivationFunction("activation_function");
-        FText.Expect(", ", neurons);
-        FText.AnyFloat("activation_steepness");
-        FText.Expect(") ", neurons);
+        FText.Expect(", ", Layout::Neurons);
+        ActivationFunction(Layout::NeuronFunction);
+        FText.Expect(", ", Layout::Neurons);
+        FText.AnyFloat(Layout::NeuronSteepness);
+        FText.Expect(") ", Layout::Neurons);
         return inputs;
     });
 
-    const std::string_view connections = "connections (connected_to_neuron, weight)";
-    FText.Expect(std::string(connections) + "=", connections);
-    Connections(", ", connections);
+    Expect(Layout::Connections);
+    Connections(", ", Layout::Connections);
 }
 
 void TNetworkReader::Old()

@@ -15,6 +15,8 @@ std::vector<std::unique_ptr<QTranslator>>& Installed()
 
 } // namespace
 
+namespace tovrim {
+
 QString Tr(const char* context, const char* text)
 {
     for (const auto& translator : Installed()) {
@@ -34,3 +36,5 @@ void InstallTranslator(std::unique_ptr<QTranslator> translator)
 {
     Installed().push_back(std::move(translator));
 }
+
+} // namespace tovrim

@@ -107,10 +107,6 @@
         <translation>cannot train: FANN error %1</translation>
     </message>
     <message>
-        <source>学習できません: %1</source>
-        <translation>cannot train: %1</translation>
-    </message>
-    <message>
         <source>カスケード学習にはショートカット型の全結合ネットワークが必要です: %1</source>
         <translation>cascade training needs a fully connected shortcut network: %1</translation>
     </message>

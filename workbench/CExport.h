@@ -21,28 +21,14 @@
 //     in double precision on the same float arguments).
 
 #include "BroxFann.h"
+#include "CExportOptions.h"
 
 #include <string>
-
-struct TCExportOptions {
-    // Prefix of every name that the code defines (name_run, NAME_NUM_INPUT): a C identifier of
-    // letters, digits and _, not starting with a digit or _, at most MaxCNameLength long.
-    std::string name = "network";
-    // The name that the source includes its header by; empty: name + ".h".
-    std::string header;
-};
-// The longest name: name_run stays within the 31 characters of an external name that C99
-// compilers must tell apart.
-inline constexpr std::size_t MaxCNameLength = 27;
 
 // What is wrong with name as the code's name, translated; empty when nothing is.
 std::string CNameError(const std::string& name);
 // Raises Exception when the name or the header's name cannot be used.
 void CheckNames(const TCExportOptions& options);
-
-struct TCCode {
-    std::string header, source;
-};
 
 // The float code of network. Raises Exception for a bad name, and for a network with a weight,
 // steepness or scaling parameter that is not a finite number, or whose run reads a neuron

@@ -1,7 +1,5 @@
 #include "CWriter.h"
 
-#include "CExport.h"
-
 #include <algorithm>
 #include <charconv>
 

@@ -2,6 +2,7 @@
 // What the float and the fixed-point C code share: the name rules, the header, numbers as C
 // literals, tables, and the neurons that one loop can compute. Internal to the export.
 
+#include "CExportOptions.h"
 #include "FannTypes.h"
 #include "RunLayout.h"
 
@@ -9,8 +10,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-struct TCExportOptions;
 
 // A float as the shortest C literal that reads back as the same float ("0.5f", "-1e-05f").
 std::string CFloat(float value);
@@ -24,7 +23,6 @@ std::string CTable(const std::string& prefix, const std::string& what, const std
 // index type (the smallest of int and long that counts every neuron and connection: int may have
 // 16 bits), @S@ the type of a table of neuron numbers, @H@ the header's name (in the source's
 // #include line only). @ is no character of a name, so no name holds a placeholder.
-struct TCCode;
 // The header holds top (its includes and macros of its own), the sizes, then declaration.
 TCCode CCode(const TCExportOptions& options, const TRunLayout& layout, const std::string& source,
              const std::string& top, const std::string& declaration);

@@ -1,20 +1,19 @@
 #include "FixedNetworkText.h"
 
+#include "NetworkFileLayout.h"
+
 #include <charconv>
 #include <cstddef>
 #include <limits>
 
 namespace {
 
-// The library's codes: activation functions, training algorithms, network types, error and stop
-// functions. The sigmoid functions (and their stepwise forms) are the ones whose fixed-point run
-// divides by the steepness.
-constexpr std::uint32_t ActivationCodes = 18;
-constexpr std::uint32_t TrainingCodes = 5;
-constexpr std::uint32_t NetworkTypes = 2;
-constexpr std::uint32_t Shortcut = 1;
+namespace Layout = NetworkFileLayout;
+
 constexpr std::uint32_t MaxDecimalPoint = 30;
 
+// The sigmoid functions (and their stepwise forms) are the ones whose fixed-point run divides by
+// the steepness.
 bool DividesBySteepness(std::uint32_t function)
 {
     return function >= 3 && function <= 6;
@@ -127,104 +126,99 @@ TFixedNetworkText CheckFixedNetworkText(std::string_view text)
     t.Expect("FANN_FIX_2.0\n", "FANN_FIX_2.0");
     network.decimalPoint = t.Key("decimal_point");
     if (network.decimalPoint > MaxDecimalPoint) t.Fail("decimal_point", "out of range");
-    const std::uint32_t numLayers = t.Key("num_layers");
-    if (numLayers < 2) t.Fail("num_layers", "at least two layers are needed");
-    t.Fits(numLayers, 2, "num_layers");
-    t.KeyFloat("learning_rate");
-    const float rate = t.KeyFloat("connection_rate");
-    if (!(rate >= 0.0f && rate <= 1.0f)) t.Fail("connection_rate", "out of range");
-    network.networkType = t.Key("network_type");
-    if (network.networkType >= NetworkTypes) t.Fail("network_type", "out of range");
-    t.KeyFloat("learning_momentum");
-    if (t.Key("training_algorithm") >= TrainingCodes) t.Fail("training_algorithm", "out of range");
-    if (t.Key("train_error_function") >= 2) t.Fail("train_error_function", "out of range");
-    if (t.Key("train_stop_function") >= 2) t.Fail("train_stop_function", "out of range");
-    for (const char* key : {"cascade_output_change_fraction", "quickprop_decay", "quickprop_mu",
-                            "rprop_increase_factor", "rprop_decrease_factor", "rprop_delta_min", "rprop_delta_max",
-                            "rprop_delta_zero"})
-        t.KeyFloat(key);
-    t.Key("cascade_output_stagnation_epochs");
-    t.KeyFloat("cascade_candidate_change_fraction");
-    for (const char* key : {"cascade_candidate_stagnation_epochs", "cascade_max_out_epochs", "cascade_min_out_epochs",
-                            "cascade_max_cand_epochs", "cascade_min_cand_epochs", "cascade_num_candidate_groups"})
-        t.Key(key);
-    for (const char* key : {"bit_fail_limit", "cascade_candidate_limit", "cascade_weight_multiplier"})
-        t.KeySigned(key);
+    const std::uint32_t numLayers = t.Key(Layout::NumLayers);
+    if (numLayers < 2) t.Fail(Layout::NumLayers, "at least two layers are needed");
+    t.Fits(numLayers, 2, Layout::NumLayers);
+    const auto code = [&](std::string_view key, std::uint32_t codes) {
+        const std::uint32_t value = t.Key(key);
+        if (value >= codes) t.Fail(key, "out of range");
+        return value;
+    };
+    for (const Layout::TKey& key : Layout::HeaderKeys) switch (key.value) {
+        case Layout::TValue::Count: t.Key(key.name); break;
+        case Layout::TValue::Real: t.KeyFloat(key.name); break;
+        case Layout::TValue::Number: t.KeySigned(key.name); break;
+        case Layout::TValue::ConnectionRate:
+            if (const float rate = t.KeyFloat(key.name); !(rate >= 0.0f && rate <= 1.0f)) t.Fail(key.name, "out of range");
+            break;
+        case Layout::TValue::NetworkType: network.networkType = code(key.name, Layout::NetworkTypes); break;
+        case Layout::TValue::TrainingAlgorithm: code(key.name, Layout::TrainingCodes); break;
+        case Layout::TValue::ErrorFunction: code(key.name, Layout::ErrorFunctions); break;
+        case Layout::TValue::StopFunction: code(key.name, Layout::StopFunctions); break;
+        }
 
     // The library sizes both lists by their counts; an empty one is a failed allocation to it.
-    const std::uint32_t functions = t.Key("cascade_activation_functions_count");
-    if (functions == 0) t.Fail("cascade_activation_functions_count", "out of range");
-    t.Fits(functions, 2, "cascade_activation_functions_count");
-    t.Expect("cascade_activation_functions=", "cascade_activation_functions");
+    const std::uint32_t functions = t.Key(Layout::CascadeFunctionsCount);
+    if (functions == 0) t.Fail(Layout::CascadeFunctionsCount, "out of range");
+    t.Fits(functions, 2, Layout::CascadeFunctionsCount);
+    t.Expect(std::string(Layout::CascadeFunctions) + "=", Layout::CascadeFunctions);
     for (std::uint32_t i = 0; i < functions; ++i) {
-        if (t.Unsigned("cascade_activation_functions") >= ActivationCodes)
-            t.Fail("cascade_activation_functions", "unknown activation function");
-        t.Expect(" ", "cascade_activation_functions");
+        if (t.Unsigned(Layout::CascadeFunctions) >= Layout::ActivationCodes)
+            t.Fail(Layout::CascadeFunctions, "unknown activation function");
+        t.Expect(" ", Layout::CascadeFunctions);
     }
-    t.Expect("\n", "cascade_activation_functions");
-    const std::uint32_t steepnesses = t.Key("cascade_activation_steepnesses_count");
-    if (steepnesses == 0) t.Fail("cascade_activation_steepnesses_count", "out of range");
-    t.Fits(steepnesses, 2, "cascade_activation_steepnesses_count");
-    t.Expect("cascade_activation_steepnesses=", "cascade_activation_steepnesses");
+    t.Expect("\n", Layout::CascadeFunctions);
+    const std::uint32_t steepnesses = t.Key(Layout::CascadeSteepnessesCount);
+    if (steepnesses == 0) t.Fail(Layout::CascadeSteepnessesCount, "out of range");
+    t.Fits(steepnesses, 2, Layout::CascadeSteepnessesCount);
+    t.Expect(std::string(Layout::CascadeSteepnesses) + "=", Layout::CascadeSteepnesses);
     for (std::uint32_t i = 0; i < steepnesses; ++i) {
-        t.Signed("cascade_activation_steepnesses");
-        t.Expect(" ", "cascade_activation_steepnesses");
+        t.Signed(Layout::CascadeSteepnesses);
+        t.Expect(" ", Layout::CascadeSteepnesses);
     }
-    t.Expect("\n", "cascade_activation_steepnesses");
+    t.Expect("\n", Layout::CascadeSteepnesses);
 
-    // Layer sizes count the bias neurons: one per layer in a layered network, only the input
-    // layer's in a shortcut network.
-    const bool shortcut = network.networkType == Shortcut;
-    t.Expect("layer_sizes=", "layer_sizes");
+    const bool shortcut = network.networkType == Layout::Shortcut;
+    t.Expect(std::string(Layout::LayerSizes) + "=", Layout::LayerSizes);
     std::uint64_t totalNeurons = 0;
     for (std::uint32_t l = 0; l < numLayers; ++l) {
-        network.layerSizes.push_back(t.Unsigned("layer_sizes"));
-        t.Expect(" ", "layer_sizes");
+        network.layerSizes.push_back(t.Unsigned(Layout::LayerSizes));
+        t.Expect(" ", Layout::LayerSizes);
         if (network.layerSizes.back() < (l == 0 || !shortcut ? 2u : 1u))
-            t.Fail("layer_sizes", "a layer has no neurons");
+            t.Fail(Layout::LayerSizes, "a layer has no neurons");
         totalNeurons += network.layerSizes.back();
     }
-    t.Expect("\n", "layer_sizes");
+    t.Expect("\n", Layout::LayerSizes);
     // "(0, 0, 0) " is the shortest record of a neuron.
-    t.Fits(totalNeurons, 10, "layer_sizes");
+    t.Fits(totalNeurons, 10, Layout::LayerSizes);
     network.numInput = network.layerSizes.front() - 1;
     network.numOutput = shortcut ? network.layerSizes.back() : network.layerSizes.back() - 1;
 
     // Each neuron's inputs are the neurons before it that the library's run reads by position:
     // the layer before (its bias included), or in a shortcut network every earlier layer.
-    const std::string_view neurons = "neurons (num_inputs, activation_function, activation_steepness)";
+    const std::string_view neurons = Layout::Neurons;
     t.Expect(std::string(neurons) + "=", neurons);
     std::uint64_t totalConnections = 0, before = 0;
     for (std::size_t l = 0; l < network.layerSizes.size(); ++l) {
         const std::uint64_t limit = l == 0 ? 0 : shortcut ? before : network.layerSizes[l - 1];
         for (std::uint32_t n = 0; n < network.layerSizes[l]; ++n) {
             t.Expect("(", neurons);
-            const std::uint32_t inputs = t.Unsigned("num_inputs");
-            if (inputs > limit) t.Fail("num_inputs", "more inputs than neurons before");
+            const std::uint32_t inputs = t.Unsigned(Layout::NeuronInputs);
+            if (inputs > limit) t.Fail(Layout::NeuronInputs, "more inputs than neurons before");
             t.Expect(", ", neurons);
-            const std::uint32_t function = t.Unsigned("activation_function");
-            if (function >= ActivationCodes) t.Fail("activation_function", "unknown activation function");
+            const std::uint32_t function = t.Unsigned(Layout::NeuronFunction);
+            if (function >= Layout::ActivationCodes) t.Fail(Layout::NeuronFunction, "unknown activation function");
             t.Expect(", ", neurons);
             // The run divides the sigmoid tables by the steepness.
-            if (t.Signed("activation_steepness") <= 0 && inputs > 0 && DividesBySteepness(function))
-                t.Fail("activation_steepness", "a sigmoid's steepness must be positive");
+            if (t.Signed(Layout::NeuronSteepness) <= 0 && inputs > 0 && DividesBySteepness(function))
+                t.Fail(Layout::NeuronSteepness, "a sigmoid's steepness must be positive");
             t.Expect(") ", neurons);
             totalConnections += inputs;
         }
         before += network.layerSizes[l];
     }
     t.Expect("\n", neurons);
-    if (totalConnections > std::numeric_limits<std::uint32_t>::max()) t.Fail("num_inputs", "the number is too large");
+    if (totalConnections > std::numeric_limits<std::uint32_t>::max()) t.Fail(Layout::NeuronInputs, "the number is too large");
     // "(0, 0) " is the shortest record of a connection.
-    t.Fits(totalConnections, 7, "num_inputs");
+    t.Fits(totalConnections, 7, Layout::NeuronInputs);
 
-    const std::string_view connections = "connections (connected_to_neuron, weight)";
+    const std::string_view connections = Layout::Connections;
     t.Expect(std::string(connections) + "=", connections);
     for (std::uint64_t c = 0; c < totalConnections; ++c) {
         t.Expect("(", connections);
-        if (t.Unsigned("connected_to_neuron") >= totalNeurons) t.Fail("connected_to_neuron", "no such neuron");
+        if (t.Unsigned(Layout::ConnectionFrom) >= totalNeurons) t.Fail(Layout::ConnectionFrom, "no such neuron");
         t.Expect(", ", connections);
-        t.Signed("weight");
+        t.Signed(Layout::ConnectionWeight);
         t.Expect(") ", connections);
     }
     t.Expect("\n", connections);

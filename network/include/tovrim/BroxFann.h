@@ -67,7 +67,8 @@ public:
     // A new network of the given layer sizes (input layer first, at least two) with the
     // defaults: random weights in -0.5..0.5, learning rate 0.7, no momentum, steepness 0.5,
     // sigmoid everywhere, RPROP, a reset error. A rate below 1.0 makes a sparse network.
-    // With a seed, the random start is reproducible; without one the library's own applies.
+    // With a seed, the random start is reproducible, whatever other threads draw meanwhile;
+    // without one the library's own applies.
     TBroxFann(std::span<const std::uint32_t> NeuronNumInLayer, float ConnectionRate,
               std::optional<unsigned> seed = std::nullopt);
     // A shortcut network (each layer fed by every layer before it), the kind that cascade
@@ -87,7 +88,7 @@ public:
     void Train(std::span<const float> Inputs, std::span<const float> Outputs)
     {
         // The hot path: one size test per sequence, then the library call.
-        if (Inputs.size() < FInputsNeeded || Outputs.size() < FOutputsNeeded) throw ERangeError();
+        if (Inputs.size() < FInputsNeeded || Outputs.size() < FOutputsNeeded) throw tovrim::ERangeError();
         fann_train(FFann.get(), const_cast<float*>(Inputs.data()),
                    const_cast<float*>(Outputs.data()));
     }
@@ -116,6 +117,9 @@ public:
     void TrainEpochsOnFile(const QString& FileName, std::uint32_t Epochs, const TReport& report,
                            std::uint32_t epochsBetweenReports, unsigned seed);
     // Whether an algorithm's training holds that lock: such trainings run one after another.
+    // (Cascade training always holds it, as do creating a network, RandomizeWeights and
+    // InitWeights, each for its own short sequence of draws.) A report called while the lock is
+    // held must not create a network or draw weights, nor wait on a thread that does.
     static bool DrawsWhileTraining(TFann_train_enum Algorithm)
     {
         return Algorithm == TFann_train_enum::FANN_TRAIN_SARPROP;
@@ -127,7 +131,7 @@ public:
     // a pool of trainable candidates (MaxCascadeCandidates at most). report is called with the
     // neurons added and the error after each round of the outputs' training, and once at the
     // end; what it raises stops the training and is raised again here. With a seed the
-    // candidates' random start is reproducible.
+    // candidates' random start is reproducible: the whole training holds the generator's lock.
     void CascadeOnData(const TTrainingDataFile& data, std::uint32_t MaxNeurons, float DesiredError,
                        const TReport& report = {}, std::optional<unsigned> seed = std::nullopt);
     void CascadeOnFile(const QString& FileName, std::uint32_t MaxNeurons, float DesiredError,

@@ -1,7 +1,8 @@
 #pragma once
 // The program's errors. Every failure is one of these, carrying the system's own message in
 // UTF-8 (what()), translated where it is made (Translation.h); the class tells what kind of
-// failure it was.
+// failure it was. They live in namespace tovrim (tovrim::Exception); see Translation.h for the
+// project's own code, which names them without it.
 
 #include "Translation.h"
 
@@ -9,6 +10,8 @@
 
 #include <stdexcept>
 #include <string>
+
+namespace tovrim {
 
 // The general exception: the network wrapper's refusals and failures.
 class Exception : public std::runtime_error {
@@ -43,3 +46,12 @@ public:
     explicit EConvertError(const std::string& message) : Exception(message) {}
     explicit EConvertError(const QString& message) : Exception(message) {}
 };
+
+} // namespace tovrim
+
+#ifdef TOVRIM_GLOBAL_NAMES
+using tovrim::EConvertError;
+using tovrim::EIntOverflow;
+using tovrim::ERangeError;
+using tovrim::Exception;
+#endif

@@ -17,6 +17,12 @@
 // a text chosen before it is translated is marked and translated in one file. So a translator
 // finds every text by where it is made, and a text moved to another file is translated there
 // anew. The Translations tests check the rule.
+//
+// The wrapper's names that a program of its own could well have too (Tr, TrS, InstallTranslator,
+// Exception and the E-errors of Errors.h) live in namespace tovrim. Tovrim's own targets are
+// compiled with TOVRIM_GLOBAL_NAMES (the top-level CMakeLists.txt; it is not exported to
+// installed consumers), under which these headers also bring them into the global namespace, so
+// that the project's code writes Tr(...) and Exception as it always has and lupdate finds Tr(...).
 
 #include <QString>
 #include <QtGlobal>
@@ -26,9 +32,19 @@
 
 class QTranslator;
 
+namespace tovrim {
+
 QString Tr(const char* context, const char* text);
 // The same in UTF-8, for CLI11's texts and std::string messages.
 std::string TrS(const char* context, const char* text);
 
 // Installed before any thread asks for a text; kept for the rest of the process.
 void InstallTranslator(std::unique_ptr<QTranslator> translator);
+
+} // namespace tovrim
+
+#ifdef TOVRIM_GLOBAL_NAMES
+using tovrim::InstallTranslator;
+using tovrim::Tr;
+using tovrim::TrS;
+#endif

@@ -1,12 +1,21 @@
 // Creates a network, trains it a few steps, saves it, loads it into a second object and checks
 // that both answer the same, bit for bit, and differently from before training.
 //   consumer FILE
+// Built with CONSUMER_FLAT_INCLUDE, it includes the headers by the flat path of the first release.
 
+#ifdef CONSUMER_FLAT_INCLUDE
 #include <BroxFann.h>
+#else
+#include <tovrim/BroxFann.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+// Names of the program's own that the wrapper's would clash with, were they not in its namespace.
+struct Exception {};
+[[maybe_unused]] constexpr int Tr = 0;
 
 int main(int argc, char** argv)
 {
@@ -26,7 +35,7 @@ int main(int argc, char** argv)
         std::printf("before %.9g, trained %.9g, loaded %.9g\n", before, trained, loaded);
         const bool closer = std::abs(trained - target[0]) < std::abs(before - target[0]);
         return std::memcmp(&trained, &loaded, sizeof trained) == 0 && closer ? 0 : 1;
-    } catch (const Exception& error) {
+    } catch (const tovrim::Exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
