@@ -62,6 +62,7 @@ void WriteAll(const fs::path& path, const std::string& text)
 struct TSeeds {
     std::vector<std::string> networks;  // standard, sparse, shortcut, scaled, older layout
     std::string data;                    // the 121 sums
+    std::string table;                   // a CSV table: a header, two numbers and a class a row
 };
 
 TSeeds MakeSeeds(const fs::path& dir)
@@ -91,6 +92,13 @@ TSeeds MakeSeeds(const fs::path& dir)
     fann_save_train(sums, (dir / "sums.data").c_str());
     seeds.data = ReadAll(dir / "sums.data");
     fann_destroy_train(sums);
+    // Quotes, a delimiter and a doubled quote inside a label, and CR LF line ends, for the
+    // mutations to break.
+    seeds.table = "x,y,kind\r\n";
+    for (unsigned a = 0; a <= 4; ++a)
+        for (unsigned b = 0; b <= 2; ++b)
+            seeds.table += std::to_string(a / 4.0f).substr(0, 4) + "," + std::to_string(b * 0.5f).substr(0, 3) + "," +
+                           (a + b < 3 ? "low" : a + b < 5 ? "\"mid, \"\"odd\"\"\"" : "high") + "\r\n";
     return seeds;
 }
 
@@ -432,14 +440,24 @@ int main(int argc, char** argv)
     };
     TMutator mutator(options.seed);
     for (unsigned i = 0; i < options.cases; ++i) {
-        // Three in four cases mutate a network, one in four the training data.
-        const bool data = mutator.Below(4) == 0;
-        const std::string& seed = data ? seeds.data : seeds.networks[mutator.Below(seeds.networks.size())];
-        const fs::path mutated = dir / (data ? "case.data" : "case.net");
+        // Three in five cases mutate a network, one in five the training data, one in five a table.
+        const std::size_t kind = mutator.Below(5);
+        const bool data = kind == 0, table = kind == 1;
+        const std::string& seed = data    ? seeds.data
+                                  : table ? seeds.table
+                                          : seeds.networks[mutator.Below(seeds.networks.size())];
+        const fs::path mutated = dir / (data ? "case.data" : table ? "case.csv" : "case.net");
         WriteAll(mutated, mutator.Mutate(seed));
         const std::string m = mutated.string(), out = (dir / "out.net").string();
         std::vector<std::string> args{options.cli};
-        if (data) {
+        if (table) {
+            const std::string to = (dir / "out.data").string();
+            switch (mutator.Below(3)) {
+            case 0: args.insert(args.end(), {"import", m, "--class", "kind", "-o", to}); break;
+            case 1: args.insert(args.end(), {"import", m, "--class", "3", "--classes", "low,high", "-o", to}); break;
+            default: args.insert(args.end(), {"import", m, "--outputs", "y", "--skip", "kind", "-o", to}); break;
+            }
+        } else if (data) {
             args.insert(args.end(), {"train-file", goodNet, m, "-o", out, "--max-epochs", "3"});
         } else {
             switch (mutator.Below(6)) {

@@ -390,6 +390,18 @@ wrong answer</source>
         <source>the range %1 runs backwards</source>
         <translation>範囲 %1 が逆向きです</translation>
     </message>
+    <message>
+        <source>a UTF-16 table: save it as UTF-8</source>
+        <translation>UTF-16 の表です: UTF-8 で保存してください</translation>
+    </message>
+    <message>
+        <source>the lines end in CR alone: save the table with LF or CR LF line ends</source>
+        <translation>行末が CR だけです: 表を LF か CR LF の行末で保存してください</translation>
+    </message>
+    <message>
+        <source>more fields than the first row&apos;s %1</source>
+        <translation>フィールドが最初の行の %1 個より多くあります</translation>
+    </message>
 </context>
 <context>
     <name>CurveChart</name>

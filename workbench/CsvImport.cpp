@@ -105,11 +105,17 @@ private:
     bool Blank(char c) const { return (c == ' ' || c == '\t') && c != FDelimiter; }
     void Fill();
     void SkipByteOrderMark();
+    // Refuses, with the reason, tables whose bytes no delimiter or column name would make sense
+    // of: UTF-16, and lines ended by CR alone.
+    void CheckEncoding() const;
     // The delimiter, with the first 64 KiB read.
     void Start();
     char DetectDelimiter();
     TParse ParseRecord();
-    bool BlankRecord() const { return FFields.size() == 1 && !FFields[0].quoted && FFields[0].size == 0; }
+    bool BlankRecord() const
+    {
+        return !FExtraField && FFields.size() == 1 && !FFields[0].quoted && FFields[0].size == 0;
+    }
 
     using TRows = std::vector<std::vector<std::string>>;
     // The first row's fields (and the rows after it, where read): header or not, the columns.
@@ -157,6 +163,11 @@ private:
     std::size_t FNext = 0;        // after ParseRecord: where the next record starts
     std::uint64_t FNextLine = 1;  // and its line
     std::vector<TField> FFields;
+    // Past the first row: a record ends at its first field past the first row's count (FMaxFields,
+    // 0 for any), which the row is then refused for, so that no more fields are kept.
+    std::size_t FMaxFields = 0;
+    bool FExtraField = false;
+    std::uint64_t FExtraLine = 0;  // where that field starts
 
     std::uint32_t FColumns = 0;
     std::vector<std::string> FHeader;  // the header row's names, where there is one
@@ -186,10 +197,18 @@ void TImporter::Fill()
     }
     if (FEnd >= MaxRowBytes)
         FailLine(FLine, Tr("CsvImport", "the row is longer than %1 bytes").arg(Number(MaxRowBytes)));
-    if (FBuf.size() < FEnd + Chunk) FBuf.resize(FEnd + Chunk);
-    const std::size_t got = FTable(FBuf.data() + FEnd, FBuf.size() - FEnd);
-    if (got == 0) FEof = true;
-    FEnd += got;
+    // A record that needs more bytes is parsed again from its start: reading a long one's length
+    // again each time keeps its parses few, their cost about twice its bytes, within MaxRowBytes
+    // and a chunk.
+    const std::size_t pending = FEnd;
+    const std::size_t target =
+        pending < Chunk ? pending + Chunk : std::max(pending + Chunk, std::min(2 * pending, MaxRowBytes));
+    if (FBuf.size() < target) FBuf.resize(target);
+    do {
+        const std::size_t got = FTable(FBuf.data() + FEnd, FBuf.size() - FEnd);
+        if (got == 0) FEof = true;
+        FEnd += got;
+    } while (pending >= Chunk && FEnd < target && !FEof);
 }
 
 void TImporter::SkipByteOrderMark()
@@ -204,7 +223,38 @@ void TImporter::Start()
         FailTable(Tr("CsvImport", "a quote or a line end cannot be the delimiter"));
     SkipByteOrderMark();
     while (FEnd - FPos < DetectBytes && !FEof) Fill();
+    CheckEncoding();
     FDelimiter = FOptions.delimiter ? FOptions.delimiter : DetectDelimiter();
+}
+
+void TImporter::CheckEncoding() const
+{
+    const std::string_view start(FBuf.data() + FPos, std::min(FEnd - FPos, DetectBytes));
+    // UTF-16 by its byte-order mark (which UTF-8 never holds), or without one by its NULs: ASCII
+    // text in UTF-16 has every other byte 0.
+    bool utf16 = start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF");
+    const std::size_t pairs = std::min<std::size_t>(start.size(), 256) / 2;
+    for (std::size_t half = 0; half < 2 && pairs >= 2 && !utf16; ++half) {
+        bool zeros = true, other = false;
+        for (std::size_t k = 0; k < pairs; ++k) {
+            zeros = zeros && start[2 * k + half] == '\0';
+            other = other || start[2 * k + 1 - half] != '\0';
+        }
+        utf16 = zeros && other;
+    }
+    if (utf16) FailTable(Tr("CsvImport", "a UTF-16 table: save it as UTF-8"));
+    // Lines ended by CR alone make the whole table one row: no LF outside quotes, and a CR that
+    // none follows.
+    bool quoted = false, lone = false;
+    for (std::size_t k = 0; k < start.size(); ++k) {
+        const char c = start[k];
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\n') return;
+        if (c == '\r')
+            lone = lone || (k + 1 < start.size() ? start[k + 1] != '\n' : FEof && FPos + k + 1 == FEnd);
+    }
+    if (lone) FailTable(Tr("CsvImport", "the lines end in CR alone: save the table with LF or CR LF line ends"));
 }
 
 char TImporter::DetectDelimiter()
@@ -264,6 +314,7 @@ char TImporter::DetectDelimiter()
 TImporter::TParse TImporter::ParseRecord()
 {
     FFields.clear();
+    FExtraField = false;
     const char* const buf = FBuf.data();
     const char* const stop = buf + FEnd;
     const char* p = buf + FPos;
@@ -315,6 +366,11 @@ TImporter::TParse TImporter::ParseRecord()
             FFields.push_back({s, static_cast<std::size_t>(c - s), line, false, false});
         }
         if (after < stop && *after == FDelimiter) {
+            if (FMaxFields != 0 && FFields.size() == FMaxFields) {
+                FExtraField = true;
+                FExtraLine = line;
+                return TParse::Record;
+            }
             p = after + 1;
             continue;
         }
@@ -507,6 +563,8 @@ std::uint32_t TImporter::ClassOf(const TField& field, std::uint32_t column)
 
 void TImporter::Row()
 {
+    if (FExtraField)
+        Fail(FExtraLine, FColumns + 1, Tr("CsvImport", "more fields than the first row's %1").arg(Number(FColumns)));
     if (FFields.size() != FColumns) {
         const auto column = static_cast<std::uint32_t>(std::min<std::size_t>(FFields.size(), FColumns) + 1);
         Fail(FFields.back().line, column,
@@ -597,6 +655,7 @@ TImportResult TImporter::Run(TSampleSink& samples)
                 std::vector<std::string> names;
                 for (const TField& field : FFields) names.push_back(field.Text());
                 FirstRow(names, {});
+                FMaxFields = FColumns;
                 if (!FHasHeader) Row();
                 for (std::uint32_t k = 0; FHasHeader && k < FColumns; ++k)
                     if (FHeader[k].size() > MaxNameBytes)

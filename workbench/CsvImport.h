@@ -44,16 +44,19 @@
 //
 // A refused table, or one stopped at a report, gives the sink nothing. Besides the sink's own
 // memory (a buffer of 1 MiB for the text, the values for a data set), memory stays that of the
-// longest row (at most MaxRowBytes) and two buffers of 1 MiB, with the classes' names.
+// longest row (at most MaxRowBytes) and two buffers of 1 MiB, with the classes' names: a row is
+// refused at its first field past the first row's count, and its fields are not kept beyond it.
 //
 // Every refusal is an Exception that names the table and, for a fault in it, the line and the
 // column (1-based; a field that spans lines is on the line it starts) and the column's name:
-// a row with another number of fields than the first, an empty field in a column that is used,
-// a text in a numeric column, a number a float cannot hold, a quoted field that is not closed,
-// text after a closing quote, a blank line among the rows, a class that is not among those
-// given; and for the whole table: no rows, a class column with one class, more than MaxClasses
-// classes, a column chosen that the table does not have. Names are bytes; messages show them
-// as DisplayName does.
+// a row with fewer fields than the first, or more (refused at the first one more), an empty
+// field in a column that is used, a text in a numeric column, a number a float cannot hold, a
+// quoted field that is not closed, text after a closing quote, a blank line among the rows, a
+// class that is not among those given; and for the whole table: UTF-16 (by its byte-order mark,
+// or by its NULs), lines ended by CR alone (in the first 64 KiB, a CR that no LF follows and no
+// LF outside quotes), no rows, a class column with one class, more than MaxClasses classes, a
+// column chosen that the table does not have. Names are bytes; messages show them as
+// DisplayName does.
 
 #include "DataNames.h"
 #include "JobControl.h"

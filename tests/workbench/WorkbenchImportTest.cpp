@@ -79,6 +79,14 @@ TImportOptions Outputs(const char* list)
     return options;
 }
 
+// text (ASCII) in UTF-16, with or without its byte-order mark.
+std::string Utf16(std::string_view text, bool bigEndian, bool mark)
+{
+    std::string bytes = !mark ? "" : bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
+
 TImportOptions ClassColumn(const char* column, std::vector<std::string> classes = {})
 {
     TImportOptions options;
@@ -129,6 +137,8 @@ TEST(CsvImport, TablesBecomeTheLibrarysDataWithTheirNames)
          "f1,f2,kind\n1,2,\"b\"\"x\"\n3,4,a\n5,6,\"c\nd\"\n7,8,a\n", ClassColumn("kind"),
          "4 2 3\n1 2\n0 1 0\n3 4\n1 0 0\n5 6\n0 0 1\n7 8\n1 0 0\n",
          {{"f1", "f2"}, {"a", "b\"x", "c\nd"}, true, "kind"}},
+        {"a CR alone inside quotes, on LF lines", "x,kind\n1,\"a\rb\"\n2,c\n", ClassColumn("kind"),
+         "2 1 2\n1\n1 0\n2\n0 1\n", {{"x"}, {"a\rb", "c"}, true, "kind"}},
         {"integer classes sorted by value", "1,9\n2,10\n3,9\n4,-1\n", ClassColumn("2"),
          "4 1 3\n1\n0 1 0\n2\n0 0 1\n3\n0 1 0\n4\n1 0 0\n", {{""}, {"-1", "9", "10"}, true, ""}},
         {"classes given: their order, one that never occurs", "1,9\n2,10\n3,9\n4,-1\n",
@@ -160,7 +170,23 @@ TEST(CsvImport, BadTablesAreRefusedWithLineAndColumnAndNothingWritten)
         {"a short row", "a,b,c\n1,2,3\n4,5\n", Outputs("3"),
          "line 3, column 3 (c): 2 fields where the first row has 3"},
         {"a long row, the delimiter told from the first row", "1,2\n3,4,5\n", Outputs("2"),
-         "line 2, column 3: 3 fields where the first row has 2"},
+         "line 2, column 3: more fields than the first row's 2"},
+        {"a long row, on the line its extra field starts", "a,b\n\"p\nq\",1,2\n", Outputs("2"),
+         "line 3, column 3: more fields than the first row's 2"},
+        {"a long row before a fault further on in it", "a,b\n1,2,\"x\n", Outputs("2"),
+         "line 2, column 3: more fields than the first row's 2"},
+        {"a NUL in a field, shown escaped", std::string("a,b\n1,x\0y\n", 11), Outputs("2"),
+         "line 2, column 2 (b): 'x\\x00y' is not a number"},
+        {"UTF-16, little-endian with its byte-order mark", Utf16("a,b,c\n1,2,x\n", false, true), ClassColumn("c"),
+         "a UTF-16 table: save it as UTF-8"},
+        {"UTF-16, big-endian with its byte-order mark", Utf16("a,b,c\n1,2,x\n", true, true), ClassColumn("c"),
+         "a UTF-16 table: save it as UTF-8"},
+        {"UTF-16, little-endian without a mark", Utf16("a,b,c\r\n1,2,x\r\n", false, false), ClassColumn("c"),
+         "a UTF-16 table: save it as UTF-8"},
+        {"UTF-16, big-endian without a mark", Utf16("a,b,c\n1,2,x\n", true, false), ClassColumn("3"),
+         "a UTF-16 table: save it as UTF-8"},
+        {"lines ended by CR alone", "a,b,c\r1,2,x\r3,4,y\r", ClassColumn("c"), "the lines end in CR alone"},
+        {"one line ended by CR alone", "a,b,c\r", ClassColumn("c"), "the lines end in CR alone"},
         {"an empty field", "a,b\n1,\n", Outputs("2"), "line 2, column 2 (b): an empty field"},
         {"an empty quoted field", "1,\"\"\n", noHeader(Outputs("2")), "line 1, column 2: an empty field"},
         {"a text in a numeric column", "a,b\n1,2\nx,3\n", Outputs("2"),
@@ -275,6 +301,28 @@ TEST(CsvImport, RowsLongerThanTheReadBufferAreReadWhole)
     EXPECT_EQ(Import(table, With(Outputs("3"), [](auto& o) { o.skip = Columns("2"); })).data, "2 1 1\n1\n2\n3\n4\n");
     EXPECT_THAT(Refused("1," + longField + "\n2,y\n", ClassColumn("2")),
                 HasSubstr("line 1, column 2: a class name longer than 4096 bytes"));
+}
+
+// A row of many fields is refused at its first field past the first row's, the table read no
+// further than the buffer it is in: the row's fields are never all kept first.
+TEST(CsvImport, ARowOfManyFieldsIsRefusedAtItsFirstFieldTooMany)
+{
+    const std::string start = "a,b\n1,2\n3,4";
+    const std::size_t size = start.size() + (32 << 20);  // the rest commas, with no line end
+    std::size_t read = 0;
+    const TByteSource table = [&](char* buffer, std::size_t room) {
+        std::size_t n = 0;
+        for (; n < room && read < size; ++n, ++read) buffer[n] = read < start.size() ? start[read] : ',';
+        return n;
+    };
+    bool written = false;
+    const std::string message = testfiles::Raised<Exception>([&] {
+        TDataTextSink text([&](std::string_view) { written = true; });
+        ImportTable(table, "table.csv", Outputs("2"), text);
+    });
+    EXPECT_THAT(message, HasSubstr("table.csv: line 3, column 3: more fields than the first row's 2"));
+    EXPECT_LT(read, std::size_t{4} << 20) << "the row was read on past its field too many";
+    EXPECT_FALSE(written);
 }
 
 // A data file written out as CSV (numbers in another spelling) and imported back is the same
