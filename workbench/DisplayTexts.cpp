@@ -30,7 +30,14 @@ std::string DisplayName(std::string_view bytes)
 {
     std::string shown;
     for (std::size_t at = 0; at < bytes.size();) {
-        if (const std::size_t length = CharacterLength(bytes, at)) {
+        const unsigned char byte = static_cast<unsigned char>(bytes[at]);
+        // A control character would move the cursor, end a line or start a terminal's escape
+        // sequence: written as the names' side-car writes it (DataNames.h).
+        const bool control = byte < 0x20 || byte == 0x7F;
+        if (control && (byte == '\n' || byte == '\r')) {
+            shown += byte == '\n' ? "\\n" : "\\r";
+            ++at;
+        } else if (const std::size_t length = control ? 0 : CharacterLength(bytes, at)) {
             shown.append(bytes, at, length);
             at += length;
         } else {
