@@ -8,5 +8,9 @@ void SilenceLibrary(PFann ann);
 // The same for the errors that the library reports without a network (a creation that finds no
 // memory): its default log, which the whole process shares, is silenced before the first network.
 void SilenceLibraryDefaultLog();
+// fann_copy of ann. The library's 2.2 release copies the candidates' scores of a cascade training
+// that runs now, and fann_destroy never frees them: the copy, which is no such training, drops
+// them (a cascade training of its own makes new ones).
+PFann CopyFann(PFann ann);
 // A neuron's activation function cannot be trained by (a step): the library's error 12.
 [[noreturn]] void RaiseUntrainable();
