@@ -4,6 +4,7 @@
 
 #include "CsvImport.h"
 #include "DataNames.h"
+#include "DisplayTexts.h"
 #include "Errors.h"
 #include "NumberTexts.h"
 #include "Split.h"
@@ -326,6 +327,22 @@ TEST(DataNames, SideCarsKeepEveryByteAndReadBackTheSame)
     EXPECT_EQ(DataNamesText(plain), "tovrim-names 1\ninputs 1\nx\noutputs 2\ny\nz\n");
     EXPECT_EQ(ReadDataNames(folder.Write("p.names", DataNamesText(plain)), 1, 2), plain);
     EXPECT_EQ(DataNamesPath("/a/b.data"), "/a/b.data.names");
+}
+
+// A name printed: its characters as they are, its control characters and bytes that are no
+// UTF-8 escaped, as the side-car escapes them, so that nothing acts on the terminal.
+TEST(DataNames, NamesAreShownWithTheirControlCharactersEscaped)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"sepal length 名前", "sepal length 名前"},
+        {"a\nb\rc", "a\\nb\\rc"},
+        {"\x1B[31m\x07\0\x7F\t."s, "\\x1B[31m\\x07\\x00\\x7F\\x09."},
+        {"\xFF\xC3", "\\xFF\\xC3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DisplayName(c.name), c.shown);
 }
 
 TEST(DataNames, DamagedSideCarsAreRefusedWithTheirLine)
