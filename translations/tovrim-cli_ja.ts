@@ -672,6 +672,10 @@ wrong answer</source>
         <source>the class %1 is named twice</source>
         <translation>クラス %1 が二度あります</translation>
     </message>
+    <message>
+        <source>a single class: classes are one-hot outputs, two or more</source>
+        <translation>クラスが 1 つだけです: クラスは one-hot の出力で、2 つ以上必要です</translation>
+    </message>
 </context>
 <context>
     <name>DiagramLegend</name>

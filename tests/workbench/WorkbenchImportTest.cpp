@@ -378,6 +378,10 @@ TEST(DataNames, DamagedSideCarsAreRefusedWithTheirLine)
         EXPECT_THAT(message, HasSubstr("cannot read the names: "));
         EXPECT_THAT(message, HasSubstr(c.message));
     }
+    // One output answers two classes, which one class's name cannot name.
+    const QString single = folder.Write("single.names", "tovrim-names 1\ninputs 1\nx\nclasses 1\nc\na\n");
+    EXPECT_THAT(testfiles::Raised<Exception>([&] { ReadDataNames(single, 1, 1); }),
+                HasSubstr("line 4: a single class: classes are one-hot outputs, two or more"));
 }
 
 } // namespace
