@@ -22,6 +22,30 @@ void Paint(QPaintDevice& device, QSize size, const std::function<void(QPainter&)
     paint(painter);
 }
 
+// The generator writes a drawn text's characters as they are, and XML allows neither controls
+// other than tab, line feed and carriage return nor U+FFFE and U+FFFF: each such character
+// becomes U+FFFD, so that the file is well-formed whatever a text holds. (No byte below 0x80
+// is part of a longer UTF-8 character.)
+QByteArray XmlCharactersOnly(const QByteArray& text)
+{
+    static const QByteArray replacement = QByteArrayLiteral("\xEF\xBF\xBD");
+    QByteArray kept;
+    kept.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
+            kept += replacement;
+        } else if (byte == 0xEF && at + 2 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0xBF &&
+                   (static_cast<unsigned char>(text[at + 2]) & 0xFE) == 0xBE) {
+            kept += replacement;
+            at += 2;
+        } else {
+            kept += text[at];
+        }
+    }
+    return kept;
+}
+
 std::string Failed(const QString& path)
 {
     return Tr("Pictures", "cannot write the picture: %1").arg(path).toStdString();
@@ -68,5 +92,5 @@ void SavePicture(const QString& path, TPictureFormat format, QSize size,
         Paint(svg, size, paint);
     }
     // The generator reports no write errors of its own: the whole text is written, checked.
-    WriteWholeFile(path, text);
+    WriteWholeFile(path, XmlCharactersOnly(text));
 }

@@ -94,6 +94,7 @@ void Import(const TImportCommandOptions& options)
     const bool toStandardOutput = options.output == "-";
     TOutputFiles files(toStandardOutput ? TOutputFiles::TResults::Elsewhere
                                         : TOutputFiles::TResults::OnStandardOutput);
+    files.AddInput(options.table);
     const auto data = files.Add(options.output);
     std::optional<TOutputFiles::TIndex> names;
     if (!toStandardOutput) names = files.Add(NamesArgument(options.output));

@@ -16,7 +16,7 @@
 namespace {
 
 // LC_ALL (or else LC_MESSAGES) set to the C locale asks for the program's own texts, whatever
-// LANGUAGE says, as gettext has it; LANG=C alone leaves LANGUAGE the choice.
+// LANGUAGE says; LANG=C alone leaves LANGUAGE the choice (where gettext would ignore LANGUAGE).
 bool CLocaleAsked()
 {
     for (const char* name : {"LC_ALL", "LC_MESSAGES"}) {

@@ -4,6 +4,7 @@
 #include "DataNames.h"
 #include "FileNames.h"
 #include "InputFile.h"
+#include "NumberTexts.h"
 #include "OutputFiles.h"
 #include "Sinks.h"
 #include "Split.h"
@@ -13,7 +14,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -53,6 +53,23 @@ void WritePart(TOutputFiles& files, const TPartFile& part, const TTrainingDataFi
     if (part.names) files.Write(*part.names, [&](const QString& path) { WriteText(path, DataNamesText(*names)); });
 }
 
+// A part's share: a number above 0 that a float holds (the shares need not add up to 1). One
+// check, which the help names and whose refusal says the same.
+CLI::Validator Share()
+{
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            bool outOfRange = false;
+            const std::optional<float> number = ParseCNumber(value, &outOfRange);
+            const QString text = QString::fromStdString(value);
+            if (outOfRange) return Tr("SplitCommand", "'%1' is out of range for a 32-bit float").arg(text).toStdString();
+            if (!number || !(*number > 0.0f))
+                return Tr("SplitCommand", "'%1' is not a number above 0").arg(text).toStdString();
+            return {};
+        },
+        TrS("SplitCommand", "a number above 0"), RangeValidator);
+}
+
 QString Shown(const std::string& argument)
 {
     return QString::fromStdString(DisplayName(argument));
@@ -78,6 +95,8 @@ void Split(const TSplitOptions& options)
     const TStratify stratify = options.noStratify ? TStratify::Never : TStratify::IfOneHot;
 
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
+    files.AddInput(options.data);
+    if (names) files.AddInput(NamesArgument(options.data));
     std::vector<TPartFile> parts;
     std::string summary;
     bool stratified = false;
@@ -137,8 +156,7 @@ void AddSplitCommand(CLI::App& app)
                                        TrS("SplitCommand", "The parts' shares, one per file of -o: 0.7,0.15,0.15"))
                           ->delimiter(',')
                           ->expected(2, 1000)
-                          ->check(CLI::PositiveNumber)
-                          ->check(FloatBetween(0, std::numeric_limits<float>::max()));
+                          ->check(Share());
     command
         ->add_option("--folds", options->folds,
                      TrS("SplitCommand", "k folds: -o NAME writes NAME-i-train.data and NAME-i-test.data for each "

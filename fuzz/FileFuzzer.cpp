@@ -1,8 +1,10 @@
 // tovrim-fuzz: runs tovrim-cli's file-reading subcommands on mutated copies of good network and
-// training-data files and counts what must never happen: crashes (signals), sanitizer reports,
-// hangs (a case past its time limit) and memory blow-ups (peak RSS past a limit, or the
-// sanitizer's out-of-memory report). Every file it writes lies in its own temporary folder,
-// which is kept, with the failing cases, when anything was found.
+// training-data files, and on generated ones of shapes that mutations rarely reach (tables, names
+// side-cars, networks that are not finite for the fixed-point export among them), and counts what
+// must never happen: crashes (signals), sanitizer reports, hangs (a case past its time limit) and
+// memory blow-ups (peak RSS past a limit, or the sanitizer's out-of-memory report). Every file it
+// writes lies in its own temporary folder, which is kept, with the failing cases, when anything
+// was found.
 //
 //   tovrim-fuzz --cli build-asan/cli/tovrim-cli --cases 10000 --seed 1
 
@@ -330,6 +332,77 @@ private:
     std::vector<std::string> FShortcuts;
 };
 
+// Files of the surfaces that tables and names added, and networks that the fixed-point export
+// must refuse before its helper or the library's save sees them: tables whose names and labels
+// hold control bytes and NUL, names side-cars crafted with such names (escaped or raw) and
+// damaged, and networks with weights that are not finite or whose sums a float cannot hold.
+class TSurfaces {
+public:
+    explicit TSurfaces(unsigned seed) : FMutator(seed) {}
+
+    std::size_t Below(std::size_t n) { return FMutator.Below(n); }
+
+    // A table of two numeric columns and a label column, its header and labels odd.
+    std::string Table()
+    {
+        std::string t = Name() + "," + Name() + "," + Name() + "\n";
+        const std::size_t rows = 1 + Below(6);
+        for (std::size_t r = 0; r < rows; ++r)
+            t += std::to_string(Below(10)) + "," + std::to_string(Below(10)) + "," + Label() + "\n";
+        return Below(3) ? t : FMutator.Mutate(t);
+    }
+
+    // A side-car for data or a network of two inputs and one output: plain outputs or classes.
+    std::string Names()
+    {
+        std::string t = "tovrim-names 1\ninputs 2\n" + Name() + "\n" + Name() + "\n";
+        t += Below(2) ? "outputs 1\n" + Name() + "\n" : "classes 1\n" + Name() + "\n" + Name() + "\n";
+        return Below(3) ? t : FMutator.Mutate(t);
+    }
+
+    // network (the library's layout, or its older one) with a run of weights replaced by one odd
+    // value: not finite, or large enough that two of them overflow a neuron's sum.
+    std::string NotFinite(std::string t)
+    {
+        static const char* const odd[] = {"inf", "-inf", "nan", "-nan", "3e38", "-3e38", "3.4e38", "1e38"};
+        const std::string value = odd[Below(std::size(odd))];
+        const std::size_t named = t.find("weight)=");
+        const std::size_t from = named != std::string::npos ? named + 8 : t.rfind('\n', t.size() - 2);
+        std::vector<std::size_t> records;
+        for (std::size_t at = t.find('(', from); at != std::string::npos; at = t.find('(', at + 1))
+            records.push_back(at);
+        if (records.empty()) return t;
+        const std::size_t first = Below(records.size()), count = 1 + Below(3);
+        // From the last, so that the earlier records keep their places.
+        for (std::size_t k = std::min(records.size(), first + count); k-- > first;) {
+            const std::size_t end = t.find(')', records[k]);
+            const std::size_t at = t.rfind(' ', end);
+            if (end == std::string::npos || at == std::string::npos || at < records[k]) continue;
+            t.replace(at + 1, end - at - 1, value);
+        }
+        return t;
+    }
+
+private:
+    // A name with a control byte, NUL, DEL, a quote or bytes that are no UTF-8, or a plain one.
+    std::string Name()
+    {
+        static const std::string odd[] = {"x",        "a\x1B[2Jb", "c\x07", std::string("n\0ul", 4), "\x7F",
+                                          "\"q\nr\"", "\"s\r\"",    "t\tu",  "\xFF\xFE",                "\\x1B",
+                                          "\\n",      "名前",      ""};
+        return odd[Below(std::size(odd))];
+    }
+
+    std::string Label()
+    {
+        static const std::string labels[] = {"c\x07t", "d\x1B]0;x\x07g", std::string("e\0u", 3), "\"f\ng\"", "\x7F",
+                                             "\xC3", "k"};
+        return labels[Below(std::size(labels))];
+    }
+
+    TMutator FMutator;
+};
+
 bool Contains(const std::string& text, const char* what)
 {
     return text.find(what) != std::string::npos;
@@ -401,7 +474,8 @@ int main(int argc, char** argv)
     app.add_option("--cli", options.cli, "The tovrim-cli to run (a sanitizer build finds most)")->required();
     app.add_option("--cases", options.cases, "How many mutated files to try")->capture_default_str();
     app.add_option("--generated", options.generated,
-                   "How many generated files to try after the mutated ones (cascade's shapes, huge counts)")
+                   "How many generated files to try after the mutated ones (cascade's shapes, huge counts), and "
+                   "as many of tables, names side-cars and networks for the fixed-point export")
         ->capture_default_str();
     app.add_option("--seed", options.seed, "Seed of the mutations: the same seed, the same cases")->capture_default_str();
     app.add_option("--timeout-ms", options.timeoutMs, "Time limit of one case")->capture_default_str();
@@ -503,9 +577,54 @@ int main(int argc, char** argv)
         Judge(args, made);
     }
 
+    // The surfaces that tables, names and the fixed-point export add.
+    TSurfaces surfaces(options.seed);
+    const std::string named = (dir / "named.data").string(), namedNet = (dir / "named.net").string();
+    WriteAll(named, seeds.data);
+    WriteAll(namedNet, seeds.networks[0]);
+    for (unsigned i = 0; i < options.generated; ++i) {
+        std::vector<std::string> args{options.cli};
+        fs::path made;
+        switch (surfaces.Below(3)) {
+        case 0: {
+            made = dir / "made.csv";
+            WriteAll(made, surfaces.Table());
+            args.insert(args.end(), {"import", made.string(), "-o", (dir / "out.data").string()});
+            if (surfaces.Below(2)) args.insert(args.end(), {"--class", "3"});
+            break;
+        }
+        case 1: {
+            const bool ofData = surfaces.Below(2);
+            made = (ofData ? named : namedNet) + ".names";
+            WriteAll(made, surfaces.Names());
+            if (ofData && surfaces.Below(2))
+                args.insert(args.end(), {"split", named, "--fractions", "1,1", "--seed", "1", "-o",
+                                         (dir / "a.data").string(), (dir / "b.data").string()});
+            else if (ofData)
+                args.insert(args.end(), {"test", goodNet, named});
+            else if (surfaces.Below(2))
+                args.insert(args.end(), {"run", namedNet, "--class", "1", "2"});
+            else
+                args.insert(args.end(), {"info", namedNet});
+            break;
+        }
+        default: {
+            made = dir / "fixed.net";
+            WriteAll(made, surfaces.NotFinite(seeds.networks[surfaces.Below(seeds.networks.size())]));
+            switch (surfaces.Below(3)) {
+            case 0: args.insert(args.end(), {"export", made.string(), "--fixed", (dir / "out.fixed").string()}); break;
+            case 1: args.insert(args.end(), {"export", made.string(), "--fixed", "--c", (dir / "out.c").string()});
+                break;
+            default: args.insert(args.end(), {"test", made.string(), goodData, "--fixed"}); break;
+            }
+        }
+        }
+        Judge(args, made);
+    }
+
     const unsigned failures = counts[2] + counts[3] + counts[4] + counts[5] + counts[6];
-    std::cout << "cases: " << options.cases << " mutated, " << options.generated << " generated (seed " << options.seed
-              << ")\n"
+    std::cout << "cases: " << options.cases << " mutated, " << options.generated << " generated and "
+              << options.generated << " of tables, names and fixed point (seed " << options.seed << ")\n"
               << "accepted: " << counts[0] << "\n"
               << "refused: " << counts[1] << "\n"
               << "crashes: " << counts[2] << "\n"

@@ -74,6 +74,16 @@ void SilenceLibraryDefaultLog()
     std::call_once(silenced, [] { fann_set_error_log(nullptr, nullptr); });
 }
 
+PFann CopyFann(PFann ann)
+{
+    const PFann copy = fann_copy(ann);
+    if (copy) {
+        std::free(copy->cascade_candidate_scores);
+        copy->cascade_candidate_scores = nullptr;
+    }
+    return copy;
+}
+
 void RaiseUntrainable()
 {
     throw Exception(Tr("BroxFann", "学習できません: 学習に使えない活性化関数があります (FANN エラー 12)"));
@@ -166,7 +176,7 @@ std::unique_ptr<TBroxFann> TBroxFann::Copy() const
 {
     std::unique_ptr<TBroxFann> copy(new TBroxFann);
     SilenceLibraryDefaultLog();
-    copy->FFann.reset(fann_copy(FFann.get()));
+    copy->FFann.reset(CopyFann(FFann.get()));
     if (!copy->FFann) throw Exception(Tr("BroxFann", "ネットワークを作成できません"));
     SilenceLibrary(copy->FFann.get());
     // The library copies the callback of a training that runs now: the copy trains with none.

@@ -11,5 +11,9 @@ void SilenceLibrary(PFann ann);
 // log. A training's failures are read from its own network's error code; the few that the library
 // would report without a network are checked before it starts.
 void SilenceLibraryDefaultLog();
+// fann_copy of ann. The library's 2.2 release copies the candidates' scores of a cascade training
+// that runs now, and fann_destroy never frees them: the copy, which is no such training, drops
+// them (a cascade training of its own makes new ones).
+PFann CopyFann(PFann ann);
 // A neuron's activation function cannot be trained by (a step): the library's error 12.
 [[noreturn]] void RaiseUntrainable();

@@ -2,6 +2,7 @@
 // sample (from a file, as it is read).
 
 #include "BroxFann.h"
+#include "BroxFannLibrary.h"
 
 #include "TrainingDataFile.h"
 #include "Translation.h"
@@ -19,7 +20,7 @@ namespace {
 class TTesting {
 public:
     TTesting(PFann network, bool scaled, const TBroxFann::TTestedSample& tested)
-        : FAnn(fann_copy(network)), FScaled(scaled), FTested(tested)
+        : FAnn(CopyFann(network)), FScaled(scaled), FTested(tested)
     {
         // Testing changes the library's error measure and the neurons' values: the copy takes
         // them, so the network tested stays exactly as it was.

@@ -559,6 +559,10 @@ wrong answer</source>
         <source>the class %1 is named twice</source>
         <translation>クラス %1 が二度あります</translation>
     </message>
+    <message>
+        <source>a single class: classes are one-hot outputs, two or more</source>
+        <translation>クラスが 1 つだけです: クラスは one-hot の出力で、2 つ以上必要です</translation>
+    </message>
 </context>
 <context>
     <name>DiagramLegend</name>
@@ -732,6 +736,22 @@ wrong answer</source>
     <message>
         <source>the value %1 does not fit 32 bits in the fixed point of the network (decimal point %2)</source>
         <translation>値 %1 はネットワークの固定小数点の 32 ビットに収まりません（小数点の位置 %2）</translation>
+    </message>
+    <message>
+        <source>the network cannot be put in fixed point: %1</source>
+        <translation>ネットワークを固定小数点にできません: %1</translation>
+    </message>
+    <message>
+        <source>a weight is not a finite number</source>
+        <translation>重みが有限の数ではありません</translation>
+    </message>
+    <message>
+        <source>a steepness is not a finite number</source>
+        <translation>傾きが有限の数ではありません</translation>
+    </message>
+    <message>
+        <source>the absolute weights of %1 add up to more than a float holds</source>
+        <translation>%1 の重みの絶対値の和が float で表せる値を超えます</translation>
     </message>
 </context>
 <context>
@@ -1287,6 +1307,10 @@ wrong answer</source>
         <source>cannot write: %1</source>
         <translation>書き込めません: %1</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; and the input &apos;%2&apos; are the same file: the input would be lost</source>
+        <translation>&apos;%1&apos; と入力 &apos;%2&apos; は同じファイルです: 入力が失われます</translation>
+    </message>
 </context>
 <context>
     <name>Pictures</name>
@@ -1538,6 +1562,18 @@ wrong answer</source>
     <message>
         <source>Shuffle all samples alike, even when the outputs are one-hot classes</source>
         <translation>出力がワンホットのクラスでも、すべてのサンプルを区別せずに並べ替える</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is out of range for a 32-bit float</source>
+        <translation>&apos;%1&apos; は 32 ビット浮動小数点数の範囲外です</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number above 0</source>
+        <translation>&apos;%1&apos; は 0 より大きい数ではありません</translation>
+    </message>
+    <message>
+        <source>a number above 0</source>
+        <translation>0 より大きい数</translation>
     </message>
 </context>
 <context>

@@ -170,6 +170,9 @@ TDataNames ReadDataNames(const QString& path, std::uint32_t numInput, std::uint3
     // The outputs' line, "outputs M" or "classes M", is told by its first word.
     names.classes = reader.NextStartsWith("classes ");
     reader.Count(names.classes ? "classes" : "outputs", numOutput);
+    // One output answers two classes (below and above its middle), which one name cannot say.
+    if (names.classes && numOutput < 2)
+        reader.Fail(TrS("DataNames", "a single class: classes are one-hot outputs, two or more"));
     if (names.classes) {
         names.classColumn = reader.Name();
         std::set<std::string> seen;

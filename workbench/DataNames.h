@@ -11,7 +11,7 @@
 //   outputs M                  then M lines, each the name of an output; or instead
 //   classes M                  then one line, the class column's name, and M lines, each the
 //                              name of a class, in the order of the outputs (one-hot: output k
-//                              is 1 for class k and 0 for the others)
+//                              is 1 for class k and 0 for the others; so M is 2 or more)
 //
 // A name may be empty (a table without a header row). In a name, a backslash is written \\, a
 // line feed \n, a carriage return \r, and any other byte below 0x20 and 0x7F as \xHH; every

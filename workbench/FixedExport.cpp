@@ -264,6 +264,29 @@ const char* const FixedStepwise =
     "    return x < at[5] ? @P@_piece(at[4], r[4], at[5], r[5], x) : high;\n"
     "}\n";
 
+// The library's fixed-point save halves the largest sum of absolute weights until it is below 1,
+// which never ends for one that is not finite, and writes a weight that is no number as the
+// smallest integer: such networks are refused before it sees them. It takes every value that a
+// sum reads to lie within -1..1 (the bias neurons' 1 included), so a neuron's sum of absolute
+// weights, added in float as it adds them, is the largest sum that it allows for.
+void CheckFinite(const TFloatRun& run)
+{
+    const auto refuse = [](const QString& what) {
+        throw Exception(Tr("FixedExport", "the network cannot be put in fixed point: %1").arg(what));
+    };
+    for (const float w : run.weights)
+        if (!std::isfinite(w)) refuse(Tr("FixedExport", "a weight is not a finite number"));
+    for (const float s : run.steepness)
+        if (!std::isfinite(s)) refuse(Tr("FixedExport", "a steepness is not a finite number"));
+    for (const TRunNeuron& n : run.layout.computed) {
+        float sum = 0.0f;
+        for (std::uint32_t c = n.firstConnection; c < n.firstConnection + n.connections; ++c)
+            sum += std::fabs(run.weights[c]);
+        if (!std::isfinite(sum))
+            refuse(Tr("FixedExport", "the absolute weights of %1 add up to more than a float holds").arg(NeuronText(n)));
+    }
+}
+
 std::vector<std::string> Integers(const std::int32_t* values, std::size_t count)
 {
     std::vector<std::string> texts;
@@ -281,6 +304,7 @@ TFixedNetwork MakeFixedNetwork(const TBroxFann& network)
         throw Exception(Tr("FixedExport", "a scaled network cannot be put in fixed point: the library's fixed-point "
                                           "file has no scaling, so its network would take raw values for scaled ones"));
     const TFloatRun neurons = MakeFloatRun(network);
+    CheckFinite(neurons);
     for (std::size_t i = 0; i < neurons.layout.computed.size(); ++i)
         if (FixedKind(neurons.function[i]) == TFixedKind::Refused)
             CheckNeuron(neurons.layout.computed[i], neurons.function[i], neurons.steepness[i], 0, true);

@@ -19,7 +19,9 @@
 //     ignores the steepness of FANN_LINEAR, FANN_LINEAR_PIECE and FANN_LINEAR_PIECE_SYMMETRIC
 //     (refused unless it is 1) and of the threshold functions (refused unless it is positive),
 //     and divides by a sigmoid's steepness in fixed point (refused where that is not positive);
-//   - a network whose sums do not fit 32 bits: the library's decimal point is below 0.
+//   - a network whose sums do not fit 32 bits: the library's decimal point is below 0;
+//   - a weight or steepness that is not a finite number, or a neuron whose absolute weights add up
+//     to more than a float holds: the library's save would loop for ever or write garbage.
 // Warned (a text for the caller to print): a decimal point below 6, which the library's
 // documentation advises against, and one of 15 or more with sigmoid neurons, where the library's
 // stepwise sigmoid tables overflow 32 bits and its sigmoids end early.

@@ -95,6 +95,14 @@ std::string Restore(std::vector<TReplaced>& replaced)
     return kept;
 }
 
+CLI::ValidationError InputLost(const std::string& output, const std::string& input)
+{
+    return CLI::ValidationError("OUTPUT",
+                                Tr("OutputFiles", "'%1' and the input '%2' are the same file: the input would be lost")
+                                    .arg(QString::fromStdString(output), QString::fromStdString(input))
+                                    .toStdString());
+}
+
 } // namespace
 
 struct TOutputFiles::TOutput {
@@ -146,6 +154,8 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
                                        Tr("OutputFiles", "'%1' and '%2' are the same file: one would be lost")
                                            .arg(QString::fromStdString(other->argument), QString::fromStdString(name))
                                            .toStdString());
+    for (const TInput& input : FInputs)
+        if (output->identity.file == input.file) throw InputLost(name, input.argument);
     if (FResults == TResults::OnStandardOutput && output->kind != TOutput::TKind::StandardOutput &&
         output->identity.file && output->identity.file == StandardOutputNumber())
         throw CLI::ValidationError(
@@ -156,6 +166,19 @@ TOutputFiles::TIndex TOutputFiles::Add(const std::string& target)
     output->registered.emplace(output->temporary->fileName());
     FOutputs.push_back(std::move(output));
     return FOutputs.size() - 1;
+}
+
+void TOutputFiles::AddInput(const std::string& input)
+{
+    // A device or a FIFO read and written is the user's design; a regular file would be lost.
+    std::error_code error;
+    if (input == "-" || input.empty() || !fs::is_regular_file(ArgumentPath(input), error)) return;
+    const std::optional<TFileNumber> file = FileNumber(ArgumentPath(input));
+    if (!file) return;
+    TInput added{DisplayName(input), *file};
+    for (const auto& output : FOutputs)
+        if (output->identity.file == file) throw InputLost(output->argument, added.argument);
+    FInputs.push_back(std::move(added));
 }
 
 void TOutputFiles::Write(TIndex index, const TWriter& writer)

@@ -4,6 +4,7 @@
 #include "TovrimU.h"
 #include "WindowControls.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
@@ -12,9 +13,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdlib>
 #include <functional>
+#include <limits>
 
-// Counts the networks that the library frees, through the linker's --wrap.
+// Counts the networks that the library frees, through the linker's --wrap; and seeds the C
+// generator right before the library draws a network's weights, so that one press of 学習 gives
+// the same network every time (the README's picture: 3 + 4 answered with 7).
 static int networksFreed = 0;
 extern "C" {
 void __real_fann_destroy(struct fann*);
@@ -22,6 +27,12 @@ void __wrap_fann_destroy(struct fann* ann)
 {
     ++networksFreed;
     __real_fann_destroy(ann);
+}
+void __real_fann_randomize_weights(struct fann* ann, float min_weight, float max_weight);
+void __wrap_fann_randomize_weights(struct fann* ann, float min_weight, float max_weight)
+{
+    std::srand(1);
+    __real_fann_randomize_weights(ann, min_weight, max_weight);
 }
 }
 
@@ -198,6 +209,53 @@ private slots:
             c.Button1->setFocus();
             QCOMPARE(box->Text(), QString(text));
         }
+    }
+
+    // The window as assistive technology reaches it (a screen reader, a test robot): every control
+    // has a name; a number box's accessible value is its number, within the range that it keeps
+    // to, and a value set there is the box's text, which 加算 adds.
+    void throughAccessibility()
+    {
+        TTovrimF window;
+        Show(window);
+        const WindowControls c(window);
+        QAccessibleInterface* const all = QAccessible::queryAccessibleInterface(&window);
+        QVERIFY(all);
+        QCOMPARE(all->childCount(), 10);
+        for (int i = 0; i < all->childCount(); ++i)
+            QVERIFY2(!all->child(i)->text(QAccessible::Name).isEmpty(), qPrintable(all->child(i)->object()->objectName()));
+
+        QTest::mouseClick(c.Button1, Qt::LeftButton);
+        const struct {
+            TSpinEdit* box;
+            QString name;
+            int value;
+        } boxes[] = {{c.SpinEdit1, "足される数", 3}, {c.SpinEdit2, "足す数", 4}};
+        for (const auto& b : boxes) {
+            QAccessibleInterface* box = QAccessible::queryAccessibleInterface(b.box);
+            QCOMPARE(box->text(QAccessible::Name), b.name);
+            QAccessibleValueInterface* value = box->valueInterface();
+            QVERIFY(value);
+            QCOMPARE(value->minimumValue().toInt(), std::numeric_limits<int>::min());
+            QCOMPARE(value->maximumValue().toInt(), std::numeric_limits<int>::max());
+            b.box->SetText("12");
+            QCOMPARE(value->currentValue().toInt(), 12);
+            value->setCurrentValue(b.value);
+            QCOMPARE(b.box->Text(), QString::number(b.value));
+            QCOMPARE(value->currentValue().toInt(), b.value);
+        }
+        QTest::mouseClick(c.Button2, Qt::LeftButton);
+        QCOMPARE(c.Label4->text(), QString("7"));
+
+        // A box with bounds keeps to them, and says so.
+        TSpinEdit bounded;
+        bounded.SetMinValue(-5);
+        bounded.SetMaxValue(5);
+        QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(&bounded)->valueInterface();
+        QCOMPARE(value->minimumValue().toInt(), -5);
+        QCOMPARE(value->maximumValue().toInt(), 5);
+        value->setCurrentValue(9);
+        QCOMPARE(bounded.Text(), QString("5"));
     }
 
     void spaceAndEnterClickAFocusedButton()

@@ -1,13 +1,18 @@
 // The confusion matrix's picture: each cell shaded by its share of the row, the right answers'
-// cells outlined, at the places ConfusionMatrixCell gives.
+// cells outlined, at the places ConfusionMatrixCell gives; as SVG, well-formed XML whatever its
+// texts hold.
 
 #include "ConfusionMatrix.h"
+#include "Pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <vector>
 
@@ -39,6 +44,30 @@ TEST(ConfusionMatrix, CellsAreShadedByTheirShareOfTheRowAndTheDiagonalOutlined)
     }
     EXPECT_NE(ConfusionMatrixShade(1.0), ConfusionMatrixShade(0.5));
     EXPECT_NE(ConfusionMatrixShade(0.5), ConfusionMatrixShade(0.0));
+}
+
+// Characters that XML does not allow, in the classes' names and the title: the SVG still parses,
+// and says the rest of each text.
+TEST(ConfusionMatrix, SvgIsWellFormedWhateverItsTextsHold)
+{
+    const std::vector<QString> classes = {QString("c\x1B[31mat"), QString("d") + QChar(0) + "og",
+                                          QString("e\x07m") + QChar(0xFFFF) + "u"};
+    const std::vector<std::uint64_t> counts(9, 1);
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("confusion.svg");
+    SavePicture(path, TPictureFormat::Svg, ConfusionMatrixSize, [&](QPainter& painter) {
+        PaintConfusionMatrix(painter, classes, counts, QString("title\x01"));
+    });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    QXmlStreamReader xml(svg);
+    QString texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::Characters) texts += xml.text();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    for (const char* said : {"[31mat", "og", "title"}) EXPECT_TRUE(texts.contains(said)) << said;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// tovrim-cli's output files: a Commit that fails half way puts back what it had replaced.
+// tovrim-cli's output files: a Commit that fails half way puts back what it had replaced; an
+// output that is one of the command's inputs is refused, whichever was named first.
 
 #include "Errors.h"
 #include "OutputFiles.h"
@@ -6,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <CLI/CLI.hpp>
+
 #include <QDir>
 #include <QFile>
+
+#include <filesystem>
 
 namespace {
 
@@ -49,6 +54,40 @@ TEST(OutputFiles, AnOutputMustBeWrittenBeforeTheCommit)
     TOutputFiles files;
     files.Add(folder.Path("x").toStdString());
     EXPECT_THROW(files.Commit(), Exception);
+}
+
+TEST(OutputFiles, AnOutputThatIsAnInputIsRefused)
+{
+    const testfiles::Folder folder;
+    const std::string table = folder.Write("t.csv", "a,b\n1,2\n").toStdString();
+    const std::string link = folder.Path("link.csv").toStdString();
+    std::filesystem::create_symlink(table, link);
+    const std::string other = folder.Path("other.data").toStdString();
+    const struct {
+        std::string input, output;
+        bool inputFirst, refused;
+    } cases[] = {
+        {table, table, true, true},
+        {table, table, false, true},
+        {table, link, true, true},
+        {link, table, false, true},
+        {table, other, true, false},
+        {"-", other, true, false},
+        {folder.Path("missing.csv").toStdString(), other, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input + " read, " + c.output + " written, input first: " + std::to_string(c.inputFirst));
+        TOutputFiles files;
+        const auto both = [&] {
+            if (c.inputFirst) files.AddInput(c.input);
+            files.Add(c.output);
+            if (!c.inputFirst) files.AddInput(c.input);
+        };
+        if (c.refused)
+            EXPECT_THROW(both(), CLI::ValidationError);
+        else
+            EXPECT_NO_THROW(both());
+    }
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 
 #include <string>
 
@@ -96,6 +99,7 @@ TEST_F(TovrimCliData, ImportRefusesBadTablesAndWritesNothing)
     const QString oneClass = table("one.csv", "x,y,k\n1,2,a\n3,4,a\n");
     const QString noRows = table("norows.csv", "x,y,k\n");
     const QString unclosed = table("unclosed.csv", "x,y,k\n1,2,a\n3,\"4,b\n");
+    const QString self = table("self.csv", Animals), sideCar = table("side.data.names", Animals);
     const TCliCase cases[] = {
         {{"import", ragged, "--class", "k", "-o", kept}, 1, "3行目、3列目 (k): フィールドが 2 個あります（最初の行は 3 個）"},
         {{"import", empty, "--class", "k", "-o", kept}, 1, "3行目、2列目 (y): 空のフィールドです"},
@@ -109,12 +113,18 @@ TEST_F(TovrimCliData, ImportRefusesBadTablesAndWritesNothing)
         {{"import", ragged, "--class", "1-2", "-o", kept}, 2, "--class"},
         {{"import", ragged, "-d", "ab", "-o", kept}, 2, "--delimiter"},
         {{"import", ragged, "--class", "k", "--outputs", "2", "-o", kept}, 2, "tovrim-cli: --outputs と --class は一緒に指定できません"},
+        // The table itself, or as the names' side-car, is never written over.
+        {{"import", self, "--class", "3", "-o", self}, 2, "入力が失われます"},
+        {{"import", sideCar, "--class", "3", "-o", folder.Path("side.data")}, 2, "入力が失われます"},
     };
     ExpectEach(cases, [&](const Result& r) {
         EXPECT_EQ(Contents(kept), "keep me");
+        EXPECT_EQ(Contents(self).toStdString(), Animals);
+        EXPECT_EQ(Contents(sideCar).toStdString(), Animals);
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     });
     EXPECT_FALSE(QFile::exists(kept + ".names"));
+    EXPECT_FALSE(QFile::exists(folder.Path("side.data")));
 }
 
 // A seed gives the same parts again, another seed others; the parts hold every sample once,
@@ -170,8 +180,17 @@ TEST_F(TovrimCliData, SplitIsReproducibleAndStratified)
         {{"split", data, "--fractions", "0.5,-1", "-o", kept, folder.Path("x")}, 2, "--fractions"},
         {{"split", data, "--folds", "30", "--seed", "1", "-o", kept}, 1, "サンプル 20 個に 30 分割"},
         {{"split", data, "--fractions", "0.7", "-o", kept}, 2, "--fractions"},
+        {{"split", data, "--fractions", "0,1", "-o", kept, folder.Path("x")}, 2, "'0' は 0 より大きい数ではありません"},
+        // The data it reads, and its side-car, are never written over.
+        {{"split", data, "--fractions", "0.5,0.5", "-o", data, kept}, 2, "入力が失われます"},
+        {{"split", data, "--fractions", "0.5,0.5", "-o", kept, data + ".names"}, 2, "入力が失われます"},
     };
-    ExpectEach(cases, [&](const Result&) { EXPECT_EQ(Contents(kept), "keep me"); });
+    const QByteArray all = Contents(data), allNames = Contents(data + ".names");
+    ExpectEach(cases, [&](const Result&) {
+        EXPECT_EQ(Contents(kept), "keep me");
+        EXPECT_EQ(Contents(data), all);
+        EXPECT_EQ(Contents(data + ".names"), allNames);
+    });
 }
 
 // The classification report of a network whose answers are known: the data's side-car names the
@@ -267,6 +286,40 @@ TEST_F(TovrimCliData, RunAndInfoShowTheNames)
     const QJsonObject names = QJsonDocument::fromJson(Cli({"info", "--json", net}).out).object().value("names").toObject();
     EXPECT_EQ(QJsonDocument(names).toJson(QJsonDocument::Compact),
               R"({"class_column":"kind, as seen","classes":["cat","dog","emu"],"inputs":["x","y"]})");
+}
+
+// Control characters in a table's names (a line feed, ESC, BEL, DEL, NUL) are printed escaped as
+// the side-car writes them, by every command that shows a name: one answer stays one line, and
+// nothing reaches the terminal as a command; the confusion matrix's SVG is well-formed.
+TEST_F(TovrimCliData, ControlCharactersInNamesArePrintedEscaped)
+{
+    using namespace std::string_literals;
+    const std::string table = "\"x\ny\",z\x1B[2J,k\n1,0,c\x07t\n0,1,d\x7Fg\n0,0,e\0u\n1,1,e\0u\n"s;
+    const QString data = folder.Path("odd.data"), net = folder.Write("odd.net", AnimalsNetwork());
+    const Result imported = Cli({"import", folder.Write("odd.csv", table), "--class", "3", "-o", data});
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+    folder.Write("odd.net.names", Contents(data + ".names").toStdString());
+    const QString svg = folder.Path("confusion.svg");
+    const Result results[] = {
+        imported,
+        Cli({"info", net}),
+        Cli({"run", net, "--class"}, "1 0\n0 1\n0 0\n"),
+        Cli({"test", net, data, "--confusion", svg}),
+    };
+    for (const Result& r : results) {
+        SCOPED_TRACE(r.out.toStdString());
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_FALSE(std::any_of(r.out.begin(), r.out.end(), [](char c) {
+            return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F;
+        }));
+    }
+    EXPECT_TRUE(results[0].out.contains("x\\ny, z\\x1B[2J")) << results[0].out.toStdString();
+    EXPECT_TRUE(results[1].out.contains("c\\x07t, d\\x7Fg, e\\x00u")) << results[1].out.toStdString();
+    EXPECT_EQ(results[2].out.count('\n'), 3);
+    EXPECT_TRUE(results[2].out.endsWith(" e\\x00u\n")) << results[2].out.toStdString();
+    QXmlStreamReader xml(Contents(svg));
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -304,6 +305,15 @@ TEST(TovrimCliExport, RefusalsWriteNothing)
     std::vector<float> huge = Weights232;
     for (float& w : huge) w *= 1e9f;
     const QString tooLarge = folder.Write("huge.net", testfiles::NetworkText({2, 3, 2}, huge));
+    // One weight that is not finite; two whose sum a float cannot hold.
+    const auto changed = [&](const char* name, float first, float second) {
+        std::vector<float> weights = Weights232;
+        weights[0] = first;
+        weights[1] = second;
+        return folder.Write(name, testfiles::NetworkText({2, 3, 2}, weights));
+    };
+    const QString infinite = changed("inf.net", INFINITY, 1.0f), notANumber = changed("nan.net", 1.0f, NAN);
+    const QString overflowing = changed("overflow.net", 3e38f, 3e38f);
     const QString raw = folder.Write("sums.data", testfiles::RawSumsText());
     {
         TBroxFann scaled(folder.Write("scaled.net", testfiles::NetworkText({2, 3, 1}, Weights231)));
@@ -319,6 +329,11 @@ TEST(TovrimCliExport, RefusalsWriteNothing)
         {{"export", gaussian, "--fixed", fixedFile, "--c", c}, 1, "ライブラリの固定小数点の実行では計算できません"},
         {{"export", tooLarge, "--fixed", fixedFile}, 1, "重みが大きすぎます"},
         {{"test", tooLarge, raw, "--fixed"}, 1, "重みが大きすぎます"},
+        {{"export", infinite, "--fixed", fixedFile}, 1, "固定小数点にできません: 重みが有限の数ではありません"},
+        {{"export", notANumber, "--fixed", fixedFile, "--c", c}, 1, "重みが有限の数ではありません"},
+        {{"test", notANumber, raw, "--fixed"}, 1, "重みが有限の数ではありません"},
+        {{"export", overflowing, "--fixed", fixedFile}, 1, "重みの絶対値の和が float で表せる値を超えます"},
+        {{"test", overflowing, raw, "--fixed"}, 1, "重みの絶対値の和が float で表せる値を超えます"},
         {{"export", net, "--c", c, "--name", "9lives"}, 2, "C の識別子ではありません"},
         {{"export", net, "--c", c, "--name", "_x"}, 2, "C の識別子ではありません"},
         {{"export", net, "--c", folder.Path("out.txt")}, 2, "ファイル名は .c で終わる必要があります"},

@@ -283,6 +283,13 @@ TEST_F(TovrimCli, TrainingsSayWhereTheyStopped)
     EXPECT_EQ(grown.out, QString::number(g.value("mse").toDouble(), 'f', 7) + "\nneurons added: " +
                              QString::number(g.value("neurons_added").toInt()) + "\n");
     EXPECT_EQ(g.value("neurons_added").toInt(), 2);
+    // Measured on a validation set after each neuron, the best kept: every measure and the kept
+    // best are copies of a network in cascade training, which the sanitizer build sees freed.
+    const Result validated = Cli(grow + QStringList{"--validate", data, "--keep-best", "--json"});
+    ASSERT_EQ(validated.code, 0) << validated.err.toStdString();
+    const QJsonObject best = QJsonDocument::fromJson(validated.out).object().value("best").toObject();
+    EXPECT_TRUE(best.value("saved").toBool()) << validated.out.toStdString();
+    EXPECT_GE(best.value("neurons_added").toInt(), 1);
 
     // No epoch: the error that test measures, never a 0 that nothing measured.
     const QString measured =

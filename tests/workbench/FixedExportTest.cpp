@@ -315,6 +315,27 @@ TEST(FixedExport, RefusesWhatTheLibrarysFixedPointRunCannotGive)
               "a scaled network cannot be put in fixed point: the library's fixed-point file has no scaling, so its "
               "network would take raw values for scaled ones");
 
+    // Not finite, or sums that a float cannot hold: refused before the library's save, which would
+    // loop for ever on them or write a weight that is no number.
+    const float inf = INFINITY, nan = NAN;
+    const struct {
+        std::vector<float> weights;
+        const char* reason;
+    } notFinite[] = {
+        {{inf, 0.5f, 0.5f}, "a weight is not a finite number"},
+        {{0.5f, nan, 0.5f}, "a weight is not a finite number"},
+        {{3e38f, 3e38f, 0.0f}, "the absolute weights of neuron 3 (layer 1) add up to more than a float holds"},
+        {{0.0f, -3e38f, 3e38f}, "the absolute weights of neuron 3 (layer 1) add up to more than a float holds"},
+    };
+    for (const auto& n : notFinite) {
+        SCOPED_TRACE(n.reason);
+        const TBroxFann net(folder.Write("not-finite.net", testfiles::NetworkText({2, 1}, n.weights)));
+        EXPECT_EQ(testfiles::Raised<Exception>([&] { MakeFixedNetwork(net); }),
+                  std::string("the network cannot be put in fixed point: ") + n.reason);
+    }
+    EXPECT_EQ(testfiles::Raised<Exception>([&] { MakeFixedNetwork(oneKind(FANN_SIGMOID, nan)); }),
+              "the network cannot be put in fixed point: a steepness is not a finite number");
+
     const TBroxFann huge(folder.Write("huge.net", testfiles::NetworkText({2, 1}, {3e9f, 3e9f, 3e9f})));
     const int point = huge.SaveToFixed().decimalPoint;
     ASSERT_LT(point, 0);
@@ -552,7 +573,7 @@ TEST(FixedHelper, ChecksTheSamples)
     const std::string network = ValidNetwork();
     EXPECT_EQ(Helper("run", Stream(network, "samples 2 0\n1 2\n-4096 4096\n")).exitCode, 0);
     EXPECT_EQ(Helper("test", Stream(network, "samples 2 1\n1 2 3\n")).exitCode, 0);
-    const auto samples = [&](const char* mode, const char* text, const char* reason) {
+    const auto samples = [&](const char* mode, const std::string& text, const char* reason) {
         return TRefusal{mode, Stream(network, text), reason};
     };
     ExpectEachRefused({
@@ -566,6 +587,12 @@ TEST(FixedHelper, ChecksTheSamples)
         samples("run", "samples 2 0\n1  2\n", "two spaces in a row"),
         samples("run", "samples 2 0\n1 2 \n", "a space at a line's end"),
         samples("run", "samples 2 0\n1 2", "the input ends within a line"),
+        // Read no further than the network's size: a line of more words ends nowhere, and a
+        // number no further than 32 bits reach.
+        samples("run", "samples 2 0\n1 2 3", "a sample has not the network's size"),
+        samples("test", "samples 2 1\n1 2 3 4", "a sample has not the network's size"),
+        samples("run", "samples 2 0\n1 -21474836480", "not a number: -2147483648..."),
+        samples("run", "samples 2 0 " + std::string(100, '0'), "a line is too long"),
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "CsvImport.h"
 #include "DataNames.h"
+#include "DisplayTexts.h"
 #include "Errors.h"
 #include "NumberTexts.h"
 #include "Split.h"
@@ -379,6 +380,22 @@ TEST(DataNames, SideCarsKeepEveryByteAndReadBackTheSame)
     EXPECT_EQ(DataNamesPath("/a/b.data"), "/a/b.data.names");
 }
 
+// A name printed: its characters as they are, its control characters and bytes that are no
+// UTF-8 escaped, as the side-car escapes them, so that nothing acts on the terminal.
+TEST(DataNames, NamesAreShownWithTheirControlCharactersEscaped)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"sepal length 名前", "sepal length 名前"},
+        {"a\nb\rc", "a\\nb\\rc"},
+        {"\x1B[31m\x07\0\x7F\t."s, "\\x1B[31m\\x07\\x00\\x7F\\x09."},
+        {"\xFF\xC3", "\\xFF\\xC3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DisplayName(c.name), c.shown);
+}
+
 TEST(DataNames, DamagedSideCarsAreRefusedWithTheirLine)
 {
     Folder folder;
@@ -412,6 +429,10 @@ TEST(DataNames, DamagedSideCarsAreRefusedWithTheirLine)
         EXPECT_THAT(message, HasSubstr("cannot read the names: "));
         EXPECT_THAT(message, HasSubstr(c.message));
     }
+    // One output answers two classes, which one class's name cannot name.
+    const QString single = folder.Write("single.names", "tovrim-names 1\ninputs 1\nx\nclasses 1\nc\na\n");
+    EXPECT_THAT(testfiles::Raised<Exception>([&] { ReadDataNames(single, 1, 1); }),
+                HasSubstr("line 4: a single class: classes are one-hot outputs, two or more"));
 }
 
 } // namespace

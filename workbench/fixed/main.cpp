@@ -48,14 +48,19 @@ void KeepResultsApart()
     if (!results) throw std::runtime_error("cannot set the streams up");
 }
 
-// A line of standard input without its end; false at the end of the input.
+// The protocol's own lines (the version, the network's size, the samples' shape) are short.
+constexpr std::size_t MaxLine = 100;
+// The longest number of 32 bits: -2147483648.
+constexpr std::size_t MaxNumber = 11;
+
+// A protocol line of standard input without its end; false at the end of the input.
 bool ReadLine(std::string& line)
 {
     line.clear();
     for (int c; (c = std::getchar()) != EOF;) {
         if (c == '\n') return true;
+        if (line.size() == MaxLine) throw ERefused("a line is too long");
         line += static_cast<char>(c);
-        if (line.size() > (1u << 28)) throw ERefused("a line is too long");
     }
     if (!line.empty()) throw ERefused("the input ends within a line");
     return false;
@@ -82,6 +87,34 @@ T Number(std::string_view word)
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc{} || end != word.data() + word.size()) throw ERefused("not a number: " + std::string(word));
     return value;
+}
+
+// The numbers of one sample line, read as they arrive and no further than values holds: memory
+// follows the network's size, whatever the line's. false at the end of the input.
+bool ReadSample(std::vector<fann_type>& values)
+{
+    std::string word;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        word.clear();
+        int c = 0;
+        while ((c = std::getchar()) != EOF && c != ' ' && c != '\n') {
+            if (word.size() == MaxNumber) throw ERefused("not a number: " + word + "...");
+            word += static_cast<char>(c);
+        }
+        if (c == EOF) {
+            if (i == 0 && word.empty()) return false;
+            throw ERefused("the input ends within a line");
+        }
+        if (word.empty())
+            throw ERefused(c == ' ' ? "two spaces in a row" : i > 0 ? "a space at a line's end"
+                                                                     : "a sample has not the network's size");
+        values[i] = Number<fann_type>(word);
+        const bool last = i + 1 == values.size();
+        if (c == '\n' && !last) throw ERefused("a sample has not the network's size");
+        if (c == ' ' && last)
+            throw ERefused(std::getchar() == '\n' ? "a space at a line's end" : "a sample has not the network's size");
+    }
+    return true;
 }
 
 struct AnnDeleter {
@@ -180,25 +213,23 @@ void RunSamples(struct fann* ann, bool test)
     if (header.size() != 3 || header[0] != fixedprotocol::Samples || Number<unsigned>(header[1]) != inputs ||
         Number<unsigned>(header[2]) != (test ? outputs : 0))
         throw ERefused("the samples do not fit the network");
-    std::vector<fann_type> in(inputs), desired(outputs);
+    // A sample's inputs, then its desired outputs.
+    std::vector<fann_type> sample(inputs + (test ? outputs : 0));
+    const fann_type* const in = sample.data();
+    const fann_type* const desired = in + inputs;
     std::vector<std::int64_t> maxError(outputs, 0);
     std::uint64_t samples = 0, outOfRange = 0;
     const std::int64_t multiplier = ann->multiplier;
     fann_reset_MSE(ann);
-    while (ReadLine(line)) {
-        const auto words = Words(line);
-        if (words.size() != inputs + (test ? outputs : 0)) throw ERefused("a sample has not the network's size");
-        for (unsigned i = 0; i < inputs; ++i) {
-            in[i] = Number<fann_type>(words[i]);
+    while (ReadSample(sample)) {
+        for (unsigned i = 0; i < inputs; ++i)
             if (in[i] > multiplier || in[i] < -multiplier) ++outOfRange;
-        }
         ++samples;
         if (!test) {
-            Print(Join({}, fann_run(ann, in.data()), outputs));
+            Print(Join({}, fann_run(ann, sample.data()), outputs));
             continue;
         }
-        for (unsigned k = 0; k < outputs; ++k) desired[k] = Number<fann_type>(words[inputs + k]);
-        const fann_type* out = fann_test(ann, in.data(), desired.data());
+        const fann_type* out = fann_test(ann, sample.data(), sample.data() + inputs);
         for (unsigned k = 0; k < outputs; ++k) {
             const std::int64_t error = static_cast<std::int64_t>(desired[k]) - out[k];
             maxError[k] = std::max(maxError[k], error < 0 ? -error : error);
