@@ -189,7 +189,7 @@ def make_table():
     table.append(("shortcut", lambda net: cli("create", "3", "4", "3", "2", "--shortcut", "--seed", "6",
                                                "--init-weights", "-2,2", "--hidden-function", "elliot_symmetric",
                                                "-o", net), -2, 2, False))
-    table.append(("cascade", lambda net: cli("cascade", sums_data(), "--max-neurons", "4", "--seed", "2",
+    table.append(("cascade", lambda net: cli("cascade", sums_data(), "--max-neurons", "4", "--desired-error", "0", "--seed", "2",
                                               "--max-out-epochs", "20", "--max-candidate-epochs", "20",
                                               "--output-function", "linear", "-o", net), 0, 10, False))
 
@@ -219,6 +219,7 @@ def names_of(net):
 def test_export():
     for k, (name, make, low, high, classifier) in enumerate(make_table()):
         net, model, back = path(f"net{k}.net"), path(f"net{k}.onnx"), path(f"net{k}-back.net")
+        before = len(failures)
         make(net)
         cli("export", net, "--onnx", model)
         try:
@@ -234,15 +235,18 @@ def test_export():
             for row, (g, e) in enumerate(zip(got, expected)):
                 if winner(g) != winner(e):
                     failures.append(f"{name}: sample {row}: class {winner(g)} in the runtime, {winner(e)} in run")
-        if MODE_ROUND_TRIP:
-            done = cli("import-onnx", model, "-o", back, check=False)
+        done = cli("import-onnx", model, "-o", back, check=False)
+        if name in NO_ROUND_TRIP:
+            if done.returncode == 0 or NO_ROUND_TRIP[name] not in done.stderr or os.path.exists(back):
+                failures.append(f"{name}: import-onnx does not refuse it by {NO_ROUND_TRIP[name]}: {done.stderr}")
+        else:
             if done.returncode != 0:
                 failures.append(f"{name}: import-onnx refuses the exported model: {done.stderr.strip()}")
                 continue
             compare(f"{name} (round trip)", answers(back, samples), expected)
             if names_of(back) != names_of(net):
                 failures.append(f"{name}: the names did not come back: {names_of(back)!r}, not {names_of(net)!r}")
-        print(f"{name}: ok")
+        print(f"{name}: {'ok' if len(failures) == before else 'FAILED'}")
 
 
 def NUM_INPUTS(net):
@@ -252,7 +256,10 @@ def NUM_INPUTS(net):
     return sizes[0] - 1  # the input layer's bias neuron
 
 
-MODE_ROUND_TRIP = False
+# What import-onnx refuses of export's models: the stepwise functions (computed in double) and
+# layers of several functions (Slice), by the operator that does not map.
+NO_ROUND_TRIP = {"sigmoid_stepwise": "Cast", "sigmoid_symmetric_stepwise": "Cast", "gaussian_stepwise": "ConstantOfShape",
+                 "mixed functions and steepnesses": "Concat"}
 
 if MODE == "export":
     test_export()
