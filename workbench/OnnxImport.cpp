@@ -171,6 +171,7 @@ float FloatAttribute(const onnx::NodeProto& node, const char* name, float otherw
 
 QString Described(const onnx::NodeProto& node)
 {
+    if (node.name().empty()) return Tr("OnnxImport", "operator %1").arg(Q(node.op_type()));
     return Tr("OnnxImport", "operator %1 (node '%2')").arg(Q(node.op_type()), Q(node.name()));
 }
 
@@ -460,7 +461,8 @@ public:
             weights = mm->input(1);
             bias = node->input(1 - k);
         } else {
-            Unmapped(Tr("OnnxImport", "%1 where a layer's sum was expected").arg(Described(*node)));
+            Unmapped(Tr("OnnxImport", "%1, where a layer has its sum or one of the library's activation functions")
+                         .arg(Described(*node)));
         }
         std::vector<std::int64_t> dims;
         const auto w = R.Constant(weights, &dims);

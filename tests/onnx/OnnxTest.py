@@ -249,6 +249,139 @@ def test_export():
         print(f"{name}: {'ok' if len(failures) == before else 'FAILED'}")
 
 
+def tensor(name, values, dims):
+    return helper.make_tensor(name, TensorProto.FLOAT, dims, [float(v) for v in values])
+
+
+def dense(rng, name, rows, width, scale=2.0, transposed=False):
+    """Weights [rows, width] ([width, rows] transposed) and a bias, random in -scale..scale."""
+    return (tensor(name + ".w", [rng.uniform(-scale, scale) for _ in range(rows * width)],
+                   [width, rows] if transposed else [rows, width]),
+            tensor(name + ".b", [rng.uniform(-scale, scale) for _ in range(width)], [width]))
+
+
+def model_of(nodes, initializers, inputs, outputs, input_name="x", output_name="y", opset=17):
+    graph = helper.make_graph(nodes, "elsewhere", [helper.make_tensor_value_info(input_name, TensorProto.FLOAT,
+                                                                                 ["batch", inputs])],
+                              [helper.make_tensor_value_info(output_name, TensorProto.FLOAT, ["batch", outputs])],
+                              initializers)
+    model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", opset)], producer_name="onnx.helper")
+    model.ir_version = 8
+    return model
+
+
+def helper_models():
+    """Models as another framework writes them: (name, model, inputs)."""
+    rng = random.Random(11)
+    models = []
+    # Gemm (transposed weights) + Tanh, MatMul + Add + Sigmoid, Gemm without activation.
+    w1, b1 = dense(rng, "l1", 4, 5, transposed=True)
+    w2, b2 = dense(rng, "l2", 5, 6)
+    w3, b3 = dense(rng, "l3", 6, 3)
+    models.append(("gemm tanh, matmul sigmoid, linear", model_of([
+        helper.make_node("Gemm", ["x", "l1.w", "l1.b"], ["h1"], transB=1),
+        helper.make_node("Tanh", ["h1"], ["a1"]),
+        helper.make_node("MatMul", ["a1", "l2.w"], ["m2"]),
+        helper.make_node("Add", ["m2", "l2.b"], ["h2"]),
+        helper.make_node("Sigmoid", ["h2"], ["a2"]),
+        helper.make_node("Gemm", ["a2", "l3.w", "l3.b"], ["y"])], [w1, b1, w2, b2, w3, b3], 4, 3), 4))
+    # Clip to 0..1 and -1..1, with a steepness per neuron before the first.
+    w1, b1 = dense(rng, "l1", 3, 5)
+    w2, b2 = dense(rng, "l2", 5, 2)
+    models.append(("clips, steepness", model_of([
+        helper.make_node("MatMul", ["x", "l1.w"], ["m1"]),
+        helper.make_node("Add", ["l1.b", "m1"], ["h1"]),
+        helper.make_node("Mul", ["h1", "s1"], ["t1"]),
+        helper.make_node("Clip", ["t1", "zero", "one"], ["a1"]),
+        helper.make_node("MatMul", ["a1", "l2.w"], ["m2"]),
+        helper.make_node("Add", ["m2", "l2.b"], ["h2"]),
+        helper.make_node("Clip", ["h2", "minus_one", "one"], ["y"])],
+        [w1, b1, w2, b2, tensor("s1", [0.5, 1, 2, 3, 0.25], [5]), tensor("zero", [0], []), tensor("one", [1], []),
+         tensor("minus_one", [-1], [])], 3, 2), 3))
+    # A linear layer whose sums pass 150 (which the library would clip at steepness 1), and a
+    # sigmoid of twice the sum.
+    w1, b1 = dense(rng, "l1", 2, 4, scale=300)
+    w2, b2 = dense(rng, "l2", 4, 2, scale=0.01)
+    models.append(("large linear sums, sigmoid of twice", model_of([
+        helper.make_node("Gemm", ["x", "l1.w", "l1.b"], ["h1"]),
+        helper.make_node("Gemm", ["h1", "l2.w", "l2.b"], ["h2"]),
+        helper.make_node("Mul", ["h2", "two"], ["t2"]),
+        helper.make_node("Sigmoid", ["t2"], ["y"])], [w1, b1, w2, b2, tensor("two", [2], [])], 2, 2), 2))
+    return models
+
+
+def test_helper():
+    for k, (name, model, inputs) in enumerate(helper_models()):
+        before = len(failures)
+        onnx.checker.check_model(model, full_check=True)
+        file, net = path(f"helper{k}.onnx"), path(f"helper{k}.net")
+        onnx.save(model, file)
+        done = cli("import-onnx", file, "-o", net, check=False)
+        if done.returncode != 0:
+            failures.append(f"{name}: import-onnx refuses it: {done.stderr.strip()}")
+        else:
+            samples = samples_for(inputs, -3, 3, seed=k)
+            compare(name, answers(net, samples), runtime(file, samples))
+        print(f"{name}: {'ok' if len(failures) == before else 'FAILED'}")
+
+
+def broken_models():
+    """(name, bytes of the file, what the refusal names)."""
+    rng = random.Random(12)
+    w1, b1 = dense(rng, "l1", 2, 3)
+    good = model_of([helper.make_node("MatMul", ["x", "l1.w"], ["m"]), helper.make_node("Add", ["m", "l1.b"], ["h"]),
+                     helper.make_node("Sigmoid", ["h"], ["y"])], [w1, b1], 2, 3)
+    ok = good.SerializeToString()
+    cases = [("empty file", b"", "not an ONNX model"),
+             ("cut short", ok[:len(ok) // 2], "ONNX"),
+             ("not a model", bytes(rng.randrange(256) for _ in range(300)), "ONNX")]
+
+    def with_activation(op, **attributes):
+        return model_of([helper.make_node("MatMul", ["x", "l1.w"], ["m"]),
+                         helper.make_node("Add", ["m", "l1.b"], ["h"]),
+                         helper.make_node(op, ["h"], ["y"], **attributes)], [w1, b1], 2, 3)
+    cases.append(("Relu", with_activation("Relu").SerializeToString(), "Relu"))
+    cases.append(("Softmax", with_activation("Softmax", axis=1).SerializeToString(), "Softmax"))
+    # A sum read from the input twice: weights that are no constant.
+    cases.append(("weights not constant", model_of([helper.make_node("MatMul", ["x", "x"], ["y"])], [], 2, 2)
+                  .SerializeToString(), "weights"))
+    # Integer input.
+    wrong = with_activation("Sigmoid")
+    wrong.graph.input[0].type.tensor_type.elem_type = TensorProto.INT64
+    cases.append(("integer input", wrong.SerializeToString(), "not a tensor of float"))
+    # Weights declared 100000 x 100000 with six values: no allocation by the declared size.
+    huge = with_activation("Sigmoid")
+    del huge.graph.initializer[0].dims[:]
+    huge.graph.initializer[0].dims.extend([100000, 100000])
+    cases.append(("huge declared size", huge.SerializeToString(), "size"))
+    # Two nodes that read each other.
+    cycle = model_of([helper.make_node("Add", ["x", "b"], ["a"]), helper.make_node("Sigmoid", ["a"], ["b"]),
+                      helper.make_node("Identity", ["b"], ["y"])], [], 2, 2)
+    cases.append(("cycle", cycle.SerializeToString(), "ONNX checker"))
+    cases.append(("opset 10", model_of(list(good.graph.node), [w1, b1], 2, 3, opset=10).SerializeToString(),
+                  "opset 10"))
+    two = model_of(list(good.graph.node), [w1, b1], 2, 3)
+    two.graph.input.append(helper.make_tensor_value_info("z", TensorProto.FLOAT, ["batch", 2]))
+    cases.append(("two inputs", two.SerializeToString(), "2 inputs"))
+    return cases
+
+
+def test_refused():
+    for k, (name, data, reason) in enumerate(broken_models()):
+        file, net = path(f"broken{k}.onnx"), path(f"broken{k}.net")
+        with open(file, "wb") as f:
+            f.write(data)
+        with open(net, "w") as f:
+            f.write("kept\n")
+        done = cli("import-onnx", file, "-o", net, check=False)
+        with open(net) as f:
+            kept = f.read() == "kept\n"
+        if done.returncode == 0 or reason not in done.stderr or not kept or os.path.exists(net + ".names") or \
+                "terminate" in done.stderr or done.returncode < 0:
+            failures.append(f"{name}: exit code {done.returncode}, file kept {kept}: {done.stderr.strip()}")
+        print(f"{name}: {done.stderr.strip()}")
+
+
 def NUM_INPUTS(net):
     with open(net) as f:
         text = f.read()
@@ -263,6 +396,10 @@ NO_ROUND_TRIP = {"sigmoid_stepwise": "Cast", "sigmoid_symmetric_stepwise": "Cast
 
 if MODE == "export":
     test_export()
+elif MODE == "helper":
+    test_helper()
+elif MODE == "refused":
+    test_refused()
 else:
     raise SystemExit("unknown mode " + MODE)
 
