@@ -1,10 +1,12 @@
 // export: a network for programs without the library: C code of its run (float, or fixed point in
-// 32-bit integers), or the library's own fixed-point file. The work is the workbench's
-// (CExport.h, FixedExport.h); here the command line, the files and what is printed.
+// 32-bit integers), the library's own fixed-point file, or an ONNX model. The work is the
+// workbench's (CExport.h, FixedExport.h, OnnxExport.h); here the command line, the files and what
+// is printed.
 
 #include "Arguments.h"
 #include "CExport.h"
 #include "FixedExport.h"
+#include "OnnxExport.h"
 #include "OutputFiles.h"
 #include "OwnPrograms.h"
 #include "Subcommands.h"
@@ -24,6 +26,7 @@ struct TExportOptions {
     std::optional<std::string> c;  // FILE.c, its header FILE.h beside it
     bool fixed = false;
     std::string fixedFile;  // the fixed-point network file, when --fixed names one
+    std::optional<std::string> onnx;
     std::string name = TCExportOptions{}.name;
 };
 
@@ -35,9 +38,10 @@ std::string HeaderOf(const std::string& c)
 
 void Export(const TExportOptions& options)
 {
-    if (!options.c && options.fixedFile.empty())
+    if (!options.c && options.fixedFile.empty() && !options.onnx)
         throw CLI::ValidationError(options.fixed ? "--fixed" : "NET",
-                                   TrS("ExportCommand", "nothing to export: give --c FILE.c, --fixed FILE.net or both"));
+                                   TrS("ExportCommand", "nothing to export: give --c FILE.c, --fixed FILE.net or "
+                                                        "--onnx FILE.onnx"));
     const auto net = LoadNetwork(options.network);
 
     // The decimal point is a result: on standard output, unless the fixed-point file goes there.
@@ -50,6 +54,8 @@ void Export(const TExportOptions& options)
         header = files.Add(HeaderOf(*options.c));
     }
     if (!options.fixedFile.empty()) fixedFile = files.Add(options.fixedFile);
+    std::optional<TOutputFiles::TIndex> onnxFile;
+    if (options.onnx) onnxFile = files.Add(*options.onnx);
 
     // The source includes its header by the name that it has beside it.
     const std::string headerPath = options.c ? HeaderOf(*options.c) : std::string();
@@ -69,6 +75,14 @@ void Export(const TExportOptions& options)
         files.Write(*header, [&](const QString& path) { WriteText(path, code.header); });
     }
     if (fixedFile) files.Write(*fixedFile, [&](const QString& path) { WriteText(path, fixed->file); });
+    if (onnxFile) {
+        // The model of the float network, whatever --fixed says of the C code; its names from the
+        // side-car beside the network.
+        const std::string model = OnnxModel(
+            *net, {options.network == "-" ? std::string("(standard input)") : options.network,
+                   ReadNamesBeside(options.network, net->GetNumInput(), net->GetNumOutput())});
+        files.Write(*onnxFile, [&](const QString& path) { WriteText(path, model); });
+    }
     files.Commit();
 
     if (fixed) {
@@ -108,6 +122,12 @@ void AddExportCommand(CLI::App& app)
                              "32-bit integers"));
     // A flag with --c alone: the file is optional.
     fixed->expected(0, 1);
+    command->add_option("--onnx", options->onnx,
+                        TrS("ExportCommand", "Write the network as an ONNX model (opset 17) that takes and gives "
+                                             "raw values as run does, with the names beside the network (- for "
+                                             "standard output)"))
+        ->check(FileName())
+        ->check(EndsIn(".onnx"));
     fixed->type_name("FILE");
     command->add_option("--name", options->name,
                         TrS("ExportCommand", "Prefix of the names that the C code defines (PREFIX_run, "

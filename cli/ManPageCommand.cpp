@@ -79,8 +79,10 @@ std::map<std::string, TExample> Examples()
         {"test",
          {"tovrim-cli test trained.net sums.data", TrS("ManPageCommand", "Its error on the sums, without training.")}},
         {"export",
-         {"tovrim-cli export trained.net --c adder.c --name adder",
-          TrS("ManPageCommand", "Write C code that runs it without the library (adder.c and adder.h).")}},
+         {"tovrim-cli export trained.net --c adder.c --name adder\n"
+          "tovrim-cli export trained.net --onnx adder.onnx",
+          TrS("ManPageCommand", "Write C code that runs it without the library (adder.c and adder.h), and the "
+                                "network as an ONNX model for any ONNX runtime.")}},
         {"cascade",
          {"tovrim-cli cascade sums.data -o grown.net --max-neurons 4",
           TrS("ManPageCommand", "Grow a network of at most 4 hidden neurons on the sums.")}},
@@ -96,6 +98,10 @@ std::map<std::string, TExample> Examples()
          {"printf 'a,b,sum\\n1,2,3\\n2,2,4\\n' > sums.csv\n"
           "tovrim-cli import sums.csv -o table.data --outputs sum",
           TrS("ManPageCommand", "Turn a CSV table into training data, its last column the output.")}},
+        {"import-onnx",
+         {"tovrim-cli import-onnx adder.onnx -o back.net\n"
+          "tovrim-cli run back.net 2 3",
+          TrS("ManPageCommand", "Bring the ONNX model back as the library's network and run it.")}},
         {"split",
          {"tovrim-cli split sums.data --fractions 0.8,0.2 -o part-train.data part-test.data --seed 1",
           TrS("ManPageCommand", "Shuffle the sums into a training part and a test part.")}},

@@ -22,6 +22,7 @@ void AddCascadeCommand(CLI::App& app);
 void AddTuneCommand(CLI::App& app);
 void AddTuneMergeCommand(CLI::App& app);
 void AddImportCommand(CLI::App& app);
+void AddImportOnnxCommand(CLI::App& app);
 void AddSplitCommand(CLI::App& app);
 // Last: they describe the subcommands added before them.
 void AddCompletionCommand(CLI::App& app);

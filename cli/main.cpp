@@ -107,6 +107,7 @@ int main(int argc, char** argv)
     AddTuneCommand(app);
     AddTuneMergeCommand(app);
     AddImportCommand(app);
+    AddImportOnnxCommand(app);
     AddSplitCommand(app);
     AddCompletionCommand(app);
     AddManPageCommand(app);

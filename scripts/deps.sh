@@ -2,26 +2,30 @@
 # makes the comma-decimal locale that the tests use. Runs apt-get as root, or through sudo.
 
 # Building and running: the compiler and build tools, the libraries, the window system
-# plugins (X11 and Wayland), Qt's translation tools, the window's Japanese font, and help2man for
-# the man pages.
+# plugins (X11 and Wayland), Qt's translation tools, the window's Japanese font, help2man for
+# the man pages, and the ONNX project's classes and checker (on protobuf) for ONNX models.
 tovrim_build_packages=(
   cmake ninja-build g++ pkg-config
   libfann-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libcli11-dev
   qt6-qpa-plugins qt6-wayland qt6-l10n-tools fonts-ipafont-gothic
   help2man
+  libonnx-dev libprotobuf-dev
 )
 
 # Only for the tests and the benchmark: the test libraries, the locale, the Windows resource
 # compiler, the validators of the desktop entry and the AppStream metainfo, the shells that
 # read tovrim-cli's completion, GNU parallel (tune's shards run as a job array would), the
 # engines that the manual's distributed recipes run on (a one-node Slurm with munge, Open MPI,
-# an sshd and rsync for GNU parallel over ssh), and what builds and checks the Debian packages.
+# an sshd and rsync for GNU parallel over ssh), what builds and checks the Debian packages, and
+# for the ONNX tests the onnx package's checker and node (ONNX Runtime's Node package comes from
+# the npm registry: test.sh).
 tovrim_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev locales
   binutils-mingw-w64-x86-64 appstream desktop-file-utils
   zsh fish parallel
   slurm-wlm munge openmpi-bin openssh-server openssh-client rsync
   dpkg-dev lintian
+  python3-onnx nodejs
 )
 
 tovrim_can_be_root() {

@@ -659,10 +659,6 @@ wrong answer</source>
 <context>
     <name>ExportCommand</name>
     <message>
-        <source>nothing to export: give --c FILE.c, --fixed FILE.net or both</source>
-        <translation>書き出すものがありません: --c FILE.c と --fixed FILE.net のどちらか、または両方を指定してください</translation>
-    </message>
-    <message>
         <source>decimal point: %1</source>
         <translation>小数点の位置: %1</translation>
     </message>
@@ -685,6 +681,14 @@ wrong answer</source>
     <message>
         <source>Prefix of the names that the C code defines (PREFIX_run, PREFIX_NUM_INPUT)</source>
         <translation>C のコードが定義する名前の接頭辞（PREFIX_run、PREFIX_NUM_INPUT）</translation>
+    </message>
+    <message>
+        <source>nothing to export: give --c FILE.c, --fixed FILE.net or --onnx FILE.onnx</source>
+        <translation>書き出すものがありません: --c FILE.c、--fixed FILE.net、--onnx FILE.onnx のいずれかを指定してください</translation>
+    </message>
+    <message>
+        <source>Write the network as an ONNX model (opset 17) that takes and gives raw values as run does, with the names beside the network (- for standard output)</source>
+        <translation>ネットワークを ONNX モデル（opset 17）として書く。run と同じく生の値を受け取って返し、ネットワークの隣の名前も含める（- で標準出力）</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1011,21 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>ImportOnnxCommand</name>
+    <message>
+        <source>Bring an ONNX model of dense layers into the library as a network file: MatMul or Gemm and Add, each with one of the library&apos;s functions (Sigmoid, Tanh, Clip to 0..1 or -1..1, ...); names beside it where the model carries them. Other operators are refused by name</source>
+        <translation>全結合レイヤーの ONNX モデルをライブラリのネットワークファイルとして取り込む: MatMul か Gemm と Add に、ライブラリの関数（Sigmoid、Tanh、0..1 か -1..1 への Clip など）を１つずつ。モデルに名前があれば隣に書く。ほかの演算子は名前を挙げて拒否する</translation>
+    </message>
+    <message>
+        <source>The ONNX model (.onnx)</source>
+        <translation>ONNX モデル（.onnx）</translation>
+    </message>
+    <message>
+        <source>Save the network to this file (- for standard output, without names)</source>
+        <translation>ネットワークをこのファイルに保存する（- で標準出力、名前なし）</translation>
+    </message>
+</context>
+<context>
     <name>InfoCommand</name>
     <message>
         <source>layers: %1</source>
@@ -1161,10 +1180,6 @@ wrong answer</source>
         <translation>学習させずに、足し算のデータでの誤差を表示します。</translation>
     </message>
     <message>
-        <source>Write C code that runs it without the library (adder.c and adder.h).</source>
-        <translation>ライブラリなしで実行する C のコード (adder.c と adder.h) を書き出します。</translation>
-    </message>
-    <message>
         <source>Grow a network of at most 4 hidden neurons on the sums.</source>
         <translation>足し算のデータで、隠れニューロンが最大 4 個のネットワークを育てます。</translation>
     </message>
@@ -1259,6 +1274,176 @@ wrong answer</source>
     <message>
         <source>An existing folder</source>
         <translation>既存のフォルダー</translation>
+    </message>
+    <message>
+        <source>Write C code that runs it without the library (adder.c and adder.h), and the network as an ONNX model for any ONNX runtime.</source>
+        <translation>ライブラリなしで動く C のコード（adder.c と adder.h）と、どの ONNX ランタイムでも動く ONNX モデルを書き出します。</translation>
+    </message>
+    <message>
+        <source>Bring the ONNX model back as the library&apos;s network and run it.</source>
+        <translation>ONNX モデルをライブラリのネットワークに戻して実行します。</translation>
+    </message>
+</context>
+<context>
+    <name>OnnxExport</name>
+    <message>
+        <source>neuron %1 has no connections: the library holds it at 1, which a layer of the model cannot</source>
+        <translation>ニューロン %1 に結合がありません: ライブラリはその値を 1 にしますが、モデルのレイヤーではそうできません</translation>
+    </message>
+    <message>
+        <source>layer %1 has neurons without connections</source>
+        <translation>レイヤー %1 に結合のないニューロンがあります</translation>
+    </message>
+    <message>
+        <source>the ONNX checker refuses the model: %1</source>
+        <translation>ONNX のチェッカーがモデルを拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>the model is larger than an ONNX file may be (2 GB)</source>
+        <translation>モデルが ONNX ファイルの上限（2 GB）より大きくなります</translation>
+    </message>
+</context>
+<context>
+    <name>OnnxImport</name>
+    <message>
+        <source>the model does not map onto the library&apos;s networks: %1</source>
+        <translation>モデルをライブラリのネットワークにできません: %1</translation>
+    </message>
+    <message>
+        <source>cannot read the model %1</source>
+        <translation>モデル %1 を読み込めません</translation>
+    </message>
+    <message>
+        <source>the model %1 is larger than %2 MB, the most that is read</source>
+        <translation>モデル %1 が読み込める上限の %2 MB より大きいです</translation>
+    </message>
+    <message>
+        <source>%1 is not an ONNX model (damaged or cut short)</source>
+        <translation>%1 は ONNX モデルではありません（壊れているか途中で切れています）</translation>
+    </message>
+    <message>
+        <source>the ONNX checker refuses the model %1: %2</source>
+        <translation>ONNX のチェッカーがモデル %1 を拒否しました: %2</translation>
+    </message>
+    <message>
+        <source>a Constant that is not a tensor</source>
+        <translation>テンソルでない Constant</translation>
+    </message>
+    <message>
+        <source>the tensor &apos;%1&apos; is not of float</source>
+        <translation>テンソル &apos;%1&apos; が float ではありません</translation>
+    </message>
+    <message>
+        <source>the tensor &apos;%1&apos; keeps its data in another file</source>
+        <translation>テンソル &apos;%1&apos; のデータが別のファイルにあります</translation>
+    </message>
+    <message>
+        <source>the tensor &apos;%1&apos; declares a size that it does not hold</source>
+        <translation>テンソル &apos;%1&apos; の宣言した大きさに中身が合いません</translation>
+    </message>
+    <message>
+        <source>operator %1</source>
+        <translation>演算子 %1</translation>
+    </message>
+    <message>
+        <source>operator %1 (node &apos;%2&apos;)</source>
+        <translation>演算子 %1（ノード &apos;%2&apos;）</translation>
+    </message>
+    <message>
+        <source>a Mul of a layer&apos;s sum that is not by one number per neuron</source>
+        <translation>レイヤーの和に掛ける Mul がニューロンごとに１つの数ではありません</translation>
+    </message>
+    <message>
+        <source>a clipping of a layer&apos;s sum that is not the library&apos;s, at +-150 / steepness</source>
+        <translation>レイヤーの和の切り詰めがライブラリのもの（±150 / 傾き）ではありません</translation>
+    </message>
+    <message>
+        <source>a weight or steepness that is not a finite float</source>
+        <translation>有限の float でない重みか傾き</translation>
+    </message>
+    <message>
+        <source>a layer without a MatMul or Gemm</source>
+        <translation>MatMul も Gemm もないレイヤー</translation>
+    </message>
+    <message>
+        <source>a Gemm with alpha, beta or transA</source>
+        <translation>alpha、beta、transA のある Gemm</translation>
+    </message>
+    <message>
+        <source>%1, where a layer has its sum or one of the library&apos;s activation functions</source>
+        <translation>%1（レイヤーの和かライブラリの活性化関数があるべき所）</translation>
+    </message>
+    <message>
+        <source>a MatMul or Gemm whose weights are not a constant matrix</source>
+        <translation>重みが定数の行列でない MatMul か Gemm</translation>
+    </message>
+    <message>
+        <source>a layer of no neurons</source>
+        <translation>ニューロンのないレイヤー</translation>
+    </message>
+    <message>
+        <source>a bias that is not one constant per neuron</source>
+        <translation>ニューロンごとに１つの定数でないバイアス</translation>
+    </message>
+    <message>
+        <source>a Concat along another axis than the neurons&apos;</source>
+        <translation>ニューロンの軸以外に沿った Concat</translation>
+    </message>
+    <message>
+        <source>opset %1, older than 11 (Clip&apos;s bounds as inputs)</source>
+        <translation>opset %1 は 11（Clip の範囲が入力になった版）より古いです</translation>
+    </message>
+    <message>
+        <source>no operators of the standard domain</source>
+        <translation>標準ドメインの演算子がありません</translation>
+    </message>
+    <message>
+        <source>%1 inputs and %2 outputs, not one of each</source>
+        <translation>入力 %1 個と出力 %2 個（それぞれ１つではありません）</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a tensor of float</source>
+        <translation>&apos;%1&apos; は float のテンソルではありません</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a matrix of samples by values</source>
+        <translation>&apos;%1&apos; はサンプル×値の行列ではありません</translation>
+    </message>
+    <message>
+        <source>more than 10000 layers</source>
+        <translation>10000 を超えるレイヤー</translation>
+    </message>
+    <message>
+        <source>a layer reads &apos;%1&apos;, which nothing makes</source>
+        <translation>レイヤーが、どこでも作られない &apos;%1&apos; を読みます</translation>
+    </message>
+    <message>
+        <source>the outputs are descaled, but the inputs are not scaled</source>
+        <translation>出力は逆スケーリングされていますが、入力はスケーリングされていません</translation>
+    </message>
+    <message>
+        <source>layer %1 reads other values than the layer before it (or, in a shortcut network, every layer before it in order)</source>
+        <translation>レイヤー %1 が直前のレイヤー（ショートカット型ではその前のすべてのレイヤーを順に）以外の値を読みます</translation>
+    </message>
+    <message>
+        <source>layer %1&apos;s weights do not fit what it reads</source>
+        <translation>レイヤー %1 の重みが読む値に合いません</translation>
+    </message>
+    <message>
+        <source>%1 has no place in the library&apos;s networks</source>
+        <translation>%1 はライブラリのネットワークに入る所がありません</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary folder</source>
+        <translation>一時フォルダーを作れません</translation>
+    </message>
+    <message>
+        <source>the library wrote no neurons</source>
+        <translation>ライブラリがニューロンを書きませんでした</translation>
+    </message>
+    <message>
+        <source>a scaling value (%1) that the library&apos;s file, with six decimals, cannot hold</source>
+        <translation>ライブラリのファイル（小数点以下 6 桁）に収まらないスケーリングの値（%1）</translation>
     </message>
 </context>
 <context>
