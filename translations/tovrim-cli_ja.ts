@@ -1757,11 +1757,11 @@ wrong answer</source>
     </message>
     <message>
         <source>best run: %1, seed %2, fold %3</source>
-        <translation>最良の実行: %1、シード %2、分割 %3</translation>
+        <translation>%1 (シード %2、分割 %3) が最良の実行</translation>
     </message>
     <message>
         <source>best run: %1, seed %2</source>
-        <translation>最良の実行: %1、シード %2</translation>
+        <translation>%1 (シード %2) が最良の実行</translation>
     </message>
 </context>
 <context>
