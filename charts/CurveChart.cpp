@@ -32,6 +32,10 @@ std::pair<double, double> DecadesAround(const std::vector<QLineSeries*>& series)
     return {std::pow(10.0, std::floor(std::log10(low))), std::pow(10.0, std::ceil(std::log10(high)))};
 }
 
+// A log axis's range is set a hair wider than its decades: the axis finds its decades by
+// logarithms, which may put the lowest (1e-3) just outside and leave its label out.
+constexpr double HairWider = 1e-9;
+
 // Which error of a point a series shows.
 enum class TError { Training, Task, Validation };
 
@@ -124,7 +128,7 @@ void Render(QGraphicsScene& scene, QPainter& painter)
 } // namespace
 
 void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, const QString& title,
-                     const TTask* task, TCurveAxis axis)
+                     const TTask* task, TCurveAxis axis, bool scaled)
 {
     const bool cascade = axis == TCurveAxis::Neurons;
     const bool checked = task && !points.empty() && points.front().task;
@@ -134,6 +138,7 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
     const TErrorAxes axes =
         AddErrorAxes(chart, cascade ? Tr("CurveChart", "hidden neurons added") : Tr("CurveChart", "epoch"),
                      points.empty() ? 1 : std::max<double>(1, static_cast<double>(points.back().epoch)));
+    if (scaled) axes.errors->setTitleText(Tr("CurveChart", "mean squared error in scaled units (log)"));
 
     std::vector<QLineSeries*> errorSeries;
     if (checked) {
@@ -150,7 +155,7 @@ void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, 
     const bool validated = !points.empty() && points.front().validationMse.has_value();
     if (validated) errorSeries.push_back(ErrorSeries(points, Tr("CurveChart", "validation error"), TError::Validation));
     const auto [low, high] = DecadesAround(errorSeries);
-    axes.errors->setRange(low, high);
+    axes.errors->setRange(low * (1 - HairWider), high * (1 + HairWider));
     // A training that diverged: a red line where the error was first seen not to be finite.
     const auto diverged = std::find_if(points.begin(), points.end(), [&](const TCurvePoint& p) {
         return !std::isfinite(p.mse) || (checked && !std::isfinite(p.task->mse));
@@ -254,7 +259,8 @@ QScatterSeries* MarkSeries(const QString& name, QScatterSeries::MarkerShape shap
 
 } // namespace
 
-void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves, const QString& title)
+void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves, const QString& title,
+                      const std::optional<TCurveStar>& star)
 {
     QGraphicsScene scene;
     QChart* chart = NewChart(scene, title, Qt::AlignRight);
@@ -272,10 +278,26 @@ void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves,
     axes.errors->setTitleText(Tr("CurveChart", "mean squared error (log; start to end, %1 decades at most)")
                                   .arg(QString::number(CurvesChartDecades)));
     const auto [low, high] = CurvesErrorRange(curves);
-    // A hair wider: the axis finds its decades by logarithms, which may put 1e-3 just inside and
-    // leave its label out.
-    axes.errors->setRange(low * (1 - 1e-9), high * (1 + 1e-9));
+    axes.errors->setRange(low * (1 - HairWider), high * (1 + HairWider));
+    // The star first, so that the legend names it at its top, where a long legend is never cut;
+    // drawn again last, unnamed, over the curves and their marks.
+    const bool starred = star && star->curve < curves.size() && star->mark.error > 0 && std::isfinite(star->mark.error);
+    const auto Star = [&](const QString& name) {
+        QScatterSeries* marked = MarkSeries(name, QScatterSeries::MarkerShapeStar, series[star->curve]->pen().color());
+        marked->setMarkerSize(18);
+        marked->append(static_cast<double>(star->mark.epoch), std::clamp<double>(star->mark.error, low, high));
+        AddSeries(chart, axes, std::vector<QScatterSeries*>{marked});
+        return marked;
+    };
+    if (starred) Star(star->name);
     AddSeries(chart, axes, series);
+    // A family's later curves unnamed in the legend.
+    std::vector<QString> named;
+    for (QLineSeries* s : series) {
+        if (std::find(named.begin(), named.end(), s->name()) == named.end()) named.push_back(s->name());
+        else
+            for (QLegendMarker* entry : chart->legend()->markers(s)) entry->setVisible(false);
+    }
 
     // The marks: each in its curve's colour, unnamed; one entry in the legend per kind.
     const struct {
@@ -303,5 +325,7 @@ void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves,
         for (std::size_t k = 0; k + 1 < marks.size(); ++k)
             for (QLegendMarker* entry : chart->legend()->markers(marks[k])) entry->setVisible(false);
     }
+    if (starred)
+        for (QLegendMarker* entry : chart->legend()->markers(Star(QString()))) entry->setVisible(false);
     Render(scene, painter);
 }

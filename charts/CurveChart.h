@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,10 +17,10 @@ class QPainter;
 inline constexpr QSize CurveChartSize(1000, 600);
 
 // Paints the chart over the whole of a CurveChartSize picture. With the task whose checks the
-// points carry, also its error and right answers; axis tells what x counts. Needs a Qt
-// application.
+// points carry, also its error and right answers; axis tells what x counts; scaled: the errors are
+// of a network that learns in scaled units, which the error axis says. Needs a Qt application.
 void PaintCurveChart(QPainter& painter, const std::vector<TCurvePoint>& points, const QString& title,
-                     const TTask* task = nullptr, TCurveAxis axis = TCurveAxis::Epochs);
+                     const TTask* task = nullptr, TCurveAxis axis = TCurveAxis::Epochs, bool scaled = false);
 
 // How many decades the error axis of several curves spans at most.
 inline constexpr int CurvesChartDecades = 6;
@@ -30,7 +31,10 @@ inline constexpr int CurvesChartDecades = 6;
 // one curve that ends far below the others does not squash them (it runs out at the bottom).
 std::pair<double, double> CurvesErrorRange(const std::vector<TNamedCurve>& curves);
 
-// Paints every curve over one epoch axis and one logarithmic error axis, a series each, named in
-// the legend, each in its colour, dash pattern, width and shade; its marks as dots (the test
-// error) and triangles (the best validation error) in its colour. Needs a Qt application.
-void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves, const QString& title);
+// Paints every curve over one epoch axis and one logarithmic error axis, a series each, each in
+// its colour, dash pattern, width and shade; curves of one name are one family, named once in the
+// legend. Their marks as dots (the test error) and triangles (the best validation error) in their
+// colour; the star, where given, in its curve's colour and first in the legend. Needs a Qt
+// application.
+void PaintCurvesChart(QPainter& painter, const std::vector<TNamedCurve>& curves, const QString& title,
+                      const std::optional<TCurveStar>& star = std::nullopt);

@@ -104,7 +104,7 @@ void Cascade(const TCascadeOptions& options)
     result.divergence.Refuse(saved.net);
     files.Write(grown, [&](const QString& path) { saved.net.SaveToFile(path); });
     names.Write();
-    curveFile.Write(result.curve, CurveTitle(options, *net), nullptr, TCurveAxis::Neurons);
+    curveFile.Write(result.curve, CurveTitle(options, *net), nullptr, TCurveAxis::Neurons, net->HasScaling());
     files.Commit();
 }
 

@@ -73,7 +73,8 @@ TCurveFile::TCurveFile(TOutputFiles& files, const TCurveOptions& options) : FFil
     FTarget = *options.file;
 }
 
-void TCurveFile::Write(const std::vector<TCurvePoint>& points, const QString& title, const TTask* task, TCurveAxis axis)
+void TCurveFile::Write(const std::vector<TCurvePoint>& points, const QString& title, const TTask* task, TCurveAxis axis,
+                       bool scaled)
 {
     if (!FIndex) return;
     // The temporary file has no extension of its own: the target's decides.
@@ -82,5 +83,5 @@ void TCurveFile::Write(const std::vector<TCurvePoint>& points, const QString& ti
         FFiles.Write(*FIndex, [&](const QString& path) { WriteText(path, csv); });
         return;
     }
-    FFiles.Write(*FIndex, [&](const QString& path) { WriteCurveChart(path, FTarget, points, title, task, axis); });
+    FFiles.Write(*FIndex, [&](const QString& path) { WriteCurveChart(path, FTarget, points, title, task, axis, scaled); });
 }

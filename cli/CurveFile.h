@@ -40,9 +40,10 @@ public:
     TCurveFile(TOutputFiles& files, const TCurveOptions& options);
     // Whether a curve was asked for.
     explicit operator bool() const { return FIndex.has_value(); }
-    // The points; task names the task whose checks they carry, if any; axis what x counts.
+    // The points; task names the task whose checks they carry, if any; axis what x counts;
+    // scaled: the network learns in scaled units, as its errors are.
     void Write(const std::vector<TCurvePoint>& points, const QString& title, const TTask* task = nullptr,
-               TCurveAxis axis = TCurveAxis::Epochs);
+               TCurveAxis axis = TCurveAxis::Epochs, bool scaled = false);
 
 private:
     TOutputFiles& FFiles;

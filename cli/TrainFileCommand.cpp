@@ -97,7 +97,7 @@ void TrainFile(const TTrainFileOptions& options)
     result.divergence.Refuse(saved.net);
     files.Write(trained, [&](const QString& path) { saved.net.SaveToFile(path); });
     names.Write();
-    curveFile.Write(result.curve, CurveTitle(options, *net));
+    curveFile.Write(result.curve, CurveTitle(options, *net), nullptr, TCurveAxis::Epochs, net->HasScaling());
     files.Commit();
 }
 

@@ -5,22 +5,18 @@
 
 #include <algorithm>
 
-void WriteTuneChart(const TTuneResults& results, const QString& path, const std::string& target)
+void WriteTuneChart(const TTuneResults& results, std::size_t bestRun, const QString& path, const std::string& target)
 {
     // A colour per algorithm, a dash per hidden function (in the order the plan first has them), a
-    // width per layout, a shade per seed; several seeds: each run named by its seed.
+    // width per layout; a set-up's runs (its seeds and folds) drawn alike under its one name, so
+    // that the legend has an entry per set-up however many runs each has.
     std::vector<std::optional<TFann_activationfunc_enum>> functions;
-    unsigned firstSeed = results.runs.empty() ? 1 : results.runs.front().seed;
-    for (const TTuneCandidate& c : results.runs) {
+    for (const TTuneCandidate& c : results.runs)
         if (std::find(functions.begin(), functions.end(), c.hidden) == functions.end()) functions.push_back(c.hidden);
-        firstSeed = std::min(firstSeed, c.seed);
-    }
     std::vector<TNamedCurve> curves;
     for (const TTuneCandidate& c : results.runs) {
         TNamedCurve curve;
         curve.name = QString::fromStdString(c.name);
-        if (results.seeds > 1) curve.name = Tr("TuneChart", "%1 seed %2").arg(curve.name, QString::number(c.seed));
-        if (c.fold) curve.name = Tr("TuneChart", "%1 fold %2").arg(curve.name, QString::number(*c.fold + 1));
         curve.points = c.curve;
         // With a validation set the chart shows the error that ranks the runs.
         if (results.validated)
@@ -28,7 +24,6 @@ void WriteTuneChart(const TTuneResults& results, const QString& path, const std:
         curve.colour = static_cast<std::size_t>(c.algorithm);
         curve.dash = static_cast<std::size_t>(std::find(functions.begin(), functions.end(), c.hidden) - functions.begin());
         curve.width = c.layout;
-        curve.shade = c.seed - firstSeed;
         // The test error is the saved network's: the best report's where validated, else the last.
         if (c.testMse)
             curve.test = TCurveMark{c.best ? c.best->step : c.curve.empty() ? c.epochs : c.curve.back().epoch, *c.testMse};
@@ -47,5 +42,17 @@ void WriteTuneChart(const TTuneResults& results, const QString& path, const std:
             : (results.sameStart ? Tr("TuneChart", "tune on %1: %2 epochs from the same start")
                                  : Tr("TuneChart", "tune on %1: %2 epochs"))
                   .arg(results.dataName, epochs);
-    WriteCurvesChart(path, target, curves, title);
+    // The best run starred where the chart shows what ranked it: its best report where validated,
+    // else its curve's end.
+    std::optional<TCurveStar> star;
+    if (bestRun < curves.size() && !curves[bestRun].points.empty()) {
+        const TTuneCandidate& best = results.runs[bestRun];
+        const TCurvePoint& end = curves[bestRun].points.back();
+        star = TCurveStar{bestRun, {end.epoch, end.mse}, {}};
+        if (results.validated && best.best) star->mark = {best.best->step, best.best->validationMse};
+        const QString name = QString::fromStdString(best.name), seed = QString::number(best.seed);
+        star->name = best.fold ? Tr("TuneChart", "best run: %1, seed %2, fold %3").arg(name, seed, QString::number(*best.fold + 1))
+                               : Tr("TuneChart", "best run: %1, seed %2").arg(name, seed);
+    }
+    WriteCurvesChart(path, target, curves, title, star);
 }

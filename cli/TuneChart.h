@@ -9,5 +9,7 @@
 #include <string>
 
 // The chart of every run's learning curve (its validation error where validated), in the plan's
-// order, into path (an output's temporary file); target's extension picks PNG or SVG.
-void WriteTuneChart(const TTuneResults& results, const QString& path, const std::string& target);
+// order, a set-up's runs one family named once in the legend; the best run (its index) starred
+// and named first in the legend. Into path (an output's temporary file); target's extension
+// picks PNG or SVG.
+void WriteTuneChart(const TTuneResults& results, std::size_t bestRun, const QString& path, const std::string& target);

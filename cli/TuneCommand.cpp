@@ -93,7 +93,7 @@ void Tune(const TTuneOptions& options, const std::optional<TShard>& shard)
     } else {
         const std::size_t bestRun = PrintTuneResults(results, options.json);
         if (best) files.Write(*best, [&](const QString& path) { SaveBestNetwork(results, bestRun, path); });
-        if (chart) files.Write(*chart, [&](const QString& path) { WriteTuneChart(results, path, *options.chart); });
+        if (chart) files.Write(*chart, [&](const QString& path) { WriteTuneChart(results, bestRun, path, *options.chart); });
     }
     files.Commit();
 }

@@ -32,7 +32,7 @@ void TuneMerge(const TTuneMergeOptions& options)
     const TTuneResults results = MergeShards(paths);
     const std::size_t bestRun = PrintTuneResults(results, options.json);
     if (best) files.Write(*best, [&](const QString& path) { SaveBestNetwork(results, bestRun, path); });
-    if (chart) files.Write(*chart, [&](const QString& path) { WriteTuneChart(results, path, *options.chart); });
+    if (chart) files.Write(*chart, [&](const QString& path) { WriteTuneChart(results, bestRun, path, *options.chart); });
     files.Commit();
 }
 
@@ -47,7 +47,7 @@ void AddTuneMergeCommand(CLI::App& app)
                           "table, the JSON, the best network and the chart that tune without --shard gives"));
     command->add_option("SHARD", options->shards, TrS("TuneMergeCommand", "Every shard file of the plan, once"))
         ->required()
-        ->check(CLI::ExistingFile);
+        ->check(ExistingFileName());
     AddJsonOption(*command, options->json);
     AddOutputOption(*command, options->output, TrS("TuneMergeCommand", "Save the best run's network to this file"));
     AddPictureOption(*command, "--chart", options->chart,

@@ -1,6 +1,10 @@
 #include "Validators.h"
 
+#include "DisplayTexts.h"
+#include "FileNames.h"
 #include "NumberTexts.h"
+
+#include <QFileInfo>
 
 #include <cctype>
 #include <charconv>
@@ -52,6 +56,23 @@ const CLI::Validator& FileName()
     static const CLI::Validator validator(
         [](std::string& value) -> std::string {
             return value.empty() ? TrS("Validators", "a file name cannot be empty") : std::string();
+        },
+        "",
+        "FILE");
+    return validator;
+}
+
+const CLI::Validator& ExistingFileName()
+{
+    // CLI11's own check words its refusal in English only.
+    static const CLI::Validator validator(
+        [](std::string& value) -> std::string {
+            if (value.empty()) return TrS("Validators", "a file name cannot be empty");
+            const QFileInfo file(FileArgument(value));
+            const QString shown = QString::fromStdString(DisplayName(value));
+            if (!file.exists()) return Tr("Validators", "there is no file %1").arg(shown).toStdString();
+            if (file.isDir()) return Tr("Validators", "%1 is a folder, not a file").arg(shown).toStdString();
+            return {};
         },
         "",
         "FILE");

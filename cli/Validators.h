@@ -39,6 +39,8 @@ CLI::Validator AtLeast(long long least, long long most = std::numeric_limits<int
 CLI::Validator FloatBetween(double least, double most);
 // A file name: not empty.
 const CLI::Validator& FileName();
+// The name of a file that is there (not a folder).
+const CLI::Validator& ExistingFileName();
 // A file name that ends in suffix (".png"), in any case, or "-" (a standard stream).
 CLI::Validator EndsIn(const std::string& suffix);
 // An output file name other than "-" where standard output already carries the results.

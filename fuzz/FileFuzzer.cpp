@@ -1,10 +1,10 @@
-// tovrim-fuzz: runs tovrim-cli's file-reading subcommands on mutated copies of good network and
-// training-data files, and on generated ones of shapes that mutations rarely reach (tables, names
-// side-cars, networks that are not finite for the fixed-point export among them), and counts what
-// must never happen: crashes (signals), sanitizer reports, hangs (a case past its time limit) and
-// memory blow-ups (peak RSS past a limit, or the sanitizer's out-of-memory report). Every file it
-// writes lies in its own temporary folder, which is kept, with the failing cases, when anything
-// was found.
+// tovrim-fuzz: runs tovrim-cli's file-reading subcommands on mutated copies of good network,
+// training-data, table and tune shard files, and on generated ones of shapes that mutations rarely
+// reach (tables, names side-cars, networks that are not finite for the fixed-point export among
+// them), and counts what must never happen: crashes (signals), sanitizer reports, hangs (a case
+// past its time limit) and memory blow-ups (peak RSS past a limit, or the sanitizer's
+// out-of-memory report). Every file it writes lies in its own temporary folder, which is kept,
+// with the failing cases, when anything was found.
 //
 //   tovrim-fuzz --cli build-asan/cli/tovrim-cli --cases 10000 --seed 1
 
@@ -470,7 +470,7 @@ TOutcome Run(const std::vector<std::string>& args, const fs::path& dir, const fs
 int main(int argc, char** argv)
 {
     TOptions options;
-    CLI::App app{"Mutation fuzzer of tovrim-cli's network and training-data files", "tovrim-fuzz"};
+    CLI::App app{"Mutation fuzzer of tovrim-cli's network, training-data and tune shard files", "tovrim-fuzz"};
     app.add_option("--cli", options.cli, "The tovrim-cli to run (a sanitizer build finds most)")->required();
     app.add_option("--cases", options.cases, "How many mutated files to try")->capture_default_str();
     app.add_option("--generated", options.generated,
@@ -492,6 +492,22 @@ int main(int argc, char** argv)
     const fs::path dir = pattern;
     const TSeeds seeds = MakeSeeds(dir);
     const std::string goodNet = (dir / "seed0.net").string(), goodData = (dir / "sums.data").string();
+    // Two shards of a small tune plan, which tovrim-cli itself writes: a case mutates the first
+    // and merges it with the second.
+    std::vector<std::string> shards;
+    for (const char* shard : {"1/2", "2/2"}) {
+        const fs::path path = dir / ("shard" + std::to_string(shards.size() + 1) + ".json");
+        std::string err;
+        const std::vector<std::string> tune{options.cli, "tune", goodData, "--layers", "2", "3", "1", "--algorithms",
+                                            "rprop,batch", "--seeds", "2", "--epochs", "3", "--validate", goodData,
+                                            "--jobs", "1", "--shard", shard, "--shard-out", path.string()};
+        if (Run(tune, dir, dir / "stderr.txt", options, err) != TOutcome::Accepted) {
+            std::cerr << "tovrim-cli could not write the shards: " << err;
+            return 2;
+        }
+        shards.push_back(path.string());
+    }
+    const std::string goodShard = ReadAll(shards[0]);
 
     std::array<unsigned, 7> counts{};
     unsigned kept = 0;
@@ -514,7 +530,14 @@ int main(int argc, char** argv)
     };
     TMutator mutator(options.seed);
     for (unsigned i = 0; i < options.cases; ++i) {
-        // Three in five cases mutate a network, one in five the training data, one in five a table.
+        // One in eight cases mutates a shard file; of the others three in five a network, one in
+        // five the training data, one in five a table.
+        if (mutator.Below(8) == 0) {
+            const fs::path mutated = dir / "case.json";
+            WriteAll(mutated, mutator.Mutate(goodShard));
+            Judge({options.cli, "tune-merge", mutated.string(), shards[1], "-o", (dir / "out.net").string()}, mutated);
+            continue;
+        }
         const std::size_t kind = mutator.Below(5);
         const bool data = kind == 0, table = kind == 1;
         const std::string& seed = data    ? seeds.data

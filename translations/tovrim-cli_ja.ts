@@ -473,6 +473,10 @@ wrong answer</source>
         <source>best validation error</source>
         <translation>最良の検証誤差</translation>
     </message>
+    <message>
+        <source>mean squared error in scaled units (log)</source>
+        <translation>平均二乗誤差（スケーリング後の単位、対数）</translation>
+    </message>
 </context>
 <context>
     <name>CurveFile</name>
@@ -1965,14 +1969,6 @@ wrong answer</source>
 <context>
     <name>TuneChart</name>
     <message>
-        <source>%1 seed %2</source>
-        <translation>%1 シード %2</translation>
-    </message>
-    <message>
-        <source>%1 fold %2</source>
-        <translation>%1 分割 %2</translation>
-    </message>
-    <message>
         <source>tune on %1: %2 epochs, each run&apos;s error on its held-out fold of %3</source>
         <translation>tune、データ %1: %2 エポック、各実行の誤差は %3 分割のうち除外した分割で測定</translation>
     </message>
@@ -1991,6 +1987,14 @@ wrong answer</source>
     <message>
         <source>tune on %1: %2 epochs</source>
         <translation>tune、データ %1: %2 エポック</translation>
+    </message>
+    <message>
+        <source>best run: %1, seed %2, fold %3</source>
+        <translation>%1 (シード %2、分割 %3) が最良の実行</translation>
+    </message>
+    <message>
+        <source>best run: %1, seed %2</source>
+        <translation>%1 (シード %2) が最良の実行</translation>
     </message>
 </context>
 <context>
@@ -2136,6 +2140,66 @@ wrong answer</source>
     <message>
         <source>the shards do not hold the whole plan</source>
         <translation>シャードが計画の全体を持っていません</translation>
+    </message>
+    <message>
+        <source>%1 declares a plan of %2 runs where its set-ups, seeds and folds make %3</source>
+        <translation>%1 は %2 個の実行の計画だと宣言していますが、その設定・シード・分割からは %3 個になります</translation>
+    </message>
+    <message>
+        <source>%1, seed %2</source>
+        <translation>%1、シード %2</translation>
+    </message>
+    <message>
+        <source>%1, fold %2</source>
+        <translation>%1、分割 %2</translation>
+    </message>
+    <message>
+        <source>%1: run %2 (%3) disagrees with the plan: %4</source>
+        <translation>%1: 実行 %2（%3）が計画と合いません: %4</translation>
+    </message>
+    <message>
+        <source>its name is not the plan&apos;s</source>
+        <translation>名前が計画のものではありません</translation>
+    </message>
+    <message>
+        <source>its algorithm or hidden function is not the plan&apos;s</source>
+        <translation>アルゴリズムまたは隠れ層の関数が計画のものではありません</translation>
+    </message>
+    <message>
+        <source>its set-up is not the plan&apos;s</source>
+        <translation>設定が計画のものではありません</translation>
+    </message>
+    <message>
+        <source>its seed is not the plan&apos;s</source>
+        <translation>シードが計画のものではありません</translation>
+    </message>
+    <message>
+        <source>its fold is not the plan&apos;s</source>
+        <translation>分割が計画のものではありません</translation>
+    </message>
+    <message>
+        <source>it has no learning curve</source>
+        <translation>学習曲線がありません</translation>
+    </message>
+    <message>
+        <source>its error is not its curve&apos;s last point</source>
+        <translation>誤差が学習曲線の最後の点のものではありません</translation>
+    </message>
+    <message>
+        <source>its errors are not on the plan&apos;s data sets</source>
+        <translation>誤差が計画のデータセットのものではありません</translation>
+    </message>
+    <message>
+        <source>its best validation report is not on its curve</source>
+        <translation>検証での最良の報告が学習曲線にありません</translation>
+    </message>
+    <message>
+        <source>%1 declares a plan of %2 runs, more than its %3 bytes can hold</source>
+        <translation>%1 は %2 個の実行の計画だと宣言していますが、その %3 バイトには収まりません</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 runs where shard %3 of %4 of a plan of %5 runs has %6</source>
+        <translation>%1 は %2 個の実行を持っていますが、%5 個の実行の計画の %4 分の %3 番目のシャードは %6 個です</translation>
     </message>
 </context>
 <context>
@@ -2349,6 +2413,14 @@ wrong answer</source>
     <message>
         <source>&apos;%1&apos; is not one of %2</source>
         <translation>&apos;%1&apos; は %2 のいずれでもありません</translation>
+    </message>
+    <message>
+        <source>there is no file %1</source>
+        <translation>%1 というファイルはありません</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file</source>
+        <translation>%1 はファイルではなくフォルダーです</translation>
     </message>
 </context>
 <context>

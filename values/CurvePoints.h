@@ -46,6 +46,14 @@ struct TNamedCurve {
     std::optional<TCurveMark> test, bestValidation;
 };
 
+// One run singled out among several curves (the best): a star on curve `curve` (its index) at
+// mark, named in the legend.
+struct TCurveStar {
+    std::size_t curve = 0;
+    TCurveMark mark;
+    QString name;
+};
+
 // What a curve's points count on x: epochs, or the hidden neurons that cascade training added
 // (a point's epoch then holds that number).
 enum class TCurveAxis { Epochs, Neurons };

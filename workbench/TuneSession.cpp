@@ -118,6 +118,10 @@ TTuneResults RunTune(const TTuneRequest& request, const TJobControl& control)
     if (request.validation) results.validationName = request.validationName;
     results.epochs = request.epochs;
     results.sameStart = request.from || (layouts.size() == 1 && request.seeds == 1);
+    results.layouts = layouts;
+    results.algorithms = request.algorithms;
+    results.hidden = request.hidden;
+    results.seed = request.seed;
     for (TTuneCandidate& run : results.runs) {
         const std::vector<std::shared_ptr<const TBroxFann>>& layout = starts[run.layout];
         run.start = request.from ? layout.front() : layout[run.seed - request.seed];

@@ -70,6 +70,12 @@ struct TTuneResults {
     QString dataName, validationName;
     std::uint32_t epochs = 0;
     bool sameStart = true;  // every run from one network: the one given, or one layout from one seed
+    // What TunePlan makes the runs from, so that a merge can make the plan again and check each
+    // shard's runs against it.
+    std::vector<TTuneLayout> layouts;
+    std::vector<TFann_train_enum> algorithms;
+    std::vector<TFann_activationfunc_enum> hidden;
+    unsigned seed = 1;
     // Where RunTune trained a shard: the plan's fingerprint (a hash of every input and option that
     // changes a run's result), the shard, and the indices of its runs.
     std::string fingerprint;

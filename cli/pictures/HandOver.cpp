@@ -69,12 +69,13 @@ void WriteDiagram(const QString&, const std::string& target, const TBroxFann&)
 }
 
 void WriteCurveChart(const QString&, const std::string& target, const std::vector<TCurvePoint>&, const QString&,
-                     const TTask*, TCurveAxis)
+                     const TTask*, TCurveAxis, bool)
 {
     DrawsNoPictures(target);
 }
 
-void WriteCurvesChart(const QString&, const std::string& target, const std::vector<TNamedCurve>&, const QString&)
+void WriteCurvesChart(const QString&, const std::string& target, const std::vector<TNamedCurve>&, const QString&,
+                      const std::optional<TCurveStar>&)
 {
     DrawsNoPictures(target);
 }

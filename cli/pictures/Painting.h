@@ -23,6 +23,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,12 +58,13 @@ void PicturesNeeded();
 // The network's diagram, as the window draws it (PNG); one wide enough with a legend below.
 void WriteDiagram(const QString& path, const std::string& target, const TBroxFann& net);
 // A learning curve: with the task whose checks the points carry, also its error and right
-// answers; axis tells what x counts.
+// answers; axis tells what x counts; scaled: the network learns in scaled units.
 void WriteCurveChart(const QString& path, const std::string& target, const std::vector<TCurvePoint>& points,
-                     const QString& title, const TTask* task, TCurveAxis axis);
-// Several learning curves over one pair of axes, each named in the legend.
+                     const QString& title, const TTask* task, TCurveAxis axis, bool scaled);
+// Several learning curves over one pair of axes, each family named once in the legend; the star
+// marks one of them.
 void WriteCurvesChart(const QString& path, const std::string& target, const std::vector<TNamedCurve>& curves,
-                      const QString& title);
+                      const QString& title, const std::optional<TCurveStar>& star);
 // The map of a network's answers, given by its outputs for the task's samples.
 void WriteAnswerMap(const QString& path, const std::string& target, const TTask& task, std::span<const float> outputs,
                     const QString& title);

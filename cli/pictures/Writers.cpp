@@ -66,19 +66,19 @@ void WriteDiagram(const QString& path, const std::string&, const TBroxFann& net)
 }
 
 void WriteCurveChart(const QString& path, const std::string& target, const std::vector<TCurvePoint>& points,
-                     const QString& title, const TTask* task, TCurveAxis axis)
+                     const QString& title, const TTask* task, TCurveAxis axis, bool scaled)
 {
     TPictureApplication::Ensure();
     SavePicture(path, FormatOf(target), CurveChartSize,
-                [&](QPainter& painter) { PaintCurveChart(painter, points, title, task, axis); });
+                [&](QPainter& painter) { PaintCurveChart(painter, points, title, task, axis, scaled); });
 }
 
 void WriteCurvesChart(const QString& path, const std::string& target, const std::vector<TNamedCurve>& curves,
-                      const QString& title)
+                      const QString& title, const std::optional<TCurveStar>& star)
 {
     TPictureApplication::Ensure();
     SavePicture(path, FormatOf(target), CurveChartSize,
-                [&](QPainter& painter) { PaintCurvesChart(painter, curves, title); });
+                [&](QPainter& painter) { PaintCurvesChart(painter, curves, title, star); });
 }
 
 void WriteAnswerMap(const QString& path, const std::string& target, const TTask& task, std::span<const float> outputs,

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -211,6 +214,69 @@ TEST_F(TovrimCliCharts, TuneChartTellsTheRunsApartAndMarksTheirTestErrors)
     ASSERT_EQ(Cli(tune + QStringList{"--seeds", "2", "--chart", seeds}, {}, {"LANGUAGE=en"}).code, 0);
     EXPECT_TRUE(SvgText(seeds).contains("50 epochs"));
     EXPECT_FALSE(SvgText(seeds).contains("same start"));
+}
+
+// The texts of an SVG picture, each as drawn.
+QStringList SvgTexts(const QString& path)
+{
+    QXmlStreamReader xml(Contents(path));
+    QStringList texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::Characters && !xml.isWhitespace()) texts << xml.text().toString();
+    return texts;
+}
+
+// With seeds and folds tune's chart names each set-up once in the legend, its runs one family in
+// its colour and dash; the best run, the one that the table names, starred and named in the legend.
+TEST_F(TovrimCliCharts, TuneChartNamesEachSetupOnceAndTheBestRun)
+{
+    const QString chart = folder.Path("runs.svg");
+    const Result r = Cli({"tune", data, "--layers", "2", "3", "1", "--algorithms", "rprop,batch", "--hidden-functions",
+                          "sigmoid,elliot", "--seeds", "3", "--folds", "2", "--epochs", "20", "--chart", chart},
+                         {}, {"LANGUAGE=en"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QRegularExpressionMatch best =
+        QRegularExpression("the best run: (.+), seed (\\d+), fold (\\d+)\n").match(QString::fromUtf8(r.out));
+    ASSERT_TRUE(best.hasMatch()) << r.out.toStdString();
+    const QStringList texts = SvgTexts(chart);
+    for (const QString setup : {"rprop sigmoid", "rprop elliot", "batch sigmoid", "batch elliot"})
+        EXPECT_EQ(texts.count(setup), 1) << setup.toStdString();
+    const QStringList named = texts.filter("seed");
+    ASSERT_EQ(named.size(), 1) << texts.join('|').toStdString();
+    EXPECT_EQ(named.front(), QString("best run: %1, seed %2, fold %3").arg(best.captured(1), best.captured(2), best.captured(3)));
+    // Six runs a set-up, each drawn in its set-up's colour and dashes, and one entry in the legend.
+    const std::map<QString, int> paints = SvgPaints(chart);
+    for (const QString colour : {"#009e73", "#d55e00"})
+        for (const QString dashes : {"", "12,6"}) {
+            const QString stroke = "stroke " + colour + " " + dashes;
+            EXPECT_EQ(paints.contains(stroke) ? paints.at(stroke) : 0, 7) << stroke.toStdString();
+        }
+}
+
+// A curve's error axis labels every decade it spans, its lowest too; a scaled network's errors are
+// in scaled units, which the axis says.
+TEST_F(TovrimCliCharts, CurveAxisLabelsEveryDecadeAndSaysScaledUnits)
+{
+    for (const bool scaled : {false, true}) {
+        SCOPED_TRACE(scaled ? "scaled" : "as given");
+        const QString csv = folder.Path("c.csv"), svg = folder.Path("c.svg");
+        QStringList command{"train-file", fresh, data, "-o", folder.Path("t.net"), "--max-epochs", "300", "--curve-every", "10"};
+        if (scaled) command << "--scale";
+        ASSERT_EQ(Cli(command + QStringList{"--curve", csv}).code, 0);
+        ASSERT_EQ(Cli(command + QStringList{"--curve", svg}, {}, {"LANGUAGE=en"}).code, 0);
+        double low = 1e9, high = 0;
+        for (const QStringList& row : Rows(csv)) {
+            low = std::min(low, row[1].toDouble());
+            high = std::max(high, row[1].toDouble());
+        }
+        const QStringList texts = SvgTexts(svg);
+        for (int decade = static_cast<int>(std::floor(std::log10(low))); decade <= std::ceil(std::log10(high)); ++decade) {
+            const QString label = QString::asprintf("1e%+03d", decade);
+            EXPECT_TRUE(texts.contains(label)) << label.toStdString() << " in " << texts.join('|').toStdString();
+        }
+        EXPECT_EQ(texts.contains("mean squared error in scaled units (log)"), scaled) << texts.join('|').toStdString();
+        EXPECT_EQ(texts.contains("mean squared error (log)"), !scaled);
+    }
 }
 
 TEST_F(TovrimCliCharts, PicturesAreImagesOfTheirSize)

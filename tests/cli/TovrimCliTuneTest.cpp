@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -310,10 +311,10 @@ TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
     ASSERT_EQ(Cli(longer + QStringList{"--shard", "2/3", "--shard-out", foreign}).code, 0);
     const QString kept = folder.Path("kept.net");
     const QString beyond = folder.Write(
-        "beyond.json", R"({"tovrim_tune_shard":2,"plan":"0","shard":4,"shards":3,"plan_runs":0,"runs":[]})");
+        "beyond.json", R"({"tovrim_tune_shard":3,"plan":"0","shard":4,"shards":3,"plan_runs":0,"runs":[]})");
     // A shard file of the first version (no curves): refused, naming the versions.
     QByteArray first = Contents(shards[0]);
-    first.replace(R"("tovrim_tune_shard":2)", R"("tovrim_tune_shard":1)");
+    first.replace(R"("tovrim_tune_shard":3)", R"("tovrim_tune_shard":1)");
     const QString old = folder.Write("old.json", first.toStdString());
     const QString unnumbered = folder.Write("unnumbered.json", R"({"tovrim_tune_shard":"2"})");
     const TCliCase cases[] = {
@@ -401,6 +402,90 @@ TEST(TovrimCliTune, ShardsMergeIntoWhatTheUnshardedTuneGives)
     const Result json = Cli(plan + QStringList{"--json"});
     ASSERT_EQ(json.code, 0);
     EXPECT_EQ(Cli(plan + QStringList{"--json"}, {}, {"SLURM_ARRAY_TASK_ID=2", "SLURM_ARRAY_TASK_COUNT=3"}).out, json.out);
+}
+
+// tune-merge checks every shard against the plan that its head describes before it sizes
+// anything by it: declared counts against the runs held and the file's bytes, the plan's size
+// against its set-ups, seeds and folds, each run's name, seed and fold against the plan's order,
+// its error against its curve. Each crafted shard is refused, naming the file (and the run), and
+// nothing is printed or saved; a shard file that is not there is refused in the run's language.
+TEST(TovrimCliTune, MergeRefusesShardsThatDisagreeWithTheirPlan)
+{
+    const testfiles::Folder folder;
+    const QString data = folder.Path("sums.data");
+    ASSERT_EQ(Cli({"make-data", data}).code, 0);
+    const QStringList plan{"tune", data, "--layers", "2", "3", "1", "--seeds", "2", "--algorithms", "rprop,batch",
+                           "--epochs", "10", "--test", data, "--validate", data, "--jobs", "2"};
+    QByteArray good[2];
+    for (int n = 1; n <= 2; ++n) {
+        const QString path = folder.Path(QString("good%1.json").arg(n));
+        ASSERT_EQ(Cli(plan + QStringList{"--shard", QString("%1/2").arg(n), "--shard-out", path}).code, 0);
+        good[n - 1] = Contents(path);
+    }
+    // An edit of the head (in both files, so that they stay of one plan) or of the first file's run.
+    using THead = std::function<void(QJsonObject&)>;
+    using TRun = std::function<void(QJsonObject&)>;
+    const auto set = [](const char* key, QJsonValue value) { return [=](QJsonObject& o) { o[key] = value; }; };
+    const struct {
+        const char* what;
+        THead head;
+        TRun run;  // of the first file's run 1 (the plan's run 2: rprop, seed 1... in order)
+        QString message;
+    } cases[] = {
+        {"20 million runs declared", set("plan_runs", 20e6), {}, "declares a plan of 20000000 runs, more than its"},
+        {"4e9 runs declared", set("plan_runs", 4e9), {}, "declares a plan of 4000000000 runs"},
+        {"1e12 runs declared", set("plan_runs", 1e12), {}, "declares a plan of 1000000000000 runs"},
+        {"a few runs more declared", set("plan_runs", 6), {}, "holds 2 runs where shard 1 of 2 of a plan of 6 runs has 3"},
+        {"a negative count", set("plan_runs", -4), {}, "is no shard file of tune"},
+        {"more seeds than runs", set("seeds", 3), {}, "declares a plan of 4 runs where its set-ups, seeds and folds make 6"},
+        {"an algorithm unknown", set("algorithms", QJsonArray{2, 9}), {}, "is no shard file of tune"},
+        {"a layout's name forged", set("layouts", QJsonArray{QJsonObject{{"name", "2-3-1\nx"}, {"hidden", true}}}), {},
+         "is no shard file of tune"},
+        {"a name with a line feed", {}, set("candidate", "rprop\nbatch 0.0000001"),
+         "run 2 (batch, seed 1) disagrees with the plan: its name is not the plan's"},
+        {"no name", {}, [](QJsonObject& r) { r.remove("candidate"); }, "run 2 (batch, seed 1) disagrees with the plan: its name"},
+        {"another seed", {}, set("seed", 2), "run 2 (batch, seed 1) disagrees with the plan: its seed is not the plan's"},
+        {"another algorithm", {}, set("algorithm", 2), "its algorithm or hidden function is not the plan's"},
+        {"an error not its curve's last", {}, set("mse", 1000000000), "run 2 (batch, seed 1) disagrees with the plan: its error is not its curve's last point"},
+        {"a best report off its curve", {},
+         [](QJsonObject& r) {
+             QJsonObject best = r["best"].toObject();
+             best["validation_mse"] = 1000000000;
+             r["best"] = best;
+         },
+         "its best validation report is not on its curve"},
+        {"no test error", {}, [](QJsonObject& r) { r.remove("test_mse"); }, "its errors are not on the plan's data sets"},
+    };
+    const QString kept = folder.Path("kept.net");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QJsonObject files[2] = {QJsonDocument::fromJson(good[0]).object(), QJsonDocument::fromJson(good[1]).object()};
+        if (c.head)
+            for (QJsonObject& file : files) c.head(file);
+        if (c.run) {
+            QJsonArray runs = files[0]["runs"].toArray();
+            QJsonObject run = runs[1].toObject();
+            c.run(run);
+            runs[1] = run;
+            files[0]["runs"] = runs;
+        }
+        const QString s1 = folder.Write("s1.json", QJsonDocument(files[0]).toJson().toStdString());
+        const QString s2 = folder.Write("s2.json", QJsonDocument(files[1]).toJson().toStdString());
+        const Result r = Cli({"tune-merge", s1, s2, "-o", kept}, {}, {"LANGUAGE=en"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains("s1.json")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_FALSE(QFile::exists(kept));
+    }
+    // The untouched pair merges.
+    const QString s1 = folder.Write("s1.json", good[0].toStdString()), s2 = folder.Write("s2.json", good[1].toStdString());
+    EXPECT_EQ(Cli({"tune-merge", s1, s2}).code, 0);
+    const TCliCase missing[] = {
+        {{"tune-merge", s1, folder.Path("nowhere.json")}, 2, "nowhere.json というファイルはありません"},
+        {{"tune-merge", s1, folder.Path("")}, 2, "はファイルではなくフォルダーです"},
+    };
+    ExpectEach(missing, [](const Result& r) { EXPECT_FALSE(r.err.contains("does not exist")) << r.err.toStdString(); });
 }
 
 // tune --scale scales every start to the training data before it trains, as train-file --scale
