@@ -1,0 +1,68 @@
+#include "TrainingJob.h"
+
+#include "BroxFann.h"
+#include "TrainingDataFile.h"
+
+#include <QMetaObject>
+
+#include <exception>
+
+TTrainingJob::TTrainingJob(QObject* parent) : QObject(parent) {}
+
+TTrainingJob::~TTrainingJob()
+{
+    // The worker's last queued calls die with this object.
+    if (FWorker.joinable()) {
+        FWorker.request_stop();
+        FWorker.join();
+    }
+}
+
+void TTrainingJob::Start(TBroxFann& net, const TTrainingDataFile& data, TFileTraining training)
+{
+    if (FWorker.joinable()) FWorker.join();
+    FRunning = true;
+    FResult.reset();
+    FWorker = std::jthread([this, &net, &data, training = std::move(training)](std::stop_token stop) mutable {
+        training.control = TJobControl(
+            [this](const TJobReport& report) {
+                QMetaObject::invokeMethod(this, [this, report] { emit Reported(report); }, Qt::QueuedConnection);
+            },
+            stop);
+        try {
+            TFileTrainingResult result = TrainFromFile(net, data, training);
+            QMetaObject::invokeMethod(
+                this,
+                [this, result = std::move(result)]() mutable {
+                    FResult = std::move(result);
+                    FRunning = false;
+                    emit Finished();
+                },
+                Qt::QueuedConnection);
+        } catch (const std::exception& error) {
+            const QString message = QString::fromStdString(error.what());
+            QMetaObject::invokeMethod(
+                this,
+                [this, message] {
+                    FRunning = false;
+                    emit Failed(message);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void TTrainingJob::Stop()
+{
+    FWorker.request_stop();
+}
+
+void TTrainingJob::StopAndWait()
+{
+    disconnect(this, nullptr, nullptr, nullptr);
+    if (FWorker.joinable()) {
+        FWorker.request_stop();
+        FWorker.join();
+    }
+    FRunning = false;
+}

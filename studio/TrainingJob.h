@@ -1,0 +1,50 @@
+#pragma once
+// A file training on a worker thread, for the window: the workbench's TrainFromFile with a job
+// control whose hook hands each report to the window's thread (queued, never waited for) and
+// whose stop token the window holds.
+//
+//   window: Start(net, data, training) -> worker: TrainFromFile(net, data, training)
+//     -> each report: Reported(report), queued to the window's thread
+//     -> the end: Finished() there, the result in Result(); or Failed(message)
+//   Stop(): the training ends at its next report, the network as it then is.
+//
+// The network and the data belong to the window and outlive the training; the window leaves them
+// alone while Running(). Destroying the job stops the training and waits for the worker: reports
+// still queued are then dropped with the job.
+
+#include "FileTraining.h"
+#include "JobControl.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <thread>
+
+class TBroxFann;
+class TTrainingDataFile;
+
+class TTrainingJob : public QObject {
+    Q_OBJECT
+public:
+    explicit TTrainingJob(QObject* parent = nullptr);
+    ~TTrainingJob() override;
+
+    // training's job control is replaced by the job's own.
+    void Start(TBroxFann& net, const TTrainingDataFile& data, TFileTraining training);
+    void Stop();
+    // Stops the training and waits for the worker; what it then reports is dropped.
+    void StopAndWait();
+    bool Running() const { return FRunning; }
+    const std::optional<TFileTrainingResult>& Result() const { return FResult; }
+
+signals:
+    void Reported(const TJobReport& report);
+    void Finished();
+    void Failed(const QString& message);
+
+private:
+    std::jthread FWorker;
+    bool FRunning = false;
+    std::optional<TFileTrainingResult> FResult;
+};
