@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -28,6 +29,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -80,6 +82,7 @@ TStudioWindow::TStudioWindow(QWidget* parent) : QMainWindow(parent)
     connect(FNetwork, &TNetworkPanel::Changed, this, &TStudioWindow::SettingsChanged);
     connect(FCommands, &TCommandsPanel::SaveAsked, this, &TStudioWindow::SaveScript);
     connect(FJob, &TTrainingJob::Reported, FTraining, &TTrainingPanel::Report);
+    connect(FJob, &TTrainingJob::DiagramDrawn, FTraining, &TTrainingPanel::ShowDiagram);
     connect(FJob, &TTrainingJob::Finished, this, &TStudioWindow::TrainingFinished);
     connect(FJob, &TTrainingJob::Failed, this, &TStudioWindow::TrainingFailed);
     LoadSettings();
@@ -111,6 +114,9 @@ void TStudioWindow::MakeMenus()
     FStop = train->addAction(Tr("StudioWindow", "&Stop"), this, &TStudioWindow::Stop);
     FStop->setShortcut(Qt::Key_Escape);
     QMenu* help = menuBar()->addMenu(Tr("StudioWindow", "&Help"));
+    // The menu bar's own button for the menus that do not fit comes without a name.
+    if (auto* more = menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button")))
+        more->setAccessibleName(Tr("StudioWindow", "More menus"));
     help->addAction(Tr("StudioWindow", "&About Tovrim Workbench"), this, [this] {
         QMessageBox::about(this, Tr("StudioWindow", "About Tovrim Workbench"),
                            Tr("StudioWindow", "Tovrim Workbench trains a neural network on your own table, with "
@@ -287,7 +293,7 @@ void TStudioWindow::Train()
         FStopped = false;
         FResults->Clear();
         FTraining->Begin(FTrainedChoice->maxEpochs, FEpochsBefore);
-        FJob->Start(*FNet, *FTrainPart, TrainingFor(*FTrainedChoice, *FValidationPart, seed));
+        FJob->Start(*FNet, *FTrainPart, TrainingFor(*FTrainedChoice, *FValidationPart, seed), true);
     } catch (const std::exception& error) {
         FTraining->ShowError(Message(error));
     }
@@ -307,6 +313,9 @@ void TStudioWindow::TrainingFinished()
     FTraining->Finish(*FResult, FEpochsBefore);
     try {
         const TSavedNetwork saved = FResult->Saved(*FNet);
+        QImage diagram;
+        saved.net.CreateNeuronBmp(diagram);
+        FTraining->ShowDiagram(diagram);
         FResults->Show(EvaluateOnTest(saved.net, *FTestPart, FImported->names, FWork.path()));
     } catch (const std::exception& error) {
         FTraining->ShowError(Message(error));

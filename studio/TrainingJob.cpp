@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 
+#include <chrono>
 #include <exception>
 
 TTrainingJob::TTrainingJob(QObject* parent) : QObject(parent) {}
@@ -18,15 +19,26 @@ TTrainingJob::~TTrainingJob()
     }
 }
 
-void TTrainingJob::Start(TBroxFann& net, const TTrainingDataFile& data, TFileTraining training)
+void TTrainingJob::Start(TBroxFann& net, const TTrainingDataFile& data, TFileTraining training, bool diagram)
 {
     if (FWorker.joinable()) FWorker.join();
     FRunning = true;
     FResult.reset();
-    FWorker = std::jthread([this, &net, &data, training = std::move(training)](std::stop_token stop) mutable {
+    FWorker = std::jthread([this, &net, &data, training = std::move(training), diagram](std::stop_token stop) mutable {
+        using TClock = std::chrono::steady_clock;
+        TClock::time_point drawn{};
         training.control = TJobControl(
-            [this](const TJobReport& report) {
+            [this, &net, diagram, &drawn](const TJobReport& report) {
                 QMetaObject::invokeMethod(this, [this, report] { emit Reported(report); }, Qt::QueuedConnection);
+                if (!diagram || TClock::now() - drawn < std::chrono::milliseconds(DiagramMilliseconds)) return;
+                drawn = TClock::now();
+                QImage picture;
+                try {
+                    net.CreateNeuronBmp(picture);
+                } catch (const std::exception&) {
+                    return;  // too large to draw: the training goes on without its picture
+                }
+                QMetaObject::invokeMethod(this, [this, picture] { emit DiagramDrawn(picture); }, Qt::QueuedConnection);
             },
             stop);
         try {

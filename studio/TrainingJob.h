@@ -7,6 +7,9 @@
 //     -> each report: Reported(report), queued to the window's thread
 //     -> the end: Finished() there, the result in Result(); or Failed(message)
 //   Stop(): the training ends at its next report, the network as it then is.
+//   With a diagram asked for, the worker also draws the network (TBroxFann::CreateNeuronBmp) at
+//   a report, at most every DiagramMilliseconds, between epochs, where the network holds still,
+//   and hands the picture over as DiagramDrawn(image).
 //
 // The network and the data belong to the window and outlive the training; the window leaves them
 // alone while Running(). Destroying the job stops the training and waits for the worker: reports
@@ -15,6 +18,7 @@
 #include "FileTraining.h"
 #include "JobControl.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -30,8 +34,10 @@ public:
     explicit TTrainingJob(QObject* parent = nullptr);
     ~TTrainingJob() override;
 
+    static constexpr int DiagramMilliseconds = 500;
+
     // training's job control is replaced by the job's own.
-    void Start(TBroxFann& net, const TTrainingDataFile& data, TFileTraining training);
+    void Start(TBroxFann& net, const TTrainingDataFile& data, TFileTraining training, bool diagram = false);
     void Stop();
     // Stops the training and waits for the worker; what it then reports is dropped.
     void StopAndWait();
@@ -40,6 +46,7 @@ public:
 
 signals:
     void Reported(const TJobReport& report);
+    void DiagramDrawn(const QImage& diagram);
     void Finished();
     void Failed(const QString& message);
 

@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -46,8 +48,16 @@ TTrainingPanel::TTrainingPanel(QAction* train, QAction* stop, QWidget* parent) :
     buttons->addWidget(ButtonFor(stop));
     buttons->addStretch();
     layout->addLayout(buttons);
+    auto* pictures = new QHBoxLayout;
     FCurve = new TErrorCurve;
-    layout->addWidget(FCurve, 1);
+    pictures->addWidget(FCurve, 3);
+    FDiagram = new QLabel;
+    FDiagram->setAlignment(Qt::AlignCenter);
+    FDiagram->setMinimumSize(160, 160);
+    FDiagram->setAccessibleName(Tr("TrainingPanel", "Network diagram"));
+    FDiagram->setAccessibleDescription(Tr("TrainingPanel", "The network's neurons and connections, coloured and widened by their weights"));
+    pictures->addWidget(FDiagram, 2);
+    layout->addLayout(pictures, 1);
     auto* figures = new QHBoxLayout;
     FEpoch = new QLabel;
     FEpoch->setAccessibleName(Tr("TrainingPanel", "Epoch"));
@@ -98,6 +108,11 @@ void TTrainingPanel::Report(const TJobReport& report)
     }
     FLastStep = epoch;
     FDirty = true;
+}
+
+void TTrainingPanel::ShowDiagram(const QImage& diagram)
+{
+    FDiagram->setPixmap(QPixmap::fromImage(diagram).scaled(FDiagram->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void TTrainingPanel::Redraw()

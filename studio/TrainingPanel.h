@@ -27,6 +27,7 @@ public:
     // A training begins: anew (the curve cleared) or continued after epochsBefore epochs.
     void Begin(std::uint32_t maxEpochs, std::uint64_t epochsBefore);
     void Report(const TJobReport& report);
+    void ShowDiagram(const QImage& diagram);
     void Finish(const TFileTrainingResult& result, std::uint64_t epochsBefore);
     void ShowError(const QString& message);
     TErrorCurve* Curve() const { return FCurve; }
@@ -35,6 +36,7 @@ private:
     void Redraw();
 
     TErrorCurve* FCurve;
+    QLabel* FDiagram;
     QLabel* FEpoch;
     QLabel* FSpeed;
     QLabel* FStatus;

@@ -2122,6 +2122,10 @@ wrong answer</source>
         <source>Shell scripts (*.sh);;All files (*)</source>
         <translation>シェルスクリプト (*.sh);;すべてのファイル (*)</translation>
     </message>
+    <message>
+        <source>More menus</source>
+        <translation>その他のメニュー</translation>
+    </message>
 </context>
 <context>
     <name>TableCommand</name>
@@ -2362,6 +2366,14 @@ wrong answer</source>
     <message>
         <source>Best network kept: epoch %1, validation error %2.</source>
         <translation>最良のネットワークを保持: エポック %1、検証誤差 %2。</translation>
+    </message>
+    <message>
+        <source>Network diagram</source>
+        <translation>ネットワークの図</translation>
+    </message>
+    <message>
+        <source>The network&apos;s neurons and connections, coloured and widened by their weights</source>
+        <translation>ネットワークのニューロンと結合。重みで色と太さが変わります</translation>
     </message>
 </context>
 <context>

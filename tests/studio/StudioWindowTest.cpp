@@ -91,9 +91,19 @@ private slots:
         QVERIFY(window.Imported());
         QCOMPARE(window.Imported()->classCounts, (std::vector<std::uint32_t>{30, 30, 30}));
         QVERIFY(window.Parts());
-        QCOMPARE(window.Parts()->classCounts[0], (std::vector<std::uint32_t>{21, 21, 21}));
-        QCOMPARE(window.Parts()->classCounts[1], (std::vector<std::uint32_t>{5, 5, 5}));
-        QCOMPARE(window.Parts()->classCounts[2], (std::vector<std::uint32_t>{4, 4, 4}));
+        // 63, 14 and 13 of the 90 samples; each class's 30 shared alike, 4.5 of it to each held-out part.
+        const auto& counts = window.Parts()->classCounts;
+        QCOMPARE(counts[0], (std::vector<std::uint32_t>{21, 21, 21}));
+        for (std::size_t part : {1, 2}) {
+            std::uint32_t size = 0;
+            for (const std::uint32_t count : counts[part]) {
+                QVERIFY(count == 4 || count == 5);
+                size += count;
+            }
+            QCOMPARE(size, static_cast<std::uint32_t>(window.Parts()->split.parts[part].size()));
+        }
+        QCOMPARE(window.Parts()->split.parts[1].size() + window.Parts()->split.parts[2].size(), std::size_t{27});
+        for (std::size_t k = 0; k < 3; ++k) QCOMPARE(counts[0][k] + counts[1][k] + counts[2][k], 30u);
         QVERIFY(window.HeldOut()->findChild<QLabel*>(QStringLiteral("replicable"))->text().contains(QLatin1String("seed 1")));
 
         // A column turned from class to ignored leaves no output: the import says so; the window goes on.
@@ -108,7 +118,9 @@ private slots:
         QTest::addColumn<QByteArray>("table");
         QTest::addColumn<QString>("where");
         QTest::newRow("short row") << QByteArray("x,y,k\n1,2,a\n3,4\n5,6,b\n") << QStringLiteral("3");
-        QTest::newRow("text in a number column") << QByteArray("x,y,k\n1,2,a\n3,oops,b\n5,6,b\n7,8,a\n") << QStringLiteral("3");
+        // Past the rows that the preview reads, so that the column is still proposed as an input.
+        QTest::newRow("text in a number column") << QByteArray("x,y,k\n" + QByteArray("1,2,a\n3,4,b\n").repeated(6) + "3,oops,b\n")
+                                                 << QStringLiteral("14");
         QTest::newRow("unclosed quote") << QByteArray("x,y,k\n1,2,a\n3,4,b\n5,6,\"b\n") << QStringLiteral("4");
     }
     void badTableSaysWhereAndTheWindowStaysUsable()
