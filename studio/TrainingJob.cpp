@@ -14,7 +14,7 @@ TTrainingJob::~TTrainingJob()
 {
     // The worker's last queued calls die with this object.
     if (FWorker.joinable()) {
-        FWorker.request_stop();
+        FStop.request_stop();
         FWorker.join();
     }
 }
@@ -24,11 +24,14 @@ void TTrainingJob::Start(TBroxFann& net, const TTrainingDataFile& data, TFileTra
     if (FWorker.joinable()) FWorker.join();
     FRunning = true;
     FResult.reset();
-    FWorker = std::jthread([this, &net, &data, training = std::move(training), diagram](std::stop_token stop) mutable {
+    FStop = std::stop_source();
+    FWorker = std::jthread([this, &net, &data, training = std::move(training), diagram, stop = FStop.get_token()]() mutable {
         using TClock = std::chrono::steady_clock;
         TClock::time_point drawn{};
+        const TJobControl caller = training.control;
         training.control = TJobControl(
-            [this, &net, diagram, &drawn](const TJobReport& report) {
+            [this, &net, diagram, &drawn, &caller](const TJobReport& report) {
+                caller.Report(report);
                 QMetaObject::invokeMethod(this, [this, report] { emit Reported(report); }, Qt::QueuedConnection);
                 if (!diagram || TClock::now() - drawn < std::chrono::milliseconds(DiagramMilliseconds)) return;
                 drawn = TClock::now();
@@ -66,14 +69,14 @@ void TTrainingJob::Start(TBroxFann& net, const TTrainingDataFile& data, TFileTra
 
 void TTrainingJob::Stop()
 {
-    FWorker.request_stop();
+    FStop.request_stop();
 }
 
 void TTrainingJob::StopAndWait()
 {
     disconnect(this, nullptr, nullptr, nullptr);
     if (FWorker.joinable()) {
-        FWorker.request_stop();
+        FStop.request_stop();
         FWorker.join();
     }
     FRunning = false;

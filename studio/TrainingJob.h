@@ -36,7 +36,9 @@ public:
 
     static constexpr int DiagramMilliseconds = 500;
 
-    // training's job control is replaced by the job's own.
+    // training's job control is replaced by the job's own; its hook, where it has one, is still
+    // called first with each report, on the worker (a probe's or a test's), and its stop token
+    // is not used: Stop() stops.
     void Start(TBroxFann& net, const TTrainingDataFile& data, TFileTraining training, bool diagram = false);
     void Stop();
     // Stops the training and waits for the worker; what it then reports is dropped.
@@ -51,6 +53,8 @@ signals:
     void Failed(const QString& message);
 
 private:
+    // Made before the worker, so that a stop reaches it however soon it is asked for.
+    std::stop_source FStop;
     std::jthread FWorker;
     bool FRunning = false;
     std::optional<TFileTrainingResult> FResult;

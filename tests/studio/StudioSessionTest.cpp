@@ -31,15 +31,15 @@ struct TRolesCase {
     std::vector<TColumnRole> roles;
 };
 
-class ProposedRoles : public testing::TestWithParam<TRolesCase> {};
+class StudioProposedRoles : public testing::TestWithParam<TRolesCase> {};
 
-TEST_P(ProposedRoles, FollowTheColumnsKinds)
+TEST_P(StudioProposedRoles, FollowTheColumnsKinds)
 {
     EXPECT_EQ(ProposeRoles(Sniff(GetParam().table)), GetParam().roles);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Tables, ProposedRoles,
+    Tables, StudioProposedRoles,
     testing::Values(
         TRolesCase{"IrisLike", "a,b,c,d,species\n5.1,3.5,1.4,0.2,setosa\n7,3.2,4.7,1.4,versicolor\n6.3,3.3,6,2.5,virginica\n4.9,3,1.4,0.2,setosa\n",
                    {Input, Input, Input, Input, Class}},
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         TRolesCase{"NoHeader", "1,2,3.5\n2,3,4.5\n3,4,5.5\n", {Input, Input, Output}}),
     [](const testing::TestParamInfo<TRolesCase>& tested) { return std::string(tested.param.name); });
 
-TEST(ImportOptions, TakeEveryColumnByNumberAndRefuseWhatTheImportCannotDo)
+TEST(StudioImportOptions, TakeEveryColumnByNumberAndRefuseWhatTheImportCannotDo)
 {
     TTableChoice choice{"t.csv", ';', true, {Input, Ignored, Input, Class}};
     const TImportOptions options = ImportOptionsFor(choice);
@@ -69,7 +69,7 @@ TEST(ImportOptions, TakeEveryColumnByNumberAndRefuseWhatTheImportCannotDo)
     }
 }
 
-TEST(HiddenLayers, ReadAsSizesOrRefused)
+TEST(StudioHiddenLayers, ReadAsSizesOrRefused)
 {
     EXPECT_EQ(ParseHiddenLayers("8"), (std::vector<std::uint32_t>{8}));
     EXPECT_EQ(ParseHiddenLayers(" 16 8 "), (std::vector<std::uint32_t>{16, 8}));
@@ -78,7 +78,7 @@ TEST(HiddenLayers, ReadAsSizesOrRefused)
     for (const char* bad : {"0", "8 x", "-3", "2.5", "999999999999"}) EXPECT_FALSE(ParseHiddenLayers(bad)) << bad;
 }
 
-TEST(Parts, CountEverySampleOnceAndKeepTheClassesShares)
+TEST(StudioParts, CountEverySampleOnceAndKeepTheClassesShares)
 {
     // 40 samples of one class and 20 of another: each part gets two of the first for one of the second.
     std::vector<float> inputs, outputs;
@@ -104,7 +104,7 @@ TEST(Parts, CountEverySampleOnceAndKeepTheClassesShares)
     EXPECT_NE(SplitHeldOut(data, THeldOut{{0.5, 0.25, 0.25}, 2}).split.parts, parts.split.parts);
 }
 
-TEST(Algorithms, TakeTheSettingsThatTheLibraryUses)
+TEST(StudioAlgorithms, TakeTheSettingsThatTheLibraryUses)
 {
     using enum TFann_train_enum;
     const struct {

@@ -185,15 +185,19 @@ private slots:
         training.maxEpochs = 1000000;
         training.every = 1;
         training.desiredError = 0;
+        // Stopped from the worker itself at its third report, so that no scheduling decides the step.
         TTrainingJob job;
+        training.control = TJobControl([&job](const TJobReport& report) {
+            if (report.step == 3) job.Stop();
+        });
         QSignalSpy reports(&job, &TTrainingJob::Reported);
         QSignalSpy finished(&job, &TTrainingJob::Finished);
         job.Start(net, data, training);
-        job.Stop();
         QVERIFY(finished.wait(60000));
         QVERIFY(job.Result()->stopped);
-        QCOMPARE(job.Result()->steps, 1u);
-        QCOMPARE(reports.count(), 1);
+        QCOMPARE(job.Result()->steps, 3u);
+        QCOMPARE(reports.count(), 3);
+        QCOMPARE(reports.last().front().value<TJobReport>().step, std::uint64_t{3});
     }
 
     void closingDuringTrainingStopsTheWorker()
