@@ -739,7 +739,7 @@ wrong answer</source>
     </message>
     <message>
         <source>epoch %1: training error %2</source>
-        <translation>エポック %1: 訓練誤差 %2</translation>
+        <translation>エポック %1: 学習誤差 %2</translation>
     </message>
     <message>
         <source>, validation error %1</source>
@@ -755,7 +755,7 @@ wrong answer</source>
     </message>
     <message>
         <source>training</source>
-        <translation>訓練</translation>
+        <translation>学習</translation>
     </message>
     <message>
         <source>validation</source>
@@ -917,11 +917,11 @@ wrong answer</source>
     <name>HeldOutPanel</name>
     <message>
         <source>&amp;Training share:</source>
-        <translation>訓練の割合(&amp;T):</translation>
+        <translation>学習の割合(&amp;T):</translation>
     </message>
     <message>
         <source>Training share</source>
-        <translation>訓練の割合</translation>
+        <translation>学習の割合</translation>
     </message>
     <message>
         <source>&amp;Validation share:</source>
@@ -961,7 +961,7 @@ wrong answer</source>
     </message>
     <message>
         <source>training</source>
-        <translation>訓練</translation>
+        <translation>学習</translation>
     </message>
     <message>
         <source>validation</source>
@@ -1501,7 +1501,7 @@ wrong answer</source>
     </message>
     <message>
         <source>Training algorithm</source>
-        <translation>訓練アルゴリズム</translation>
+        <translation>学習アルゴリズム</translation>
     </message>
     <message>
         <source>&amp;Learning rate:</source>
@@ -1545,11 +1545,11 @@ wrong answer</source>
     </message>
     <message>
         <source>&amp;Patience (reports):</source>
-        <translation>我慢 (報告の回数)(&amp;T):</translation>
+        <translation>早期終了の猶予 (報告の回数)(&amp;T):</translation>
     </message>
     <message>
         <source>Patience: reports without a better validation error</source>
-        <translation>我慢: 検証誤差が良くならない報告の回数</translation>
+        <translation>早期終了の猶予: 検証誤差が良くならない報告の回数</translation>
     </message>
     <message>
         <source>Problem with the network</source>
@@ -1638,7 +1638,7 @@ wrong answer</source>
     </message>
     <message>
         <source>No results yet: train a network first.</source>
-        <translation>まだ結果はありません: 先にネットワークを訓練してください。</translation>
+        <translation>まだ結果はありません: 先にネットワークを学習してください。</translation>
     </message>
     <message>
         <source>mean squared error (scaled units): %1</source>
@@ -1938,7 +1938,7 @@ wrong answer</source>
     <name>StudioLanguage</name>
     <message>
         <source>Train a neural network on your own table, and see the tovrim-cli commands that do the same.</source>
-        <translation>自分の表でニューラルネットワークを訓練し、同じことをする tovrim-cli コマンドを見ます。</translation>
+        <translation>自分の表でニューラルネットワークを学習し、同じことをする tovrim-cli コマンドを見ます。</translation>
     </message>
     <message>
         <source>A table (CSV, TSV) or a data file to open.</source>
@@ -2004,7 +2004,7 @@ wrong answer</source>
     </message>
     <message>
         <source>T&amp;raining</source>
-        <translation>訓練(&amp;R)</translation>
+        <translation>学習(&amp;R)</translation>
     </message>
     <message>
         <source>Res&amp;ults</source>
@@ -2040,7 +2040,7 @@ wrong answer</source>
     </message>
     <message>
         <source>&amp;Train</source>
-        <translation>訓練(&amp;T)</translation>
+        <translation>学習(&amp;T)</translation>
     </message>
     <message>
         <source>&amp;Stop</source>
@@ -2060,7 +2060,7 @@ wrong answer</source>
     </message>
     <message>
         <source>Tovrim Workbench trains a neural network on your own table, with the FANN library, and shows the tovrim-cli commands that do the same.</source>
-        <translation>Tovrim Workbench は FANN ライブラリで自分の表からニューラルネットワークを訓練し、同じことをする tovrim-cli コマンドを示します。</translation>
+        <translation>Tovrim Workbench は FANN ライブラリで自分の表からニューラルネットワークを学習し、同じことをする tovrim-cli コマンドを示します。</translation>
     </message>
     <message>
         <source>%1 – Tovrim Workbench</source>
@@ -2080,7 +2080,7 @@ wrong answer</source>
     </message>
     <message>
         <source>The training in the window was stopped or continued by hand; these commands train in one go.</source>
-        <translation>ウィンドウでの訓練は手で停止または継続されました。これらのコマンドは一度に訓練します。</translation>
+        <translation>ウィンドウでの学習は手で停止または継続されました。これらのコマンドは一度に学習します。</translation>
     </message>
     <message>
         <source>&amp;Continue</source>
@@ -2337,11 +2337,11 @@ wrong answer</source>
     </message>
     <message>
         <source>Training status</source>
-        <translation>訓練の状態</translation>
+        <translation>学習の状態</translation>
     </message>
     <message>
         <source>Training…</source>
-        <translation>訓練中…</translation>
+        <translation>学習中…</translation>
     </message>
     <message>
         <source>epoch %1 of %2</source>
