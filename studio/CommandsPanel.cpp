@@ -21,11 +21,12 @@ TCommandsPanel::TCommandsPanel(QWidget* parent) : QWidget(parent)
     layout->addWidget(note);
     FText = new QPlainTextEdit;
     FText->setReadOnly(true);
+    FText->setLineWrapMode(QPlainTextEdit::NoWrap);
     FText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     FText->setAccessibleName(Tr("CommandsPanel", "tovrim-cli commands of this session"));
     layout->addWidget(FText, 1);
     auto* buttons = new QHBoxLayout;
-    auto* copy = new QPushButton(Tr("CommandsPanel", "&Copy"));
+    auto* copy = new QPushButton(Tr("CommandsPanel", "Cop&y"));
     copy->setAccessibleName(Tr("CommandsPanel", "Copy the commands"));
     auto* save = new QPushButton(Tr("CommandsPanel", "Save as &script…"));
     save->setAccessibleName(Tr("CommandsPanel", "Save the commands as a script"));

@@ -39,9 +39,9 @@ TDataPanel::TDataPanel(QWidget* parent) : QWidget(parent)
     FHeader->addItem(Tr("DataPanel", "the first row names the columns"));
     FHeader->addItem(Tr("DataPanel", "the first row is data"));
     FHeader->setAccessibleName(Tr("DataPanel", "Header row"));
-    auto* delimiterLabel = new QLabel(Tr("DataPanel", "&Delimiter:"));
+    auto* delimiterLabel = new QLabel(Tr("DataPanel", "Deli&miter:"));
     delimiterLabel->setBuddy(FDelimiter);
-    auto* headerLabel = new QLabel(Tr("DataPanel", "&Header:"));
+    auto* headerLabel = new QLabel(Tr("DataPanel", "Header ro&w:"));
     headerLabel->setBuddy(FHeader);
     form->addRow(delimiterLabel, FDelimiter);
     form->addRow(headerLabel, FHeader);

@@ -111,7 +111,11 @@ void TErrorCurve::paintEvent(QPaintEvent*)
     if (FBest) {
         painter.setPen(QPen(QColor(0x2c, 0xa0, 0x2c), 1, Qt::DashLine));
         painter.drawLine(QPointF(x(*FBest), plot.top()), QPointF(x(*FBest), plot.bottom()));
-        painter.drawText(QPointF(x(*FBest) + 4, plot.top() + 14), Tr("ErrorCurve", "best"));
+        // Beside the line, on the side with room.
+        const QString best = Tr("ErrorCurve", "best");
+        const double width = painter.fontMetrics().horizontalAdvance(best);
+        const double at = x(*FBest) + 4 + width < plot.right() ? x(*FBest) + 4 : x(*FBest) - 4 - width;
+        painter.drawText(QPointF(at, plot.top() + 14), best);
     }
     painter.setPen(QColor(0x1f, 0x77, 0xb4));
     painter.drawText(QPointF(plot.left() + 8, plot.bottom() - 24), Tr("ErrorCurve", "training"));

@@ -41,11 +41,11 @@ TResultsPanel::TResultsPanel(QWidget* parent) : QWidget(parent)
     FClasses = new QTableWidget;
     FClasses->setAccessibleName(Tr("ResultsPanel", "Each class's precision, recall and F1"));
     FClasses->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(FClasses, 1);
+    layout->addWidget(FClasses);
     FMatrix = new QLabel;
     FMatrix->setAccessibleName(Tr("ResultsPanel", "Confusion matrix"));
     FMatrix->setAlignment(Qt::AlignCenter);
-    layout->addWidget(FMatrix, 2);
+    layout->addWidget(FMatrix, 1);
     Clear();
 }
 
@@ -105,6 +105,9 @@ void TResultsPanel::Show(const TEvaluation& evaluation)
         description << Tr("ResultsPanel", "%1: precision %2, recall %3, F1 %4").arg(names.back(), cells[0], cells[1], cells[2]);
     }
     FClasses->setVerticalHeaderLabels(rows);
+    // Every class in sight, the picture taking the rest.
+    FClasses->setFixedHeight(FClasses->horizontalHeader()->height() + FClasses->verticalHeader()->length() +
+                             2 * FClasses->frameWidth());
     FClasses->setAccessibleDescription(description.join(QStringLiteral("; ")));
 
     QImage picture(ConfusionMatrixSize, QImage::Format_ARGB32);
@@ -113,7 +116,11 @@ void TResultsPanel::Show(const TEvaluation& evaluation)
         QPainter painter(&picture);
         PaintConfusionMatrix(painter, names, report.confusion, Tr("ResultsPanel", "Confusion matrix on the test part"));
     }
-    FMatrix->setPixmap(QPixmap::fromImage(picture.scaled(560, 490, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // Shown at 55% of its size in layout pixels, sharp on a HiDPI screen.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap shown = QPixmap::fromImage(picture.scaled(ConfusionMatrixSize * (0.55 * ratio), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    shown.setDevicePixelRatio(ratio);
+    FMatrix->setPixmap(shown);
     QStringList cells;
     for (std::uint32_t d = 0; d < classes; ++d)
         for (std::uint32_t a = 0; a < classes; ++a)

@@ -68,7 +68,7 @@ TStudioWindow::TStudioWindow(QWidget* parent) : QMainWindow(parent)
     FTabs = new QTabWidget;
     FTabs->setAccessibleName(Tr("StudioWindow", "Steps"));
     FTabs->addTab(FData, Tr("StudioWindow", "&Data"));
-    FTabs->addTab(FHeldOut, Tr("StudioWindow", "&Held-out"));
+    FTabs->addTab(FHeldOut, Tr("StudioWindow", "He&ld-out"));
     FTabs->addTab(FNetwork, Tr("StudioWindow", "&Network"));
     FTabs->addTab(FTraining, Tr("StudioWindow", "T&raining"));
     FTabs->addTab(FResults, Tr("StudioWindow", "Res&ults"));
@@ -124,9 +124,11 @@ void TStudioWindow::MakeMenus()
     });
 }
 
-bool TStudioWindow::OpenFile(const QString& path)
+bool TStudioWindow::OpenFile(const QString& name)
 {
     if (FJob->Running()) return false;
+    // Absolute, so that the commands run in any folder.
+    const QString path = QFileInfo(name).absoluteFilePath();
     FTable.reset();
     FDataFile.clear();
     FImported.reset();

@@ -21,12 +21,13 @@ constexpr int RedrawMilliseconds = 200;
 
 QPushButton* ButtonFor(QAction* action)
 {
-    auto* button = new QPushButton(action->text());
+    // Without the menu's mnemonic, which the menu bar has: F5 and Esc reach them anyway.
+    auto* button = new QPushButton(action->text().remove(QLatin1Char('&')));
     button->setAccessibleName(action->text().remove(QLatin1Char('&')));
     button->setEnabled(action->isEnabled());
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
     QObject::connect(action, &QAction::changed, button, [button, action] {
-        button->setText(action->text());
+        button->setText(action->text().remove(QLatin1Char('&')));
         button->setAccessibleName(action->text().remove(QLatin1Char('&')));
         button->setEnabled(action->isEnabled());
     });

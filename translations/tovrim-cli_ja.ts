@@ -186,10 +186,6 @@ wrong answer</source>
         <translation>このセッションの tovrim-cli コマンド</translation>
     </message>
     <message>
-        <source>&amp;Copy</source>
-        <translation>コピー(&amp;C)</translation>
-    </message>
-    <message>
         <source>Copy the commands</source>
         <translation>コマンドをコピー</translation>
     </message>
@@ -200,6 +196,10 @@ wrong answer</source>
     <message>
         <source>Save the commands as a script</source>
         <translation>コマンドをスクリプトとして保存</translation>
+    </message>
+    <message>
+        <source>Cop&amp;y</source>
+        <translation>コピー(&amp;Y)</translation>
     </message>
 </context>
 <context>
@@ -614,14 +614,6 @@ wrong answer</source>
         <translation>見出し行</translation>
     </message>
     <message>
-        <source>&amp;Delimiter:</source>
-        <translation>区切り文字(&amp;D):</translation>
-    </message>
-    <message>
-        <source>&amp;Header:</source>
-        <translation>見出し(&amp;H):</translation>
-    </message>
-    <message>
         <source>Preview of the first rows, each column&apos;s role in the first row</source>
         <translation>先頭行のプレビュー (1 行目は各列の役割)</translation>
     </message>
@@ -676,6 +668,14 @@ wrong answer</source>
     <message>
         <source>classes: %1</source>
         <translation>クラス: %1</translation>
+    </message>
+    <message>
+        <source>Deli&amp;miter:</source>
+        <translation>区切り文字(&amp;M):</translation>
+    </message>
+    <message>
+        <source>Header ro&amp;w:</source>
+        <translation>見出し行(&amp;W):</translation>
     </message>
 </context>
 <context>
@@ -916,10 +916,6 @@ wrong answer</source>
 <context>
     <name>HeldOutPanel</name>
     <message>
-        <source>&amp;Training share:</source>
-        <translation>学習の割合(&amp;T):</translation>
-    </message>
-    <message>
         <source>Training share</source>
         <translation>学習の割合</translation>
     </message>
@@ -986,6 +982,10 @@ wrong answer</source>
     <message>
         <source>replicable: seed %1</source>
         <translation>再現可能: シード %1</translation>
+    </message>
+    <message>
+        <source>Tr&amp;aining share:</source>
+        <translation>学習の割合(&amp;A):</translation>
     </message>
 </context>
 <context>
@@ -1468,20 +1468,12 @@ wrong answer</source>
 <context>
     <name>NetworkPanel</name>
     <message>
-        <source>&amp;Hidden layers:</source>
-        <translation>隠れ層(&amp;H):</translation>
-    </message>
-    <message>
         <source>Hidden layers</source>
         <translation>隠れ層</translation>
     </message>
     <message>
         <source>Neurons in each hidden layer, e.g. 8 or 16 8; inputs and outputs come from the data</source>
         <translation>各隠れ層のニューロン数 (例: 8 や 16 8)。入力と出力はデータから決まります</translation>
-    </message>
-    <message>
-        <source>Hidden &amp;function:</source>
-        <translation>隠れ層の関数(&amp;F):</translation>
     </message>
     <message>
         <source>Hidden layers&apos; activation function</source>
@@ -1502,10 +1494,6 @@ wrong answer</source>
     <message>
         <source>Training algorithm</source>
         <translation>学習アルゴリズム</translation>
-    </message>
-    <message>
-        <source>&amp;Learning rate:</source>
-        <translation>学習率(&amp;L):</translation>
     </message>
     <message>
         <source>Learning rate</source>
@@ -1532,18 +1520,6 @@ wrong answer</source>
         <translation>データに合わせてスケーリング</translation>
     </message>
     <message>
-        <source>S&amp;cale the network to the data&apos;s units</source>
-        <translation>ネットワークをデータの単位にスケーリング(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Most e&amp;pochs:</source>
-        <translation>最大エポック数(&amp;P):</translation>
-    </message>
-    <message>
-        <source>Most epochs</source>
-        <translation>最大エポック数</translation>
-    </message>
-    <message>
         <source>&amp;Patience (reports):</source>
         <translation>早期終了の猶予 (報告の回数)(&amp;T):</translation>
     </message>
@@ -1558,6 +1534,30 @@ wrong answer</source>
     <message>
         <source>Hidden layers: whole numbers of neurons, e.g. 8 or 16 8.</source>
         <translation>隠れ層: ニューロン数を整数で指定してください (例: 8 や 16 8)。</translation>
+    </message>
+    <message>
+        <source>Hidden la&amp;yers:</source>
+        <translation>隠れ層(&amp;Y):</translation>
+    </message>
+    <message>
+        <source>H&amp;idden function:</source>
+        <translation>隠れ層の関数(&amp;I):</translation>
+    </message>
+    <message>
+        <source>Learnin&amp;g rate:</source>
+        <translation>学習率(&amp;G):</translation>
+    </message>
+    <message>
+        <source>&amp;Scale the network to the data&apos;s units</source>
+        <translation>ネットワークをデータの単位にスケーリング(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Ma&amp;ximum epochs:</source>
+        <translation>最大エポック数(&amp;X):</translation>
+    </message>
+    <message>
+        <source>Maximum epochs</source>
+        <translation>最大エポック数</translation>
     </message>
 </context>
 <context>
@@ -1995,10 +1995,6 @@ wrong answer</source>
         <translation>データ(&amp;D)</translation>
     </message>
     <message>
-        <source>&amp;Held-out</source>
-        <translation>検証用データ(&amp;H)</translation>
-    </message>
-    <message>
         <source>&amp;Network</source>
         <translation>ネットワーク(&amp;N)</translation>
     </message>
@@ -2125,6 +2121,10 @@ wrong answer</source>
     <message>
         <source>More menus</source>
         <translation>その他のメニュー</translation>
+    </message>
+    <message>
+        <source>He&amp;ld-out</source>
+        <translation>検証用データ(&amp;L)</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -247,6 +248,29 @@ private slots:
         QAccessibleInterface* accuracy = QAccessible::queryAccessibleInterface(window.Results()->Accuracy());
         QVERIFY(accuracy->text(QAccessible::Description).contains(QLatin1String("Accuracy")));
         QVERIFY(!QAccessible::queryAccessibleInterface(window.Results()->Classes())->text(QAccessible::Description).isEmpty());
+    }
+
+    void mnemonicsAreUniqueOnEveryTab()
+    {
+        QTemporaryDir folder;
+        TStudioWindow window;
+        QVERIFY(window.OpenFile(Write(folder, QStringLiteral("iris.csv"), IrisLikeTable())));
+        QStringList always;
+        for (const QAction* menu : window.menuBar()->actions()) always << menu->text();
+        for (int i = 0; i < window.Tabs()->count(); ++i) always << window.Tabs()->tabText(i);
+        for (int i = 0; i < window.Tabs()->count(); ++i) {
+            QStringList texts = always;
+            for (const QLabel* label : window.Tabs()->widget(i)->findChildren<QLabel*>())
+                if (label->buddy()) texts << label->text();
+            for (const QAbstractButton* button : window.Tabs()->widget(i)->findChildren<QAbstractButton*>()) texts << button->text();
+            QMap<int, QStringList> owners;
+            for (const QString& text : texts) {
+                const QKeySequence key = QKeySequence::mnemonic(text);
+                if (!key.isEmpty()) owners[key[0].toCombined()] << text;
+            }
+            for (const QStringList& sharing : owners)
+                QVERIFY2(sharing.size() == 1, qPrintable(window.Tabs()->tabText(i) + QStringLiteral(": ") + sharing.join(QStringLiteral(", "))));
+        }
     }
 
     void commandsGiveTheSameNetworkFile()
