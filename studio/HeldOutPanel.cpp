@@ -66,7 +66,11 @@ void THeldOutPanel::ShowParts(const TStudioParts& parts, const std::vector<std::
     }
     table->resizeColumnsToContents();
     QString text = description.join(QStringLiteral(", "));
-    if (parts.split.stratified) text += QStringLiteral("; ") + Tr("HeldOutPanel", "stratified by class");
+    ShowSeed();
+    if (parts.split.stratified) {
+        text += QStringLiteral("; ") + Tr("HeldOutPanel", "stratified by class");
+        FUi->replicable->setText(FUi->replicable->text() + QStringLiteral("; ") + Tr("HeldOutPanel", "stratified by class"));
+    }
     table->setAccessibleDescription(text);
 }
 

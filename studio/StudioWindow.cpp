@@ -474,6 +474,24 @@ void TStudioWindow::LoadSettings()
 
 void TStudioWindow::closeEvent(QCloseEvent* event)
 {
+    // A trained network not saved yet is asked about, where a person sees the window.
+    if (isVisible() && !FJob->Running() && FResult && FSavedAs.isEmpty()) {
+        const auto answer = QMessageBox::question(
+            this, Tr("StudioWindow", "Unsaved Network"),
+            Tr("StudioWindow", "The trained network has not been saved. Save it before closing?"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        if (answer == QMessageBox::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == QMessageBox::Save) {
+            SaveNetwork();
+            if (FSavedAs.isEmpty()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
     // The worker stops at its next report; nothing it then says is shown.
     if (FJob->Running()) FJob->StopAndWait();
     StoreSettings();

@@ -2126,6 +2126,14 @@ wrong answer</source>
         <source>He&amp;ld-out</source>
         <translation>検証用データ(&amp;L)</translation>
     </message>
+    <message>
+        <source>Unsaved Network</source>
+        <translation>保存していないネットワーク</translation>
+    </message>
+    <message>
+        <source>The trained network has not been saved. Save it before closing?</source>
+        <translation>学習したネットワークはまだ保存されていません。閉じる前に保存しますか?</translation>
+    </message>
 </context>
 <context>
     <name>TableCommand</name>

@@ -114,6 +114,19 @@ private slots:
         QVERIFY(window.Imported());
     }
 
+    void dataFileOpensAsItIsWithItsNames()
+    {
+        QTemporaryDir folder;
+        const QString data = Write(folder, QStringLiteral("two.data"), "4 2 2\n0 0\n1 0\n0 1\n1 0\n1 0\n0 1\n1 1\n0 1\n");
+        Write(folder, QStringLiteral("two.data.names"), "tovrim-names 1\ninputs 2\nx\ny\nclasses 2\nkind\nodd\neven\n");
+        TStudioWindow window;
+        QVERIFY(window.OpenFile(data));
+        QCOMPARE(window.Imported()->data.Samples(), 4u);
+        QCOMPARE(window.Imported()->names.outputs, (std::vector<std::string>{"odd", "even"}));
+        QCOMPARE(window.Imported()->classCounts, (std::vector<std::uint32_t>{2, 2}));
+        QVERIFY(window.Data()->Roles().empty());
+    }
+
     void badTableSaysWhereAndTheWindowStaysUsable_data()
     {
         QTest::addColumn<QByteArray>("table");
