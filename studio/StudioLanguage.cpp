@@ -6,9 +6,13 @@
 #include <QApplication>
 #include <QTranslator>
 
-void UseStudioLanguage(QApplication& application)
+void UseStudioLanguage()
 {
     UseUsersLanguage();
+}
+
+void UseStudioForms(QApplication& application)
+{
     UseUsersLocale();
     if (UsersLanguage() != TLanguage::Japanese) return;
     auto* forms = new QTranslator(&application);
@@ -23,4 +27,9 @@ QString StudioDescription()
 QString StudioFileArgument()
 {
     return Tr("StudioLanguage", "A table (CSV, TSV) or a data file to open.");
+}
+
+QString StudioVersionOption()
+{
+    return Tr("StudioLanguage", "Show the program's version.");
 }

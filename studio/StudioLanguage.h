@@ -6,7 +6,11 @@
 
 class QApplication;
 
-void UseStudioLanguage(QApplication& application);
+// Before any text is asked for.
+void UseStudioLanguage();
+// Once the application is made: the C library's locale, and the forms' translation.
+void UseStudioForms(QApplication& application);
 // The command line's texts, in that language.
 QString StudioDescription();
 QString StudioFileArgument();
+QString StudioVersionOption();

@@ -1944,6 +1944,10 @@ wrong answer</source>
         <source>A table (CSV, TSV) or a data file to open.</source>
         <translation>開く表 (CSV、TSV) またはデータファイル。</translation>
     </message>
+    <message>
+        <source>Show the program&apos;s version.</source>
+        <translation>プログラムのバージョンを表示する。</translation>
+    </message>
 </context>
 <context>
     <name>StudioSession</name>
