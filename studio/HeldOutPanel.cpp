@@ -31,12 +31,16 @@ THeldOut THeldOutPanel::HeldOut() const
 
 void THeldOutPanel::SetHeldOut(const THeldOut& heldOut)
 {
-    const QSignalBlocker b1(FUi->training), b2(FUi->validation), b3(FUi->test), b4(FUi->seed);
-    FUi->training->setValue(heldOut.fractions[0]);
-    FUi->validation->setValue(heldOut.fractions[1]);
-    FUi->test->setValue(heldOut.fractions[2]);
-    FUi->seed->setValue(static_cast<int>(heldOut.seed));
-    ShowSeed();
+    {
+        // One change for all four boxes.
+        const QSignalBlocker b1(FUi->training), b2(FUi->validation), b3(FUi->test), b4(FUi->seed);
+        FUi->training->setValue(heldOut.fractions[0]);
+        FUi->validation->setValue(heldOut.fractions[1]);
+        FUi->test->setValue(heldOut.fractions[2]);
+        FUi->seed->setValue(static_cast<int>(heldOut.seed));
+        ShowSeed();
+    }
+    emit Changed();
 }
 
 void THeldOutPanel::ShowParts(const TStudioParts& parts, const std::vector<std::string>& classNames)

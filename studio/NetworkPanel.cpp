@@ -45,6 +45,11 @@ TNetworkPanel::TNetworkPanel(QWidget* parent) : QWidget(parent), FUi(std::make_u
         connect(box, &QDoubleSpinBox::valueChanged, this, &TNetworkPanel::Changed);
     for (QSpinBox* box : {FUi->maxEpochs, FUi->patience}) connect(box, &QSpinBox::valueChanged, this, &TNetworkPanel::Changed);
     connect(FUi->scale, &QCheckBox::toggled, this, &TNetworkPanel::Changed);
+    connect(FUi->connectionRate, &QDoubleSpinBox::valueChanged, this, &TNetworkPanel::Changed);
+    connect(FUi->shortcut, &QCheckBox::toggled, this, [this] {
+        ShortcutChosen();
+        emit Changed();
+    });
 }
 
 TNetworkPanel::~TNetworkPanel() = default;
@@ -59,6 +64,8 @@ std::optional<TNetworkChoice> TNetworkPanel::Choice() const
     FUi->error->clear();
     TNetworkChoice choice;
     choice.hidden = *hidden;
+    choice.connectionRate = static_cast<float>(FUi->connectionRate->value());
+    choice.shortcut = FUi->shortcut->isChecked();
     choice.hiddenFunction = Chosen<TFann_activationfunc_enum>(FUi->hiddenFunction);
     choice.outputFunction = Chosen<TFann_activationfunc_enum>(FUi->outputFunction);
     choice.algorithm = Chosen<TFann_train_enum>(FUi->algorithm);
@@ -78,6 +85,8 @@ void TNetworkPanel::SetChoice(const TNetworkChoice& choice)
         QStringList sizes;
         for (const std::uint32_t size : choice.hidden) sizes << QString::number(size);
         FUi->hidden->setText(sizes.join(QLatin1Char(' ')));
+        FUi->connectionRate->setValue(choice.connectionRate);
+        FUi->shortcut->setChecked(choice.shortcut);
         Choose(FUi->hiddenFunction, choice.hiddenFunction);
         Choose(FUi->outputFunction, choice.outputFunction);
         Choose(FUi->algorithm, choice.algorithm);
@@ -88,6 +97,7 @@ void TNetworkPanel::SetChoice(const TNetworkChoice& choice)
         FUi->maxEpochs->setValue(static_cast<int>(choice.maxEpochs));
         FUi->patience->setValue(static_cast<int>(choice.patience));
     }
+    ShortcutChosen();
     AlgorithmChosen();
 }
 
@@ -109,6 +119,18 @@ QDoubleSpinBox* TNetworkPanel::LearningRate() const
 QDoubleSpinBox* TNetworkPanel::Momentum() const
 {
     return FUi->momentum;
+}
+
+QDoubleSpinBox* TNetworkPanel::ConnectionRate() const
+{
+    return FUi->connectionRate;
+}
+
+void TNetworkPanel::ShortcutChosen()
+{
+    // A shortcut network is fully connected: no rate to choose.
+    FUi->connectionRate->setVisible(!FUi->shortcut->isChecked());
+    FUi->connectionRateLabel->setVisible(!FUi->shortcut->isChecked());
 }
 
 void TNetworkPanel::AlgorithmChosen()

@@ -1,6 +1,6 @@
 #pragma once
 // The network step: the hidden layers as text ("8", "16 8"; the inputs and outputs come from the
-// data), the functions, the algorithm with only the settings it takes, the error function, the
+// data), the connection rate or a shortcut network, the functions, the algorithm with only the settings it takes, the error function, the
 // scaling, the epoch limit and the patience of the early stop. The choices offered are the
 // workbench's own (Names.h: what training takes).
 
@@ -31,12 +31,14 @@ public:
     QComboBox* HiddenFunctions() const;
     QDoubleSpinBox* LearningRate() const;
     QDoubleSpinBox* Momentum() const;
+    QDoubleSpinBox* ConnectionRate() const;
 
 signals:
     void Changed();
 
 private:
     void AlgorithmChosen();
+    void ShortcutChosen();
 
     std::unique_ptr<Ui::NetworkPanel> FUi;
 };

@@ -230,7 +230,8 @@ std::unique_ptr<TBroxFann> StartNetwork(const TNetworkChoice& choice, const TTra
     sizes.push_back(training.NumOutput());
     const QString path = folder + QStringLiteral("/start.net");
     {
-        TBroxFann made(sizes, 1.0f, seed);
+        TBroxFann made = choice.shortcut ? TBroxFann(TBroxFann::TShortcut{}, sizes, seed)
+                                         : TBroxFann(sizes, choice.connectionRate, seed);
         TTrainingSetup{}.Apply(made, nullptr, seed);
         made.SaveToFile(path);
     }
@@ -315,6 +316,14 @@ QString SessionCommands(const TSessionRecord& record)
     for (const std::uint32_t size : record.network.hidden) create << QString::number(size);
     create << QString::number(record.outputs) << QStringLiteral("-o") << QStringLiteral("start.net")
            << QStringLiteral("--seed") << seed;
+    if (record.network.shortcut) create << QStringLiteral("--shortcut");
+    else if (record.network.connectionRate < 1.0f)
+        create << QStringLiteral("--connection-rate") << Number(record.network.connectionRate);
+    if (!record.network.shortcut && record.network.connectionRate < 1.0f)
+        script += QStringLiteral("# ") +
+                  Tr("StudioSession", "A sparse network's connections are drawn anew by every run (the library "
+                                      "reseeds itself to choose them): this network file will differ.") +
+                  QLatin1Char('\n');
     script += line(create);
     const TNetworkChoice& n = record.network;
     QStringList train{QStringLiteral("train-file"), QStringLiteral("start.net"), QStringLiteral("train.data"),

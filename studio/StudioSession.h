@@ -91,6 +91,8 @@ bool TakesMomentum(TFann_train_enum algorithm);
 
 struct TNetworkChoice {
     std::vector<std::uint32_t> hidden{8};
+    float connectionRate = 1.0f;  // below 1: a sparse network
+    bool shortcut = false;        // every layer fed by all the layers before it (no connection rate)
     TFann_activationfunc_enum hiddenFunction = TFann_activationfunc_enum::FANN_SIGMOID_SYMMETRIC;
     TFann_activationfunc_enum outputFunction = TFann_activationfunc_enum::FANN_SIGMOID;
     TFann_train_enum algorithm = TFann_train_enum::FANN_TRAIN_RPROP;
@@ -106,7 +108,8 @@ struct TNetworkChoice {
 // the algorithm takes them).
 TTrainingSetup SetupFor(const TNetworkChoice& choice);
 
-// The new network for data: made as `create` makes it with the seed, written to folder and read
+// The new network for data: made as `create` makes it with the seed (its connection rate, or a
+// shortcut network), written to folder and read
 // back as `train-file` reads it, then given the set-up with the training data.
 std::unique_ptr<TBroxFann> StartNetwork(const TNetworkChoice& choice, const TTrainingDataFile& training,
                                         unsigned seed, const QString& folder);
@@ -124,7 +127,9 @@ TEvaluation EvaluateOnTest(const TBroxFann& net, const TTrainingDataFile& test, 
 void SaveNetwork(const TBroxFann& net, const TDataNames& names, const QString& path);
 
 // The session as a POSIX shell script of tovrim-cli's commands: import (for a table), split,
-// create, train-file, test; run in an empty folder it writes the network as networkFile.
+// create, train-file, test; run in an empty folder it writes the network as networkFile, byte
+// for byte, but for a sparse network, whose connections the library draws without the seed
+// (the script says so).
 struct TSessionRecord {
     std::optional<TTableChoice> table;  // none: dataFile was opened as it is
     QString dataFile;

@@ -31,6 +31,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int RecentFiles = 8;
@@ -434,6 +436,8 @@ void TStudioWindow::StoreSettings() const
         QStringList hidden;
         for (const std::uint32_t size : n->hidden) hidden << QString::number(size);
         settings.setValue(QStringLiteral("network/hidden"), hidden.join(QLatin1Char(' ')));
+        settings.setValue(QStringLiteral("network/connectionRate"), n->connectionRate);
+        settings.setValue(QStringLiteral("network/shortcut"), n->shortcut);
         settings.setValue(QStringLiteral("network/hiddenFunction"), QString::fromStdString(ShortName(n->hiddenFunction)));
         settings.setValue(QStringLiteral("network/outputFunction"), QString::fromStdString(ShortName(n->outputFunction)));
         settings.setValue(QStringLiteral("network/algorithm"), QString::fromStdString(ShortName(n->algorithm)));
@@ -460,6 +464,8 @@ void TStudioWindow::LoadSettings()
     TNetworkChoice n;
     if (const auto hidden = ParseHiddenLayers(settings.value(QStringLiteral("network/hidden"), QStringLiteral("8")).toString()))
         n.hidden = *hidden;
+    n.connectionRate = std::clamp(settings.value(QStringLiteral("network/connectionRate"), n.connectionRate).toFloat(), 0.01f, 1.0f);
+    n.shortcut = settings.value(QStringLiteral("network/shortcut"), n.shortcut).toBool();
     n.hiddenFunction = Named(TrainableFunctions(), settings.value(QStringLiteral("network/hiddenFunction")).toString(), n.hiddenFunction);
     n.outputFunction = Named(TrainableFunctions(), settings.value(QStringLiteral("network/outputFunction")).toString(), n.outputFunction);
     n.algorithm = Named(TrainingAlgorithms(), settings.value(QStringLiteral("network/algorithm")).toString(), n.algorithm);

@@ -1559,6 +1559,26 @@ wrong answer</source>
         <source>Maximum epochs</source>
         <translation>最大エポック数</translation>
     </message>
+    <message>
+        <source>Connections &amp;kept:</source>
+        <translation>残す結合の割合(&amp;K):</translation>
+    </message>
+    <message>
+        <source>Connection rate: the share of the possible connections</source>
+        <translation>結合率: 可能な結合のうち使う割合</translation>
+    </message>
+    <message>
+        <source>Below 1 makes a sparse network</source>
+        <translation>1 未満で疎なネットワークになります</translation>
+    </message>
+    <message>
+        <source>Shortcut network</source>
+        <translation>ショートカットネットワーク</translation>
+    </message>
+    <message>
+        <source>Shortcut net&amp;work: every layer fed by all the layers before it</source>
+        <translation>ショートカットネットワーク(&amp;W): 各層がそれより前のすべての層から入力を受ける</translation>
+    </message>
 </context>
 <context>
     <name>OutputFiles</name>
@@ -1982,6 +2002,10 @@ wrong answer</source>
     <message>
         <source>The session of Tovrim Workbench as tovrim-cli commands.</source>
         <translation>Tovrim Workbench のセッションを tovrim-cli コマンドで。</translation>
+    </message>
+    <message>
+        <source>A sparse network&apos;s connections are drawn anew by every run (the library reseeds itself to choose them): this network file will differ.</source>
+        <translation>疎なネットワークの結合は実行のたびに新しく選ばれます (ライブラリが選ぶ前に自分でシードを設定し直すため)。このネットワークファイルは同じになりません。</translation>
     </message>
 </context>
 <context>

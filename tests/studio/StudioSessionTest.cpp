@@ -124,3 +124,35 @@ TEST(StudioAlgorithms, TakeTheSettingsThatTheLibraryUses)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StudioCommands, CarryTheNetworksShapeAndQuoteThePaths)
+{
+    TSessionRecord record;
+    record.table = TTableChoice{"/data/it's mine.csv", '\t', false, {Input, Input, Class}};
+    record.inputs = 2;
+    record.outputs = 2;
+    record.network.hidden = {3};
+    const QString plain = SessionCommands(record);
+    EXPECT_TRUE(plain.contains(R"("$tovrim" import '/data/it'\''s mine.csv' -o data.data --delimiter tab --no-header --inputs 1,2 --class 3)"))
+        << plain.toStdString();
+    EXPECT_TRUE(plain.contains(R"("$tovrim" create 2 3 2 -o start.net --seed 1)")) << plain.toStdString();
+    EXPECT_FALSE(plain.contains("--learning-rate"));  // rprop takes none
+
+    record.network.connectionRate = 0.5f;
+    const QString sparse = SessionCommands(record);
+    EXPECT_TRUE(sparse.contains("create 2 3 2 -o start.net --seed 1 --connection-rate 0.5")) << sparse.toStdString();
+    EXPECT_TRUE(sparse.contains("# A sparse network")) << sparse.toStdString();
+
+    record.network.shortcut = true;
+    record.network.algorithm = TFann_train_enum::FANN_TRAIN_INCREMENTAL;
+    record.network.learningRate = 0.25f;
+    record.network.momentum = 0.5f;
+    const QString shortcut = SessionCommands(record);
+    EXPECT_TRUE(shortcut.contains("create 2 3 2 -o start.net --seed 1 --shortcut\n")) << shortcut.toStdString();
+    EXPECT_FALSE(shortcut.contains("# A sparse network"));
+    EXPECT_TRUE(shortcut.contains("--algorithm incremental --learning-rate 0.25 --momentum 0.5 ")) << shortcut.toStdString();
+}
+
+} // namespace

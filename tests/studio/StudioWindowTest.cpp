@@ -286,16 +286,40 @@ private slots:
         }
     }
 
+    void commandsGiveTheSameNetworkFile_data()
+    {
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<QString>("algorithm");
+        QTest::addColumn<double>("connectionRate");
+        QTest::addColumn<bool>("shortcut");
+        QTest::addColumn<QString>("delimiter");
+        QTest::newRow("two layers, rprop") << "6 4" << "rprop" << 1.0 << false << ",";
+        QTest::newRow("incremental with its rate and momentum") << "5" << "incremental" << 1.0 << false << ";";
+        QTest::newRow("shortcut, quickprop") << "3" << "quickprop" << 1.0 << true << "\t";
+    }
     void commandsGiveTheSameNetworkFile()
     {
+        QFETCH(QString, hidden);
+        QFETCH(QString, algorithm);
+        QFETCH(double, connectionRate);
+        QFETCH(bool, shortcut);
+        QFETCH(QString, delimiter);
         QTemporaryDir folder, run;
         TStudioWindow window;
-        QVERIFY(window.OpenFile(Write(folder, QStringLiteral("iris data.csv"), IrisLikeTable())));
+        QByteArray table = IrisLikeTable();
+        table.replace(',', delimiter.toUtf8());
+        QVERIFY(window.OpenFile(Write(folder, QStringLiteral("iris data.csv"), table)));
         TNetworkChoice choice;
-        choice.hidden = {6, 4};
+        choice.hidden = *ParseHiddenLayers(hidden);
+        choice.algorithm = *TrainingAlgorithms().Code(algorithm.toStdString());
+        choice.learningRate = 0.35f;
+        choice.momentum = 0.2f;
+        choice.connectionRate = static_cast<float>(connectionRate);
+        choice.shortcut = shortcut;
         choice.maxEpochs = 300;
         choice.patience = 5;
         window.Network()->SetChoice(choice);
+        window.HeldOut()->SetHeldOut(THeldOut{{0.6, 0.2, 0.2}, 7});
         QVERIFY(TrainToTheEnd(window));
         const QString saved = folder.filePath(QStringLiteral("iris.net"));
         window.SaveNetworkTo(saved);
