@@ -1,6 +1,7 @@
 #include "StudioSession.h"
 
 #include "BroxFann.h"
+#include "CExport.h"
 #include "Classes.h"
 #include "Errors.h"
 #include "Names.h"
@@ -282,6 +283,20 @@ void SaveNetwork(const TBroxFann& net, const TDataNames& names, const QString& p
         throw Exception(Tr("StudioSession", "cannot write: %1: %2").arg(side.fileName(), side.errorString()));
 }
 
+void ExportCCode(const TBroxFann& net, const QString& path)
+{
+    // export's rule: FILE.c's header is FILE.h, the last letter changed.
+    const QString headerPath = path.left(path.size() - 1) + QLatin1Char('h');
+    const TCCode code = FloatCCode(net, TCExportOptions{"network", QFileInfo(headerPath).fileName().toStdString()});
+    QSaveFile source(path), header(headerPath);
+    Commit(source, QByteArray::fromStdString(code.source));
+    Commit(header, QByteArray::fromStdString(code.header));
+    if (!header.commit())
+        throw Exception(Tr("StudioSession", "cannot write: %1: %2").arg(headerPath, header.errorString()));
+    if (!source.commit())
+        throw Exception(Tr("StudioSession", "cannot write: %1: %2").arg(path, source.errorString()));
+}
+
 QString SessionCommands(const TSessionRecord& record)
 {
     const auto line = [](const QStringList& words) {
@@ -340,5 +355,7 @@ QString SessionCommands(const TSessionRecord& record)
           << QString::number(n.patience) << QStringLiteral("--keep-best") << QStringLiteral("--seed") << seed;
     script += line(train);
     script += line({QStringLiteral("test"), record.networkFile, QStringLiteral("test.data")});
+    if (!record.cFile.isEmpty())
+        script += line({QStringLiteral("export"), record.networkFile, QStringLiteral("--c"), record.cFile});
     return script;
 }

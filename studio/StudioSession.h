@@ -126,6 +126,10 @@ TEvaluation EvaluateOnTest(const TBroxFann& net, const TTrainingDataFile& test, 
 // Writes the network and its names side-car (path.names), each whole or not at all.
 void SaveNetwork(const TBroxFann& net, const TDataNames& names, const QString& path);
 
+// Writes the network's float C code as export does: path (FILE.c) and its header beside it
+// (FILE.h), which the source includes by its file name; the code's names start with "network".
+void ExportCCode(const TBroxFann& net, const QString& path);
+
 // The session as a POSIX shell script of tovrim-cli's commands: import (for a table), split,
 // create, train-file, test; run in an empty folder it writes the network as networkFile, byte
 // for byte, but for a sparse network, whose connections the library draws without the seed
@@ -137,5 +141,6 @@ struct TSessionRecord {
     TNetworkChoice network;
     std::uint32_t inputs = 0, outputs = 0;
     QString networkFile = QStringLiteral("network.net");
+    QString cFile;  // the C code exported, where it was
 };
 QString SessionCommands(const TSessionRecord& record);

@@ -106,6 +106,7 @@ void TStudioWindow::MakeMenus()
     FRecent = file->addMenu(Tr("StudioWindow", "Open &Recent"));
     FSave = file->addAction(Tr("StudioWindow", "&Save Network…"), this, &TStudioWindow::SaveNetwork);
     FSave->setShortcut(QKeySequence::Save);
+    FExport = file->addAction(Tr("StudioWindow", "&Export C Code…"), this, &TStudioWindow::ExportC);
     file->addAction(Tr("StudioWindow", "Save &Commands as Script…"), this, &TStudioWindow::SaveScript);
     file->addSeparator();
     FQuit = file->addAction(Tr("StudioWindow", "&Quit"), this, &QWidget::close);
@@ -232,10 +233,12 @@ void TStudioWindow::SettingsChanged()
     // A change of any step makes the trained network another session's.
     FNet.reset();
     FResult.reset();
+    FKept.reset();
     FTrainedChoice.reset();
     FStopped = FResumed = false;
     FEpochsBefore = 0;
     FSavedAs.clear();
+    FExportedAs.clear();
     FResults->Clear();
     ShowCommands();
     UpdateActions();
@@ -257,6 +260,7 @@ void TStudioWindow::ShowCommands()
     record.inputs = FImported->data.NumInput();
     record.outputs = FImported->data.NumOutput();
     if (!FSavedAs.isEmpty()) record.networkFile = QFileInfo(FSavedAs).fileName();
+    if (!FExportedAs.isEmpty()) record.cFile = QFileInfo(FExportedAs).fileName();
     try {
         QString script = SessionCommands(record);
         if (FResumed || FStopped)
@@ -294,6 +298,7 @@ void TStudioWindow::Train()
             FResumed = false;
         }
         FResult.reset();
+        FKept.reset();
         FStopped = false;
         FResults->Clear();
         FTraining->Begin(FTrainedChoice->maxEpochs, FEpochsBefore);
@@ -317,10 +322,13 @@ void TStudioWindow::TrainingFinished()
     FTraining->Finish(*FResult, FEpochsBefore);
     try {
         const TSavedNetwork saved = FResult->Saved(*FNet);
+        const QString kept = FWork.filePath(QStringLiteral("kept.net"));
+        saved.net.SaveToFile(kept);
+        FKept = std::make_unique<TBroxFann>(kept);
         QImage diagram;
-        saved.net.CreateNeuronBmp(diagram);
+        FKept->CreateNeuronBmp(diagram);
         FTraining->ShowDiagram(diagram);
-        FResults->Show(EvaluateOnTest(saved.net, *FTestPart, FImported->names, FWork.path()));
+        FResults->Show(EvaluateOnTest(*FKept, *FTestPart, FImported->names, FWork.path()));
     } catch (const std::exception& error) {
         FTraining->ShowError(Message(error));
     }
@@ -342,7 +350,8 @@ void TStudioWindow::UpdateActions()
     FTrain->setText(FNet && FStopped ? Tr("StudioWindow", "&Continue") : Tr("StudioWindow", "&Train"));
     FTrain->setEnabled(!running && FTrainPart.has_value());
     FStop->setEnabled(running);
-    FSave->setEnabled(!running && FResult.has_value());
+    FSave->setEnabled(!running && FKept);
+    FExport->setEnabled(!running && FKept);
     FOpen->setEnabled(!running);
     FRecent->setEnabled(!running);
     for (QWidget* panel : {static_cast<QWidget*>(FData), static_cast<QWidget*>(FHeldOut), static_cast<QWidget*>(FNetwork)})
@@ -351,16 +360,29 @@ void TStudioWindow::UpdateActions()
 
 void TStudioWindow::SaveNetworkTo(const QString& path)
 {
-    if (FJob->Running() || !FResult || !FNet) return;
+    if (FJob->Running() || !FResult || !FKept) return;
     try {
-        const TSavedNetwork saved = FResult->Saved(*FNet);
-        FResult->divergence.Refuse(saved.net);
-        ::SaveNetwork(saved.net, FImported->names, path);
+        FResult->divergence.Refuse(*FKept);
+        ::SaveNetwork(*FKept, FImported->names, path);
         FSavedAs = path;
         statusBar()->showMessage(Tr("StudioWindow", "Network saved: %1").arg(path));
         ShowCommands();
     } catch (const std::exception& error) {
         QMessageBox::warning(this, Tr("StudioWindow", "Save Network"), Message(error));
+    }
+}
+
+void TStudioWindow::ExportCTo(const QString& path)
+{
+    if (FJob->Running() || !FResult || !FKept) return;
+    try {
+        FResult->divergence.Refuse(*FKept);
+        ExportCCode(*FKept, path);
+        FExportedAs = path;
+        statusBar()->showMessage(Tr("StudioWindow", "C code written: %1").arg(path));
+        ShowCommands();
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, Tr("StudioWindow", "Export C Code"), Message(error));
     }
 }
 
@@ -390,6 +412,15 @@ void TStudioWindow::SaveNetwork()
     const QString path = QFileDialog::getSaveFileName(this, Tr("StudioWindow", "Save Network"), QStringLiteral("network.net"),
                                                       Tr("StudioWindow", "Networks (*.net);;All files (*)"));
     if (!path.isEmpty()) SaveNetworkTo(path);
+}
+
+void TStudioWindow::ExportC()
+{
+    QString path = QFileDialog::getSaveFileName(this, Tr("StudioWindow", "Export C Code"), QStringLiteral("network.c"),
+                                                Tr("StudioWindow", "C sources (*.c)"));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QLatin1String(".c"))) path += QStringLiteral(".c");
+    ExportCTo(path);
 }
 
 void TStudioWindow::SaveScript()
@@ -481,7 +512,7 @@ void TStudioWindow::LoadSettings()
 void TStudioWindow::closeEvent(QCloseEvent* event)
 {
     // A trained network not saved yet is asked about, where a person sees the window.
-    if (isVisible() && !FJob->Running() && FResult && FSavedAs.isEmpty()) {
+    if (isVisible() && !FJob->Running() && FKept && FSavedAs.isEmpty()) {
         const auto answer = QMessageBox::question(
             this, Tr("StudioWindow", "Unsaved Network"),
             Tr("StudioWindow", "The trained network has not been saved. Save it before closing?"),

@@ -47,6 +47,8 @@ public:
     // Saves the network kept by the last training, with its names.
     void SaveNetworkTo(const QString& path);
     void SaveScriptTo(const QString& path);
+    // The kept network's float C code, as export writes it (FILE.c and FILE.h).
+    void ExportCTo(const QString& path);
 
     TDataPanel* Data() const { return FData; }
     THeldOutPanel* HeldOut() const { return FHeldOut; }
@@ -80,6 +82,7 @@ private:
     void Open();
     void SaveNetwork();
     void SaveScript();
+    void ExportC();
     void StoreSettings() const;
     void LoadSettings();
 
@@ -91,7 +94,7 @@ private:
     TCommandsPanel* FCommands;
     QTabWidget* FTabs;
     TTrainingJob* FJob;
-    QAction *FOpen, *FSave, *FTrain, *FStop, *FQuit;
+    QAction *FOpen, *FSave, *FExport, *FTrain, *FStop, *FQuit;
     QMenu* FRecent;
 
     QTemporaryDir FWork;
@@ -104,8 +107,11 @@ private:
     std::unique_ptr<TBroxFann> FNet;
     std::optional<TNetworkChoice> FTrainedChoice;
     std::optional<TFileTrainingResult> FResult;
+    // The network that the training keeps, as its file gives it back (the file rounds the
+    // scaling's parameters): what is tested, saved and exported, as tovrim-cli reads it.
+    std::unique_ptr<TBroxFann> FKept;
     std::uint64_t FEpochsBefore = 0;
     bool FStopped = false;   // the last training was stopped by hand: Train continues it
     bool FResumed = false;   // the network was trained in more than one go
-    QString FSavedAs;
+    QString FSavedAs, FExportedAs;
 };

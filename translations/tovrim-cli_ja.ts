@@ -2162,6 +2162,22 @@ wrong answer</source>
         <source>The trained network has not been saved. Save it before closing?</source>
         <translation>学習したネットワークはまだ保存されていません。閉じる前に保存しますか?</translation>
     </message>
+    <message>
+        <source>&amp;Export C Code…</source>
+        <translation>C コードを書き出す(&amp;E)…</translation>
+    </message>
+    <message>
+        <source>C code written: %1</source>
+        <translation>C コードを書き出しました: %1</translation>
+    </message>
+    <message>
+        <source>Export C Code</source>
+        <translation>C コードを書き出す</translation>
+    </message>
+    <message>
+        <source>C sources (*.c)</source>
+        <translation>C ソース (*.c)</translation>
+    </message>
 </context>
 <context>
     <name>TableCommand</name>

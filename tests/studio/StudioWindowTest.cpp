@@ -324,6 +324,7 @@ private slots:
         const QString saved = folder.filePath(QStringLiteral("iris.net"));
         window.SaveNetworkTo(saved);
         QVERIFY(QFile::exists(saved));
+        window.ExportCTo(folder.filePath(QStringLiteral("iris.c")));
         const QString script = run.filePath(QStringLiteral("session.sh"));
         window.SaveScriptTo(script);
 
@@ -339,6 +340,10 @@ private slots:
         QVERIFY(!network.isEmpty());
         QCOMPARE(Read(run.filePath(QStringLiteral("iris.net"))), network);
         QCOMPARE(Read(run.filePath(QStringLiteral("iris.net.names"))), Read(saved + QStringLiteral(".names")));
+        for (const QString& code : {QStringLiteral("iris.c"), QStringLiteral("iris.h")}) {
+            QVERIFY(!Read(folder.filePath(code)).isEmpty());
+            QCOMPARE(Read(run.filePath(code)), Read(folder.filePath(code)));
+        }
     }
 };
 
