@@ -1,7 +1,8 @@
 # The terminal tool speaks one language per run (Qt's translation tools, qt6-l10n-tools):
 #   translations/tovrim_en.ts      the Japanese messages of network/, values/ and demo/ in English
 #   translations/tovrim-cli_ja.ts  tovrim-cli's English help, messages, labels and pictures' texts
-#                                  (charts/, workbench/, cli/) in Japanese
+#                                  (charts/, workbench/, cli/) and the workbench window's (studio/,
+#                                  its forms too) in Japanese
 # The window installs neither and stays Japanese. `cmake --build build --target translations-update`
 # brings both .ts files up to date with the sources (new texts come in unfinished, for a
 # translator); a test fails while any text has no translation.
@@ -22,13 +23,13 @@ set(TOVRIM_TRANSLATIONS_DIR ${PROJECT_SOURCE_DIR}/translations)
 set(TOVRIM_TRANSLATIONS tovrim_en tovrim-cli_ja)
 set(tovrim_en_FOLDERS network values demo)
 set(tovrim_en_LANGUAGES -source-language ja -target-language en)
-set(tovrim-cli_ja_FOLDERS charts workbench cli)
+set(tovrim-cli_ja_FOLDERS charts workbench cli studio)
 set(tovrim-cli_ja_LANGUAGES -source-language en -target-language ja)
 set(tovrim_update_commands)
 foreach(name IN LISTS TOVRIM_TRANSLATIONS)
   set(globs)
   foreach(folder IN LISTS ${name}_FOLDERS)
-    list(APPEND globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    list(APPEND globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.ui)
   endforeach()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
   list(JOIN sources "\n" lines)

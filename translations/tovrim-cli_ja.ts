@@ -176,6 +176,33 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>CommandsPanel</name>
+    <message>
+        <source>These tovrim-cli commands repeat this session; run as a script in an empty folder, they write the same network file.</source>
+        <translation>これらの tovrim-cli コマンドはこのセッションを再現します。空のフォルダーでスクリプトとして実行すると、同じネットワークファイルを書き出します。</translation>
+    </message>
+    <message>
+        <source>tovrim-cli commands of this session</source>
+        <translation>このセッションの tovrim-cli コマンド</translation>
+    </message>
+    <message>
+        <source>Copy the commands</source>
+        <translation>コマンドをコピー</translation>
+    </message>
+    <message>
+        <source>Save as &amp;script…</source>
+        <translation>スクリプトとして保存(&amp;S)…</translation>
+    </message>
+    <message>
+        <source>Save the commands as a script</source>
+        <translation>コマンドをスクリプトとして保存</translation>
+    </message>
+    <message>
+        <source>Cop&amp;y</source>
+        <translation>コピー(&amp;Y)</translation>
+    </message>
+</context>
+<context>
     <name>CompletionCommand</name>
     <message>
         <source>Write the shell completion of tovrim-cli for SHELL</source>
@@ -569,6 +596,109 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>DataPanel</name>
+    <message>
+        <source>Open a table (CSV, TSV) or a data file: File &gt; Open, or drop it here.</source>
+        <translation>表 (CSV、TSV) またはデータファイルを開いてください: ファイル &gt; 開く、またはここにドロップします。</translation>
+    </message>
+    <message>
+        <source>Opened file</source>
+        <translation>開いたファイル</translation>
+    </message>
+    <message>
+        <source>comma (,)</source>
+        <translation>カンマ (,)</translation>
+    </message>
+    <message>
+        <source>tab</source>
+        <translation>タブ</translation>
+    </message>
+    <message>
+        <source>semicolon (;)</source>
+        <translation>セミコロン (;)</translation>
+    </message>
+    <message>
+        <source>Delimiter</source>
+        <translation>区切り文字</translation>
+    </message>
+    <message>
+        <source>the first row names the columns</source>
+        <translation>1 行目は列の名前</translation>
+    </message>
+    <message>
+        <source>the first row is data</source>
+        <translation>1 行目はデータ</translation>
+    </message>
+    <message>
+        <source>Header row</source>
+        <translation>見出し行</translation>
+    </message>
+    <message>
+        <source>Preview of the first rows, each column&apos;s role in the first row</source>
+        <translation>先頭行のプレビュー (1 行目は各列の役割)</translation>
+    </message>
+    <message>
+        <source>Data summary</source>
+        <translation>データの概要</translation>
+    </message>
+    <message>
+        <source>Problem with the data</source>
+        <translation>データの問題</translation>
+    </message>
+    <message>
+        <source>Table: %1</source>
+        <translation>表: %1</translation>
+    </message>
+    <message>
+        <source>role</source>
+        <translation>役割</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>入力</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>クラス</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>ignored</source>
+        <translation>無視</translation>
+    </message>
+    <message>
+        <source>Role of column %1</source>
+        <translation>列 %1 の役割</translation>
+    </message>
+    <message>
+        <source>Data file: %1</source>
+        <translation>データファイル: %1</translation>
+    </message>
+    <message>
+        <source>%1 samples, %2 inputs, %3 outputs</source>
+        <translation>サンプル %1 件、入力 %2、出力 %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>classes: %1</source>
+        <translation>クラス: %1</translation>
+    </message>
+    <message>
+        <source>Deli&amp;miter:</source>
+        <translation>区切り文字(&amp;M):</translation>
+    </message>
+    <message>
+        <source>Header ro&amp;w:</source>
+        <translation>見出し行(&amp;W):</translation>
+    </message>
+</context>
+<context>
     <name>DiagramLegend</name>
     <message>
         <source>weight 1 or more</source>
@@ -619,6 +749,37 @@ wrong answer</source>
     <message>
         <source>PNG file to write (- for standard output)</source>
         <translation>書き込む PNG ファイル（- で標準出力）</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorCurve</name>
+    <message>
+        <source>Error curve</source>
+        <translation>誤差曲線</translation>
+    </message>
+    <message>
+        <source>epoch %1: training error %2</source>
+        <translation>エポック %1: 学習誤差 %2</translation>
+    </message>
+    <message>
+        <source>, validation error %1</source>
+        <translation>、検証誤差 %1</translation>
+    </message>
+    <message>
+        <source>epoch %1</source>
+        <translation>エポック %1</translation>
+    </message>
+    <message>
+        <source>best</source>
+        <translation>最良</translation>
+    </message>
+    <message>
+        <source>training</source>
+        <translation>学習</translation>
+    </message>
+    <message>
+        <source>validation</source>
+        <translation>検証</translation>
     </message>
 </context>
 <context>
@@ -790,6 +951,81 @@ wrong answer</source>
     <message>
         <source>it is tovrim-cli again, which draws none</source>
         <translation>絵を描かない tovrim-cli そのものです</translation>
+    </message>
+</context>
+<context>
+    <name>HeldOutPanel</name>
+    <message>
+        <source>Training share</source>
+        <translation>学習の割合</translation>
+    </message>
+    <message>
+        <source>&amp;Validation share:</source>
+        <translation>検証の割合(&amp;V):</translation>
+    </message>
+    <message>
+        <source>Validation share</source>
+        <translation>検証の割合</translation>
+    </message>
+    <message>
+        <source>T&amp;est share:</source>
+        <translation>テストの割合(&amp;E):</translation>
+    </message>
+    <message>
+        <source>Test share</source>
+        <translation>テストの割合</translation>
+    </message>
+    <message>
+        <source>&amp;Seed:</source>
+        <translation>シード(&amp;S):</translation>
+    </message>
+    <message>
+        <source>Seed</source>
+        <translation>シード</translation>
+    </message>
+    <message>
+        <source>Replicable</source>
+        <translation>再現可能</translation>
+    </message>
+    <message>
+        <source>Samples in each part</source>
+        <translation>各部分のサンプル数</translation>
+    </message>
+    <message>
+        <source>Problem with the parts</source>
+        <translation>分割の問題</translation>
+    </message>
+    <message>
+        <source>training</source>
+        <translation>学習</translation>
+    </message>
+    <message>
+        <source>validation</source>
+        <translation>検証</translation>
+    </message>
+    <message>
+        <source>test</source>
+        <translation>テスト</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>合計</translation>
+    </message>
+    <message>
+        <source>%1: %2 samples</source>
+        <translation>%1: サンプル %2 件</translation>
+    </message>
+    <message>
+        <source>stratified by class</source>
+        <translation>クラスで層化</translation>
+    </message>
+    <message>
+        <source>replicable: seed %1</source>
+        <translation>再現可能: シード %1</translation>
+    </message>
+    <message>
+        <source>Tr&amp;aining share:</source>
+        <translation>学習の割合(&amp;A):</translation>
     </message>
 </context>
 <context>
@@ -1451,6 +1687,121 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>NetworkPanel</name>
+    <message>
+        <source>Hidden layers</source>
+        <translation>隠れ層</translation>
+    </message>
+    <message>
+        <source>Neurons in each hidden layer, e.g. 8 or 16 8; inputs and outputs come from the data</source>
+        <translation>各隠れ層のニューロン数 (例: 8 や 16 8)。入力と出力はデータから決まります</translation>
+    </message>
+    <message>
+        <source>Hidden layers&apos; activation function</source>
+        <translation>隠れ層の活性化関数</translation>
+    </message>
+    <message>
+        <source>&amp;Output function:</source>
+        <translation>出力層の関数(&amp;O):</translation>
+    </message>
+    <message>
+        <source>Output layer&apos;s activation function</source>
+        <translation>出力層の活性化関数</translation>
+    </message>
+    <message>
+        <source>&amp;Algorithm:</source>
+        <translation>アルゴリズム(&amp;A):</translation>
+    </message>
+    <message>
+        <source>Training algorithm</source>
+        <translation>学習アルゴリズム</translation>
+    </message>
+    <message>
+        <source>Learning rate</source>
+        <translation>学習率</translation>
+    </message>
+    <message>
+        <source>&amp;Momentum:</source>
+        <translation>モーメンタム(&amp;M):</translation>
+    </message>
+    <message>
+        <source>Momentum</source>
+        <translation>モーメンタム</translation>
+    </message>
+    <message>
+        <source>&amp;Error function:</source>
+        <translation>誤差関数(&amp;E):</translation>
+    </message>
+    <message>
+        <source>Error function</source>
+        <translation>誤差関数</translation>
+    </message>
+    <message>
+        <source>Scale to the data</source>
+        <translation>データに合わせてスケーリング</translation>
+    </message>
+    <message>
+        <source>&amp;Patience (reports):</source>
+        <translation>早期終了の猶予 (報告の回数)(&amp;T):</translation>
+    </message>
+    <message>
+        <source>Patience: reports without a better validation error</source>
+        <translation>早期終了の猶予: 検証誤差が良くならない報告の回数</translation>
+    </message>
+    <message>
+        <source>Problem with the network</source>
+        <translation>ネットワークの問題</translation>
+    </message>
+    <message>
+        <source>Hidden layers: whole numbers of neurons, e.g. 8 or 16 8.</source>
+        <translation>隠れ層: ニューロン数を整数で指定してください (例: 8 や 16 8)。</translation>
+    </message>
+    <message>
+        <source>Hidden la&amp;yers:</source>
+        <translation>隠れ層(&amp;Y):</translation>
+    </message>
+    <message>
+        <source>H&amp;idden function:</source>
+        <translation>隠れ層の関数(&amp;I):</translation>
+    </message>
+    <message>
+        <source>Learnin&amp;g rate:</source>
+        <translation>学習率(&amp;G):</translation>
+    </message>
+    <message>
+        <source>&amp;Scale the network to the data&apos;s units</source>
+        <translation>ネットワークをデータの単位にスケーリング(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Ma&amp;ximum epochs:</source>
+        <translation>最大エポック数(&amp;X):</translation>
+    </message>
+    <message>
+        <source>Maximum epochs</source>
+        <translation>最大エポック数</translation>
+    </message>
+    <message>
+        <source>Connections &amp;kept:</source>
+        <translation>残す結合の割合(&amp;K):</translation>
+    </message>
+    <message>
+        <source>Connection rate: the share of the possible connections</source>
+        <translation>結合率: 可能な結合のうち使う割合</translation>
+    </message>
+    <message>
+        <source>Below 1 makes a sparse network</source>
+        <translation>1 未満で疎なネットワークになります</translation>
+    </message>
+    <message>
+        <source>Shortcut network</source>
+        <translation>ショートカットネットワーク</translation>
+    </message>
+    <message>
+        <source>Shortcut net&amp;work: every layer fed by all the layers before it</source>
+        <translation>ショートカットネットワーク(&amp;W): 各層がそれより前のすべての層から入力を受ける</translation>
+    </message>
+</context>
+<context>
     <name>OutputFiles</name>
     <message>
         <source>cannot make a temporary file: %1</source>
@@ -1506,6 +1857,81 @@ wrong answer</source>
     <message>
         <source>cannot write the picture: %1</source>
         <translation>画像を書き込めません: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsPanel</name>
+    <message>
+        <source>undefined</source>
+        <translation>未定義</translation>
+    </message>
+    <message>
+        <source>Accuracy on the test part</source>
+        <translation>テスト部分での正解率</translation>
+    </message>
+    <message>
+        <source>Errors on the test part</source>
+        <translation>テスト部分での誤差</translation>
+    </message>
+    <message>
+        <source>Each class&apos;s precision, recall and F1</source>
+        <translation>各クラスの適合率、再現率、F1</translation>
+    </message>
+    <message>
+        <source>Confusion matrix</source>
+        <translation>混同行列</translation>
+    </message>
+    <message>
+        <source>No results yet: train a network first.</source>
+        <translation>まだ結果はありません: 先にネットワークを学習してください。</translation>
+    </message>
+    <message>
+        <source>mean squared error (scaled units): %1</source>
+        <translation>平均二乗誤差 (スケーリング後の単位): %1</translation>
+    </message>
+    <message>
+        <source>mean squared error: %1</source>
+        <translation>平均二乗誤差: %1</translation>
+    </message>
+    <message>
+        <source>largest error per output (the data&apos;s units): %1</source>
+        <translation>出力ごとの最大誤差 (データの単位): %1</translation>
+    </message>
+    <message>
+        <source>Test samples: %1</source>
+        <translation>テストサンプル数: %1</translation>
+    </message>
+    <message>
+        <source>Accuracy: %1% (%2 of %3 test samples right)</source>
+        <translation>正解率: %1% (テストサンプル %3 件中 %2 件が正解)</translation>
+    </message>
+    <message>
+        <source>precision</source>
+        <translation>適合率</translation>
+    </message>
+    <message>
+        <source>recall</source>
+        <translation>再現率</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>samples</source>
+        <translation>サンプル数</translation>
+    </message>
+    <message>
+        <source>%1: precision %2, recall %3, F1 %4</source>
+        <translation>%1: 適合率 %2、再現率 %3、F1 %4</translation>
+    </message>
+    <message>
+        <source>Confusion matrix on the test part</source>
+        <translation>テスト部分での混同行列</translation>
+    </message>
+    <message>
+        <source>%1 taken for %2: %3</source>
+        <translation>%1 を %2 と答えた数: %3</translation>
     </message>
 </context>
 <context>
@@ -1766,6 +2192,231 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>StudioLanguage</name>
+    <message>
+        <source>Train a neural network on your own table, and see the tovrim-cli commands that do the same.</source>
+        <translation>自分の表でニューラルネットワークを学習し、同じことをする tovrim-cli コマンドを見ます。</translation>
+    </message>
+    <message>
+        <source>A table (CSV, TSV) or a data file to open.</source>
+        <translation>開く表 (CSV、TSV) またはデータファイル。</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s version.</source>
+        <translation>プログラムのバージョンを表示する。</translation>
+    </message>
+</context>
+<context>
+    <name>StudioSession</name>
+    <message>
+        <source>cannot write: %1: %2</source>
+        <translation>書き込めません: %1: %2</translation>
+    </message>
+    <message>
+        <source>choose one class column at most</source>
+        <translation>クラス列は 1 つまでにしてください</translation>
+    </message>
+    <message>
+        <source>choose either a class column or output columns</source>
+        <translation>クラス列か出力列のどちらかを選んでください</translation>
+    </message>
+    <message>
+        <source>choose a class column or an output column</source>
+        <translation>クラス列か出力列を選んでください</translation>
+    </message>
+    <message>
+        <source>choose at least one input column</source>
+        <translation>入力列を 1 つ以上選んでください</translation>
+    </message>
+    <message>
+        <source>cannot open: %1: %2</source>
+        <translation>開けません: %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary folder: %1</source>
+        <translation>一時フォルダーを作れません: %1</translation>
+    </message>
+    <message>
+        <source>The session of Tovrim Workbench as tovrim-cli commands.</source>
+        <translation>Tovrim Workbench のセッションを tovrim-cli コマンドで。</translation>
+    </message>
+    <message>
+        <source>A sparse network&apos;s connections are drawn anew by every run (the library reseeds itself to choose them): this network file will differ.</source>
+        <translation>疎なネットワークの結合は実行のたびに新しく選ばれます (ライブラリが選ぶ前に自分でシードを設定し直すため)。このネットワークファイルは同じになりません。</translation>
+    </message>
+</context>
+<context>
+    <name>StudioWindow</name>
+    <message>
+        <source>Tovrim Workbench</source>
+        <translation>Tovrim Workbench</translation>
+    </message>
+    <message>
+        <source>Steps</source>
+        <translation>手順</translation>
+    </message>
+    <message>
+        <source>&amp;Data</source>
+        <translation>データ(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Network</source>
+        <translation>ネットワーク(&amp;N)</translation>
+    </message>
+    <message>
+        <source>T&amp;raining</source>
+        <translation>学習(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Res&amp;ults</source>
+        <translation>結果(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Commands</source>
+        <translation>コマンド(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>開く(&amp;O)…</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>最近のファイル(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Save Network…</source>
+        <translation>ネットワークを保存(&amp;S)…</translation>
+    </message>
+    <message>
+        <source>Save &amp;Commands as Script…</source>
+        <translation>コマンドをスクリプトとして保存(&amp;C)…</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Train</source>
+        <translation>学習(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>停止(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;About Tovrim Workbench</source>
+        <translation>Tovrim Workbench について(&amp;A)</translation>
+    </message>
+    <message>
+        <source>About Tovrim Workbench</source>
+        <translation>Tovrim Workbench について</translation>
+    </message>
+    <message>
+        <source>Tovrim Workbench trains a neural network on your own table, with the FANN library, and shows the tovrim-cli commands that do the same.</source>
+        <translation>Tovrim Workbench は FANN ライブラリで自分の表からニューラルネットワークを学習し、同じことをする tovrim-cli コマンドを示します。</translation>
+    </message>
+    <message>
+        <source>%1 – Tovrim Workbench</source>
+        <translation>%1 – Tovrim Workbench</translation>
+    </message>
+    <message>
+        <source>cannot open: %1: %2</source>
+        <translation>開けません: %1: %2</translation>
+    </message>
+    <message>
+        <source>No data yet: open a table on the Data tab.</source>
+        <translation>まだデータがありません: データのタブで表を開いてください。</translation>
+    </message>
+    <message>
+        <source># Open a table and choose its columns: the commands follow.</source>
+        <translation># 表を開いて列を選ぶと、コマンドがここに出ます。</translation>
+    </message>
+    <message>
+        <source>The training in the window was stopped or continued by hand; these commands train in one go.</source>
+        <translation>ウィンドウでの学習は手で停止または継続されました。これらのコマンドは一度に学習します。</translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation>継続(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Network saved: %1</source>
+        <translation>ネットワークを保存しました: %1</translation>
+    </message>
+    <message>
+        <source>Save Network</source>
+        <translation>ネットワークを保存</translation>
+    </message>
+    <message>
+        <source>Save Commands</source>
+        <translation>コマンドを保存</translation>
+    </message>
+    <message>
+        <source>cannot write: %1: %2</source>
+        <translation>書き込めません: %1: %2</translation>
+    </message>
+    <message>
+        <source>Commands saved: %1</source>
+        <translation>コマンドを保存しました: %1</translation>
+    </message>
+    <message>
+        <source>Open Table or Data</source>
+        <translation>表またはデータを開く</translation>
+    </message>
+    <message>
+        <source>Tables and data (*.csv *.tsv *.txt *.data);;All files (*)</source>
+        <translation>表とデータ (*.csv *.tsv *.txt *.data);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Networks (*.net);;All files (*)</source>
+        <translation>ネットワーク (*.net);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Shell scripts (*.sh);;All files (*)</source>
+        <translation>シェルスクリプト (*.sh);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>More menus</source>
+        <translation>その他のメニュー</translation>
+    </message>
+    <message>
+        <source>He&amp;ld-out</source>
+        <translation>検証用データ(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Unsaved Network</source>
+        <translation>保存していないネットワーク</translation>
+    </message>
+    <message>
+        <source>The trained network has not been saved. Save it before closing?</source>
+        <translation>学習したネットワークはまだ保存されていません。閉じる前に保存しますか?</translation>
+    </message>
+    <message>
+        <source>&amp;Export C Code…</source>
+        <translation>C コードを書き出す(&amp;E)…</translation>
+    </message>
+    <message>
+        <source>C code written: %1</source>
+        <translation>C コードを書き出しました: %1</translation>
+    </message>
+    <message>
+        <source>Export C Code</source>
+        <translation>C コードを書き出す</translation>
+    </message>
+    <message>
+        <source>C sources (*.c)</source>
+        <translation>C ソース (*.c)</translation>
+    </message>
+</context>
+<context>
     <name>TableCommand</name>
     <message>
         <source>a %1 b as the network in %2 answers</source>
@@ -1957,6 +2608,61 @@ wrong answer</source>
     <message>
         <source>&apos;%1&apos; is not LOW,HIGH (two numbers, the lower first)</source>
         <translation>&apos;%1&apos; は LOW,HIGH（小さいほうを先にした２つの数）ではありません</translation>
+    </message>
+</context>
+<context>
+    <name>TrainingPanel</name>
+    <message>
+        <source>Epoch</source>
+        <translation>エポック</translation>
+    </message>
+    <message>
+        <source>Epochs per second</source>
+        <translation>毎秒のエポック数</translation>
+    </message>
+    <message>
+        <source>Progress towards the epoch limit</source>
+        <translation>エポック上限までの進み具合</translation>
+    </message>
+    <message>
+        <source>Training status</source>
+        <translation>学習の状態</translation>
+    </message>
+    <message>
+        <source>Training…</source>
+        <translation>学習中…</translation>
+    </message>
+    <message>
+        <source>epoch %1 of %2</source>
+        <translation>エポック %1 / %2</translation>
+    </message>
+    <message>
+        <source>%1 epochs/s</source>
+        <translation>%1 エポック/秒</translation>
+    </message>
+    <message>
+        <source>Stopped at epoch %1; Continue goes on from there.</source>
+        <translation>エポック %1 で停止しました。継続するとそこから続けます。</translation>
+    </message>
+    <message>
+        <source>Stopped early at epoch %1: the validation error stopped getting better.</source>
+        <translation>エポック %1 で早期終了しました: 検証誤差が良くならなくなりました。</translation>
+    </message>
+    <message>
+        <source>Finished after %1 epochs.</source>
+        <translation>%1 エポックで終了しました。</translation>
+    </message>
+    <message>
+        <source>Best network kept: epoch %1, validation error %2.</source>
+        <translation>最良のネットワークを保持: エポック %1、検証誤差 %2。</translation>
+    </message>
+    <message>
+        <source>Network diagram</source>
+        <translation>ネットワークの図</translation>
+    </message>
+    <message>
+        <source>The network&apos;s neurons and connections, coloured and widened by their weights</source>
+        <translation>ネットワークのニューロンと結合。重みで色と太さが変わります</translation>
     </message>
 </context>
 <context>

@@ -34,7 +34,7 @@ if [ -n "$hardening" ]; then
 fi
 
 dpkg-deb -x "$work"/tovrim_*.deb "$work/root"
-for program in tovrim-cli Tovrim; do
+for program in tovrim-cli Tovrim tovrim-workbench; do
   got=$("$work/root/usr/bin/$program" --version)
   [ "$got" = "$program $version" ] || { echo "FAILED: $program --version said '$got'" >&2; exit 1; }
 done

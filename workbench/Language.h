@@ -1,8 +1,8 @@
 #pragma once
-// tovrim-cli speaks one language per run: Japanese under a Japanese locale, English otherwise.
-// The user's languages are read as usual (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG); the first
-// of them that the program has is taken, except that LC_ALL or LC_MESSAGES set to C or POSIX
-// gives English whatever LANGUAGE says. The texts are written in two languages (the wrapper's
+// tovrim-cli and the workbench window speak one language per run: Japanese under a Japanese
+// locale, English otherwise. The user's languages are read as usual (LANGUAGE, then LC_ALL,
+// LC_MESSAGES, LANG); the first of them that the program has is taken, except that LC_ALL or
+// LC_MESSAGES set to C or POSIX gives English whatever LANGUAGE says. The texts are written in two languages (the wrapper's
 // messages in Japanese, the program's in English), so the translation of the other one is
 // installed. Numbers keep their own notation in either language.
 
