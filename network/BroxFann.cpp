@@ -80,6 +80,9 @@ PFann CopyFann(PFann ann)
     if (copy) {
         std::free(copy->cascade_candidate_scores);
         copy->cascade_candidate_scores = nullptr;
+        // The library's copy leaves its own default algorithm (RPROP) in place of the network's:
+        // a kept best network would be saved with another algorithm than it trained with.
+        fann_set_training_algorithm(copy, fann_get_training_algorithm(ann));
     }
     return copy;
 }

@@ -377,6 +377,25 @@ TEST(BroxFannFiles, OneDataSetServesManyTrainingsAndTests)
                 testing::HasSubstr("入力 3・出力 1 がネットワークの入力 2・出力 1 と合いません"));
 }
 
+// A copy is the network: its saved file is the original's, whatever its training algorithm (the
+// library's own copy resets that to RPROP).
+TEST(BroxFannFiles, ACopySavesTheSameFileAsTheOriginal)
+{
+    const testfiles::Folder folder;
+    for (const TFann_train_enum algorithm :
+         {TFann_train_enum::FANN_TRAIN_INCREMENTAL, TFann_train_enum::FANN_TRAIN_BATCH, TFann_train_enum::FANN_TRAIN_RPROP,
+          TFann_train_enum::FANN_TRAIN_QUICKPROP, TFann_train_enum::FANN_TRAIN_SARPROP}) {
+        SCOPED_TRACE(static_cast<int>(algorithm));
+        TBroxFann original(Demo, 1.0f, 5);
+        original.SetTrainingAlgorithm(algorithm);
+        const auto copy = original.Copy();
+        EXPECT_EQ(copy->GetTrainingAlgorithm(), static_cast<std::uint32_t>(algorithm));
+        original.SaveToFile(folder.Path("original.net"));
+        copy->SaveToFile(folder.Path("copy.net"));
+        EXPECT_EQ(testfiles::Contents(folder.Path("copy.net")), testfiles::Contents(folder.Path("original.net")));
+    }
+}
+
 // An answer that is not a number is no nearer the target than any other: it counts as a bit
 // fail, which the library's own count never does.
 TEST(BroxFannFiles, AnswersThatAreNotNumbersFail)
