@@ -262,6 +262,10 @@ wrong answer</source>
 <context>
     <name>CsvImport</name>
     <message>
+        <source>more than %1 columns</source>
+        <translation>列が %1 を超えています</translation>
+    </message>
+    <message>
         <source>no column %1: columns are numbered from 1 up</source>
         <translation>列 %1 はありません: 列の番号は 1 からです</translation>
     </message>
@@ -1525,6 +1529,121 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>NetworkPanel</name>
+    <message>
+        <source>Hidden layers</source>
+        <translation>隠れ層</translation>
+    </message>
+    <message>
+        <source>Neurons in each hidden layer, e.g. 8 or 16 8; inputs and outputs come from the data</source>
+        <translation>各隠れ層のニューロン数 (例: 8 や 16 8)。入力と出力はデータから決まります</translation>
+    </message>
+    <message>
+        <source>Hidden layers&apos; activation function</source>
+        <translation>隠れ層の活性化関数</translation>
+    </message>
+    <message>
+        <source>&amp;Output function:</source>
+        <translation>出力層の関数(&amp;O):</translation>
+    </message>
+    <message>
+        <source>Output layer&apos;s activation function</source>
+        <translation>出力層の活性化関数</translation>
+    </message>
+    <message>
+        <source>&amp;Algorithm:</source>
+        <translation>アルゴリズム(&amp;A):</translation>
+    </message>
+    <message>
+        <source>Training algorithm</source>
+        <translation>学習アルゴリズム</translation>
+    </message>
+    <message>
+        <source>Learning rate</source>
+        <translation>学習率</translation>
+    </message>
+    <message>
+        <source>&amp;Momentum:</source>
+        <translation>モーメンタム(&amp;M):</translation>
+    </message>
+    <message>
+        <source>Momentum</source>
+        <translation>モーメンタム</translation>
+    </message>
+    <message>
+        <source>&amp;Error function:</source>
+        <translation>誤差関数(&amp;E):</translation>
+    </message>
+    <message>
+        <source>Error function</source>
+        <translation>誤差関数</translation>
+    </message>
+    <message>
+        <source>Scale to the data</source>
+        <translation>データに合わせてスケーリング</translation>
+    </message>
+    <message>
+        <source>&amp;Patience (reports):</source>
+        <translation>早期終了の猶予 (報告の回数)(&amp;T):</translation>
+    </message>
+    <message>
+        <source>Patience: reports without a better validation error</source>
+        <translation>早期終了の猶予: 検証誤差が良くならない報告の回数</translation>
+    </message>
+    <message>
+        <source>Problem with the network</source>
+        <translation>ネットワークの問題</translation>
+    </message>
+    <message>
+        <source>Hidden layers: whole numbers of neurons, e.g. 8 or 16 8.</source>
+        <translation>隠れ層: ニューロン数を整数で指定してください (例: 8 や 16 8)。</translation>
+    </message>
+    <message>
+        <source>Hidden la&amp;yers:</source>
+        <translation>隠れ層(&amp;Y):</translation>
+    </message>
+    <message>
+        <source>H&amp;idden function:</source>
+        <translation>隠れ層の関数(&amp;I):</translation>
+    </message>
+    <message>
+        <source>Learnin&amp;g rate:</source>
+        <translation>学習率(&amp;G):</translation>
+    </message>
+    <message>
+        <source>&amp;Scale the network to the data&apos;s units</source>
+        <translation>ネットワークをデータの単位にスケーリング(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Ma&amp;ximum epochs:</source>
+        <translation>最大エポック数(&amp;X):</translation>
+    </message>
+    <message>
+        <source>Maximum epochs</source>
+        <translation>最大エポック数</translation>
+    </message>
+    <message>
+        <source>Connections &amp;kept:</source>
+        <translation>残す結合の割合(&amp;K):</translation>
+    </message>
+    <message>
+        <source>Connection rate: the share of the possible connections</source>
+        <translation>結合率: 可能な結合のうち使う割合</translation>
+    </message>
+    <message>
+        <source>Below 1 makes a sparse network</source>
+        <translation>1 未満で疎なネットワークになります</translation>
+    </message>
+    <message>
+        <source>Shortcut network</source>
+        <translation>ショートカットネットワーク</translation>
+    </message>
+    <message>
+        <source>Shortcut net&amp;work: every layer fed by all the layers before it</source>
+        <translation>ショートカットネットワーク(&amp;W): 各層がそれより前のすべての層から入力を受ける</translation>
+    </message>
+</context>
+<context>
     <name>OnnxExport</name>
     <message>
         <source>neuron %1 has no connections: the library holds it at 1, which a layer of the model cannot</source>
@@ -1684,121 +1803,6 @@ wrong answer</source>
     <message>
         <source>a scaling value (%1) that the library&apos;s file, with six decimals, cannot hold</source>
         <translation>ライブラリのファイル（小数点以下 6 桁）に収まらないスケーリングの値（%1）</translation>
-    </message>
-</context>
-<context>
-    <name>NetworkPanel</name>
-    <message>
-        <source>Hidden layers</source>
-        <translation>隠れ層</translation>
-    </message>
-    <message>
-        <source>Neurons in each hidden layer, e.g. 8 or 16 8; inputs and outputs come from the data</source>
-        <translation>各隠れ層のニューロン数 (例: 8 や 16 8)。入力と出力はデータから決まります</translation>
-    </message>
-    <message>
-        <source>Hidden layers&apos; activation function</source>
-        <translation>隠れ層の活性化関数</translation>
-    </message>
-    <message>
-        <source>&amp;Output function:</source>
-        <translation>出力層の関数(&amp;O):</translation>
-    </message>
-    <message>
-        <source>Output layer&apos;s activation function</source>
-        <translation>出力層の活性化関数</translation>
-    </message>
-    <message>
-        <source>&amp;Algorithm:</source>
-        <translation>アルゴリズム(&amp;A):</translation>
-    </message>
-    <message>
-        <source>Training algorithm</source>
-        <translation>学習アルゴリズム</translation>
-    </message>
-    <message>
-        <source>Learning rate</source>
-        <translation>学習率</translation>
-    </message>
-    <message>
-        <source>&amp;Momentum:</source>
-        <translation>モーメンタム(&amp;M):</translation>
-    </message>
-    <message>
-        <source>Momentum</source>
-        <translation>モーメンタム</translation>
-    </message>
-    <message>
-        <source>&amp;Error function:</source>
-        <translation>誤差関数(&amp;E):</translation>
-    </message>
-    <message>
-        <source>Error function</source>
-        <translation>誤差関数</translation>
-    </message>
-    <message>
-        <source>Scale to the data</source>
-        <translation>データに合わせてスケーリング</translation>
-    </message>
-    <message>
-        <source>&amp;Patience (reports):</source>
-        <translation>早期終了の猶予 (報告の回数)(&amp;T):</translation>
-    </message>
-    <message>
-        <source>Patience: reports without a better validation error</source>
-        <translation>早期終了の猶予: 検証誤差が良くならない報告の回数</translation>
-    </message>
-    <message>
-        <source>Problem with the network</source>
-        <translation>ネットワークの問題</translation>
-    </message>
-    <message>
-        <source>Hidden layers: whole numbers of neurons, e.g. 8 or 16 8.</source>
-        <translation>隠れ層: ニューロン数を整数で指定してください (例: 8 や 16 8)。</translation>
-    </message>
-    <message>
-        <source>Hidden la&amp;yers:</source>
-        <translation>隠れ層(&amp;Y):</translation>
-    </message>
-    <message>
-        <source>H&amp;idden function:</source>
-        <translation>隠れ層の関数(&amp;I):</translation>
-    </message>
-    <message>
-        <source>Learnin&amp;g rate:</source>
-        <translation>学習率(&amp;G):</translation>
-    </message>
-    <message>
-        <source>&amp;Scale the network to the data&apos;s units</source>
-        <translation>ネットワークをデータの単位にスケーリング(&amp;S)</translation>
-    </message>
-    <message>
-        <source>Ma&amp;ximum epochs:</source>
-        <translation>最大エポック数(&amp;X):</translation>
-    </message>
-    <message>
-        <source>Maximum epochs</source>
-        <translation>最大エポック数</translation>
-    </message>
-    <message>
-        <source>Connections &amp;kept:</source>
-        <translation>残す結合の割合(&amp;K):</translation>
-    </message>
-    <message>
-        <source>Connection rate: the share of the possible connections</source>
-        <translation>結合率: 可能な結合のうち使う割合</translation>
-    </message>
-    <message>
-        <source>Below 1 makes a sparse network</source>
-        <translation>1 未満で疎なネットワークになります</translation>
-    </message>
-    <message>
-        <source>Shortcut network</source>
-        <translation>ショートカットネットワーク</translation>
-    </message>
-    <message>
-        <source>Shortcut net&amp;work: every layer fed by all the layers before it</source>
-        <translation>ショートカットネットワーク(&amp;W): 各層がそれより前のすべての層から入力を受ける</translation>
     </message>
 </context>
 <context>

@@ -366,6 +366,10 @@ TImporter::TParse TImporter::ParseRecord()
             FFields.push_back({s, static_cast<std::size_t>(c - s), line, false, false});
         }
         if (after < stop && *after == FDelimiter) {
+            // The first row sets the count; its fields are kept, so their number is bounded.
+            if (FMaxFields == 0 && FFields.size() == MaxColumns)
+                Fail(line, static_cast<std::uint32_t>(MaxColumns + 1),
+                     Tr("CsvImport", "more than %1 columns").arg(Number(MaxColumns)));
             if (FMaxFields != 0 && FFields.size() == FMaxFields) {
                 FExtraField = true;
                 FExtraLine = line;

@@ -109,6 +109,8 @@ struct TImportResult {
 
 inline constexpr std::size_t MaxRowBytes = 64 << 20;
 inline constexpr std::size_t MaxClasses = 10000;
+// A row of more fields is refused: the first row's fields are all kept before they are counted.
+inline constexpr std::size_t MaxColumns = 1000000;
 
 // What the sniff tells of a table's start.
 struct TTableSniff {

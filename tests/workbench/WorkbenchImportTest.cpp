@@ -308,22 +308,33 @@ TEST(CsvImport, RowsLongerThanTheReadBufferAreReadWhole)
 // further than the buffer it is in: the row's fields are never all kept first.
 TEST(CsvImport, ARowOfManyFieldsIsRefusedAtItsFirstFieldTooMany)
 {
-    const std::string start = "a,b\n1,2\n3,4";
-    const std::size_t size = start.size() + (32 << 20);  // the rest commas, with no line end
-    std::size_t read = 0;
-    const TByteSource table = [&](char* buffer, std::size_t room) {
-        std::size_t n = 0;
-        for (; n < room && read < size; ++n, ++read) buffer[n] = read < start.size() ? start[read] : ',';
-        return n;
+    // A row past the first stops at the first row's count; the first row, whose fields are all
+    // kept, at MaxColumns.
+    const struct {
+        std::string start;
+        const char* message;
+    } cases[] = {
+        {"a,b\n1,2\n3,4", "table.csv: line 3, column 3: more fields than the first row's 2"},
+        {"a,b", "table.csv: line 1, column 1000001: more than 1000000 columns"},
     };
-    bool written = false;
-    const std::string message = testfiles::Raised<Exception>([&] {
-        TDataTextSink text([&](std::string_view) { written = true; });
-        ImportTable(table, "table.csv", Outputs("2"), text);
-    });
-    EXPECT_THAT(message, HasSubstr("table.csv: line 3, column 3: more fields than the first row's 2"));
-    EXPECT_LT(read, std::size_t{4} << 20) << "the row was read on past its field too many";
-    EXPECT_FALSE(written);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        const std::size_t size = c.start.size() + (32 << 20);  // the rest commas, with no line end
+        std::size_t read = 0;
+        const TByteSource table = [&](char* buffer, std::size_t room) {
+            std::size_t n = 0;
+            for (; n < room && read < size; ++n, ++read) buffer[n] = read < c.start.size() ? c.start[read] : ',';
+            return n;
+        };
+        bool written = false;
+        const std::string message = testfiles::Raised<Exception>([&] {
+            TDataTextSink text([&](std::string_view) { written = true; });
+            ImportTable(table, "table.csv", Outputs("2"), text);
+        });
+        EXPECT_THAT(message, HasSubstr(c.message));
+        EXPECT_LT(read, std::size_t{4} << 20) << "the row was read on past its field too many";
+        EXPECT_FALSE(written);
+    }
 }
 
 // A data file written out as CSV (numbers in another spelling) and imported back is the same
