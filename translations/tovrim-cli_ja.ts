@@ -1529,6 +1529,17 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>NetworkBytes</name>
+    <message>
+        <source>cannot make a temporary folder</source>
+        <translation>一時フォルダーを作れません</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>%1 を読めません</translation>
+    </message>
+</context>
+<context>
     <name>NetworkPanel</name>
     <message>
         <source>Hidden layers</source>
@@ -2815,10 +2826,6 @@ wrong answer</source>
 </context>
 <context>
     <name>TuneShards</name>
-    <message>
-        <source>cannot make a temporary folder</source>
-        <translation>一時フォルダーを作れません</translation>
-    </message>
     <message>
         <source>cannot read %1</source>
         <translation>%1 を読めません</translation>

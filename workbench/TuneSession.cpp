@@ -1,7 +1,7 @@
 #include "TuneSession.h"
 
 #include "NumberTexts.h"
-#include "TuneShards.h"
+#include "NetworkBytes.h"
 
 #include <QCryptographicHash>
 

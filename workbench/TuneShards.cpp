@@ -1,5 +1,6 @@
 #include "TuneShards.h"
 
+#include "NetworkBytes.h"
 #include "Errors.h"
 #include "Translation.h"
 
@@ -8,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <bit>
@@ -199,17 +199,6 @@ void ReadRun(const QJsonObject& r, TTuneCandidate& c, const TTuneResults& plan, 
 }
 
 } // namespace
-
-QByteArray SavedNetworkBytes(const TBroxFann& net)
-{
-    const QTemporaryDir folder;
-    if (!folder.isValid()) throw Exception(Tr("TuneShards", "cannot make a temporary folder"));
-    const QString path = folder.filePath("run.net");
-    net.SaveToFile(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw Exception(Tr("TuneShards", "cannot read %1").arg(path));
-    return file.readAll();
-}
 
 std::optional<TShard> ParseShard(const std::string& text)
 {

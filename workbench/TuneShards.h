@@ -20,9 +20,6 @@
 #include <string>
 #include <vector>
 
-// The bytes of net's saved file.
-QByteArray SavedNetworkBytes(const TBroxFann& net);
-
 // "I/N" with 1 <= I <= N: the shard I of N; none otherwise.
 std::optional<TShard> ParseShard(const std::string& text);
 

@@ -25,6 +25,7 @@
 #include "Evaluation.h"
 #include "FileTraining.h"
 #include "Names.h"
+#include "NetworkBytes.h"
 #include "TrainingSetup.h"
 #include "TuneSession.h"
 #include "TuneShards.h"

@@ -3,6 +3,7 @@
 // from their files is the plan trained whole.
 
 #include "Errors.h"
+#include "NetworkBytes.h"
 #include "TuneSession.h"
 #include "TuneShards.h"
 
