@@ -7,11 +7,17 @@
 
 #include <QJsonObject>
 
+#include <cstddef>
 #include <string>
 
 // Lines for the terminal, texts in the user's language.
 std::string EvaluationText(const TEvaluation& evaluation);
 // The same as JSON: {"samples", "mse", "bit_fail", "bit_fail_limit", "max_error": [...], "units":
 // {"mse", "bit_fail", "max_error"}: "scaled" | "raw"}, with "decimal_point" and
-// "inputs_out_of_range" for the fixed-point version and "classification" (ClassReportJson).
+// "inputs_out_of_range" for the fixed-point version, "classification" (ClassReportJson), or
+// "regression": {"mse", "mae", "r2" (null where undefined): [...], "mse_overall", "mae_overall",
+// "units": "raw"}.
 QJsonObject EvaluationJson(const TEvaluation& evaluation);
+// The kept predictions as CSV: a header (desired, answered; with several outputs desired_0 ...
+// answered_0 ..., counted from 0 as the outputs are), then a row per sample, in the data's units.
+std::string PredictionsCsv(const TEvaluation& evaluation, std::size_t outputs);

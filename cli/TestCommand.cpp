@@ -29,7 +29,7 @@ struct TTestOptions {
     bool json = false, fixed = false;
     bool classes = false;
     std::optional<float> threshold;
-    std::optional<std::string> confusion;
+    std::optional<std::string> confusion, predictions;
 };
 
 void Test(const TTestOptions& options)
@@ -38,6 +38,8 @@ void Test(const TTestOptions& options)
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     std::optional<TOutputFiles::TIndex> picture;
     if (options.confusion) picture = files.Add(*options.confusion);
+    std::optional<TOutputFiles::TIndex> predictions;
+    if (options.predictions) predictions = files.Add(*options.predictions);
     const auto net = LoadNetwork(options.network);
     // One pass over the samples: standard input is streamed, not spooled, unless the
     // fixed-point helper program, which opens the file itself, reads it.
@@ -49,6 +51,7 @@ void Test(const TTestOptions& options)
         for (const std::string& warning : evaluation.fixed->warnings) Warn(warning);
     }
     evaluation.classReport = options.classes || options.confusion;
+    evaluation.predictions = options.predictions.has_value();
     evaluation.threshold = options.threshold;
     evaluation.classNames = ClassNamesBeside(options.data, options.network, net->GetNumInput(), net->GetNumOutput());
     const TEvaluation result = data.Use(
@@ -60,6 +63,8 @@ void Test(const TTestOptions& options)
                                            QString::fromStdString(CNumber(result.classes->Accuracy())));
             WriteConfusionMatrix(path, *options.confusion, *result.classes, title);
         });
+    if (predictions)
+        files.Write(*predictions, [&](const QString& path) { WriteText(path, PredictionsCsv(result, net->GetNumOutput())); });
     files.Commit();
     Print(options.json ? QJsonDocument(EvaluationJson(result)).toJson(QJsonDocument::Indented).toStdString()
                        : EvaluationText(result));
@@ -73,7 +78,8 @@ void AddTestCommand(CLI::App& app)
     CLI::App* command = app.add_subcommand(
         "test", TrS("TestCommand",
                     "A network's error on a training-data file, without training: mean squared error, bit fails, "
-                    "largest error per output"));
+                    "largest error per output; for outputs that are not classes, the mean squared and absolute "
+                    "errors in the data's units and R² per output"));
     AddNetworkArgument(*command, options->network);
     AddDataArgument(*command, options->data);
     AddJsonOption(*command, options->json);
@@ -99,6 +105,14 @@ void AddTestCommand(CLI::App& app)
                      TrS("TestCommand", "Picture of the confusion matrix (.png or .svg)"))
         ->check(NotStandardOutput())
         ->check(EndsIn(".png") | EndsIn(".svg"))
+        ->excludes(fixedFlag);
+    command
+        ->add_option("--predictions", options->predictions,
+                     TrS("TestCommand", "Write each sample's desired and answered outputs, in the data's units, to "
+                                        "this CSV file"))
+        ->check(FileName())
+        ->check(NotStandardOutput())
+        ->type_name("FILE")
         ->excludes(fixedFlag);
     command->callback([options] { Test(*options); });
 }

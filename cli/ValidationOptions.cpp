@@ -52,6 +52,7 @@ TValidation TValidationOptions::For(const std::optional<TTrainingDataFile>& data
     validation.patience = patience;
     validation.minImprovement = minImprovement;
     validation.keepBest = keepBest;
+    validation.dataUnits = true;
     return validation;
 }
 
@@ -59,7 +60,9 @@ std::string TValidationOptions::Lines(const TFileTrainingResult& result, bool ne
 {
     if (!result.best) return {};
     const TBestReport& best = *result.best;
-    const QString errors = Tr("ValidationOptions", "error %1, validation error %2")
+    const QString errors = (result.validationInDataUnits
+                                ? Tr("ValidationOptions", "error %1, validation error %2 (mean squared, the data's units)")
+                                : Tr("ValidationOptions", "error %1, validation error %2"))
                                .arg(QString::fromStdString(CNumber(best.mse)),
                                     QString::fromStdString(CNumber(best.validationMse)));
     QString lines = (neurons ? Tr("ValidationOptions", "best after %1 hidden neurons added: %2")
@@ -84,4 +87,6 @@ void TValidationOptions::AddJson(QJsonObject& report, const TFileTrainingResult&
                                       {"validation_mse", JsonNumber(best.validationMse)},
                                       {"saved", best.net != nullptr}});
     report.insert("patience_ran_out", result.patienceRanOut);
+    // For gives every validation in the data's units: a scaled network's descaled, any other's raw.
+    report.insert("validation_units", "raw");
 }

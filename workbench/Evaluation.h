@@ -16,6 +16,11 @@
 // says the outputs are classes), or where the network has several outputs and the data's turn
 // out one-hot (the samples are tallied anyway and the data decides once read). The fixed-point
 // run, in a program of its own, gives its error alone, in one report at its end.
+//
+// Where there is no class report, the outputs are values: their errors in the data's units (the
+// network's answers and the desired outputs as the test hands them on, a scaled network's
+// descaled) per output and over all outputs, and how much of each output's variance the network
+// explains (R²). Where asked, each sample's desired and answered outputs are kept for a file.
 
 #include "BroxFann.h"
 #include "Classes.h"
@@ -38,6 +43,16 @@ struct TEvaluationOptions {
     std::optional<TFixedNetwork> fixed;
     QString fixedProgram;
     std::uint64_t every = 1024;              // samples between reports
+    bool predictions = false;                // keep each sample's desired and answered outputs
+};
+
+// The errors of outputs that are values, in the data's units.
+struct TRegressionScores {
+    std::vector<double> mse, mae;             // per output
+    // Per output: 1 - (squared errors) / (squared deviations of the desired values from their
+    // mean); none where the desired values are all one value (no variance to explain).
+    std::vector<std::optional<double>> r2;
+    double mseOverall = 0.0, maeOverall = 0.0;  // over every output of every sample
 };
 
 struct TFixedEvaluation {
@@ -48,6 +63,9 @@ struct TFixedEvaluation {
 struct TEvaluation {
     TTestResult test;
     std::optional<TClassReport> classes;
+    std::optional<TRegressionScores> regression;  // where there is no class report
+    // Where asked: per sample, its desired outputs, then the network's, in the data's units.
+    std::vector<float> predictions;
     // A scaled network's error and bit fails are measured as it trains, on scaled values; its
     // largest errors are in the data's own units.
     bool scaled = false;

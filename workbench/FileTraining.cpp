@@ -1,6 +1,7 @@
 #include "FileTraining.h"
 
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -15,6 +16,7 @@ public:
         : FNet(net), FResult(result), FTraining(training), FTotal(total)
     {
         if (training.validation.data) net.CheckData(*training.validation.data);
+        result.validationInDataUnits = training.validation.data && training.validation.dataUnits && net.HasScaling();
     }
 
     TBroxFann::TReport Report()
@@ -41,7 +43,7 @@ private:
         const TValidation& validation = FTraining.validation;
         bool exhausted = false;
         if (validation.data) {
-            const float error = FNet.TestOnData(*validation.data).MSE;
+            const float error = ValidationError(FNet, *validation.data, validation.dataUnits);
             step.validationMse = error;
             std::optional<TBestReport>& best = FResult.best;
             if (std::isfinite(error) && (!best || error < best->validationMse * (1.0f - validation.minImprovement))) {
@@ -74,6 +76,21 @@ private:
 };
 
 } // namespace
+
+float ValidationError(const TBroxFann& net, const TTrainingDataFile& data, bool dataUnits)
+{
+    if (!dataUnits || !net.HasScaling()) return net.TestOnData(data).MSE;
+    double squared = 0.0;
+    std::uint64_t values = 0;
+    net.TestOnData(data, [&](std::span<const float> outputs, std::span<const float> desired) {
+        for (std::size_t k = 0; k < outputs.size(); ++k) {
+            const double error = static_cast<double>(outputs[k]) - desired[k];
+            squared += error * error;
+        }
+        values += outputs.size();
+    });
+    return values == 0 ? 0.0f : static_cast<float>(squared / static_cast<double>(values));
+}
 
 TSavedNetwork TFileTrainingResult::Saved(const TBroxFann& trained) const
 {

@@ -37,7 +37,14 @@ struct TValidation {
     float minImprovement = 0.0f;
     // The result holds a copy of the network at its best report (always where patience is given).
     bool keepBest = false;
+    // A scaled network's validation error in the data's own units (the mean squared difference of
+    // its descaled answers from the desired outputs), not the library's error on scaled values:
+    // what the user reads the outputs in. An unscaled network's is the library's either way.
+    bool dataUnits = false;
 };
+
+// The error a validation measures net by on data: see TValidation::dataUnits.
+float ValidationError(const TBroxFann& net, const TTrainingDataFile& data, bool dataUnits);
 
 // The report with the lowest validation error, by the rule above.
 struct TBestReport {
@@ -65,6 +72,8 @@ struct TFileTrainingResult {
     std::vector<TCurvePoint> curve;
     TDivergence divergence;   // the first report whose error was not finite
     std::optional<TBestReport> best;  // with a validation set
+    // The validation errors are in the data's units (TValidation::dataUnits, a scaled network).
+    bool validationInDataUnits = false;
 
     // What to save of trained (the network this result's training trained): the best report's
     // network where it was kept, with that report's error and step; else trained itself, with

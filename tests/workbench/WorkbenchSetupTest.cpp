@@ -209,4 +209,43 @@ TEST(Evaluation, ReportsEveryBlockOfSamplesAndStopsHalfWay)
     EXPECT_FALSE(stopped.classes);
 }
 
+// Two linear outputs, x and 2x + 1, on five samples whose desired values differ from them by
+// hand-picked errors: every score is worked out by hand. The first output misses by 1 twice, the
+// second by 3 once; the evaluation's figures are in the data's units.
+TEST(Evaluation, ScoresValuesByHandComputedErrorsAndKeepsThePredictions)
+{
+    const testfiles::Folder folder;
+    std::string text = testfiles::NetworkText({1, 2}, {1.0f, 0.0f, 2.0f, 1.0f});
+    // Linear outputs of steepness 1: each answers its weighted sum.
+    for (std::size_t at; (at = text.find("(2, 3, 0.5)")) != std::string::npos;) text.replace(at, 11, "(2, 0, 1.0)");
+    const TBroxFann net(folder.Write("linear.net", text));
+    const QString data = folder.Write("five.data", "5 1 2\n0\n0 1\n1\n1 3\n2\n3 5\n3\n3 7\n4\n5 12\n");
+
+    TEvaluationOptions options;
+    options.predictions = true;
+    const TEvaluation e = Evaluate(net, data, options);
+    ASSERT_FALSE(e.classes);
+    ASSERT_TRUE(e.regression);
+    const TRegressionScores& g = *e.regression;
+    ASSERT_EQ(g.mse.size(), 2u);
+    EXPECT_DOUBLE_EQ(g.mse[0], 2.0 / 5);
+    EXPECT_DOUBLE_EQ(g.mse[1], 9.0 / 5);
+    EXPECT_DOUBLE_EQ(g.mae[0], 2.0 / 5);
+    EXPECT_DOUBLE_EQ(g.mae[1], 3.0 / 5);
+    // Desired means 2.4 and 5.6; squared deviations 15.2 and 71.2.
+    ASSERT_TRUE(g.r2[0] && g.r2[1]);
+    EXPECT_NEAR(*g.r2[0], 1.0 - 2.0 / 15.2, 1e-12);
+    EXPECT_NEAR(*g.r2[1], 1.0 - 9.0 / 71.2, 1e-12);
+    EXPECT_DOUBLE_EQ(g.mseOverall, 11.0 / 10);
+    EXPECT_DOUBLE_EQ(g.maeOverall, 5.0 / 10);
+    EXPECT_EQ(e.predictions, (std::vector<float>{0, 1, 0, 1, 1, 3, 1, 3, 3, 5, 2, 5, 3, 7, 3, 7, 5, 12, 4, 9}));
+
+    // Desired values all one value leave nothing to explain: no R². No predictions unless asked.
+    const TEvaluation flat = Evaluate(net, folder.Write("flat.data", "2 1 2\n0\n1 1\n1\n1 2\n"), {});
+    ASSERT_TRUE(flat.regression);
+    EXPECT_FALSE(flat.regression->r2[0]);
+    ASSERT_TRUE(flat.regression->r2[1]);
+    EXPECT_TRUE(flat.predictions.empty());
+}
+
 } // namespace
