@@ -4,6 +4,8 @@
 #include "CsvImport.h"
 #include "DataNames.h"
 #include "Errors.h"
+#include "NumberTexts.h"
+#include "SideCarNames.h"
 #include "FileNames.h"
 #include "OutputFiles.h"
 #include "Sinks.h"
@@ -13,6 +15,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -29,6 +32,8 @@ struct TImportCommandOptions {
     std::optional<std::string> delimiter;  // one byte, once checked
     bool header = false, noHeader = false;
     std::optional<std::string> inputs, outputs, classColumn, classes, skip;
+    std::optional<std::string> missing, categorical, like;
+    bool decimalComma = false;
 };
 
 struct TFileCloser {
@@ -73,6 +78,27 @@ QString CountAndNames(const std::vector<std::string>& names)
     return QString::number(names.size()) + (named ? QStringLiteral(" (") + ShownNames(names) + QStringLiteral(")") : QString());
 }
 
+// --missing: drop, mean, median, or the value itself.
+TMissingRule MissingRule(const std::string& value)
+{
+    using TKind = TMissingRule::TKind;
+    if (value == "drop") return {TKind::Drop, {}};
+    if (value == "mean") return {TKind::Mean, {}};
+    if (value == "median") return {TKind::Median, {}};
+    return {TKind::Value, value};
+}
+
+// The columns' mapping of the import that made another data set (--like): its categorical
+// columns' levels and its classes, from its side-car.
+void TakeMappingFrom(const std::string& like, TImportOptions& import)
+{
+    const QString path = FileArgument(NamesArgument(like));
+    if (!QFileInfo::exists(path))
+        throw Exception(Tr("ImportCommand", "--like: no names beside %1 (%2)")
+                            .arg(QString::fromStdString(DisplayName(like)), QString::fromStdString(DisplayName(NamesArgument(like)))));
+    MapColumnsLike(ReadDataNamesAnyShape(path), NamesArgument(like), import);
+}
+
 void Import(const TImportCommandOptions& options)
 {
     TImportOptions import;
@@ -89,6 +115,11 @@ void Import(const TImportCommandOptions& options)
         import.classColumn = column.front();
     }
     if (options.classes) import.classes = ClassList(*options.classes);
+    if (options.missing) import.missing = MissingRule(*options.missing);
+    if (options.categorical)
+        for (TColumnItem& column : ParseColumns(*options.categorical)) import.categorical.push_back({std::move(column), {}});
+    import.decimalComma = options.decimalComma;
+    if (options.like) TakeMappingFrom(*options.like, import);
 
     // The data to standard output carries no side-car and leaves no room for the summary.
     const bool toStandardOutput = options.output == "-";
@@ -132,6 +163,22 @@ void Import(const TImportCommandOptions& options)
                    "\n";
     else
         summary += Tr("ImportCommand", "outputs: %1").arg(CountAndNames(n.outputs)).toStdString() + "\n";
+    for (const TCategoricalNames& c : n.categorical)
+        summary += Tr("ImportCommand", "categorical %1: %2 levels (%3)")
+                       .arg(QString::fromStdString(DisplayName(c.column)), QString::number(c.levels.size()), ShownNames(c.levels))
+                       .toStdString() +
+                   "\n";
+    for (const TMissingCount& m : result.missing) {
+        const QString column = Tr("ImportCommand", "column %1").arg(m.column) +
+                               (m.name.empty() ? QString() : QStringLiteral(" (") + QString::fromStdString(DisplayName(m.name)) + QStringLiteral(")"));
+        summary += (m.filled ? Tr("ImportCommand", "empty fields in %1: %2, filled with %3")
+                                   .arg(column, QString::number(m.fields), QString::fromStdString(CNumber(*m.filled)))
+                             : Tr("ImportCommand", "empty fields in %1: %2").arg(column, QString::number(m.fields)))
+                       .toStdString() +
+                   "\n";
+    }
+    if (result.droppedRows > 0)
+        summary += Tr("ImportCommand", "rows dropped for empty fields: %1").arg(QString::number(result.droppedRows)).toStdString() + "\n";
     Print(summary);
 }
 
@@ -182,5 +229,25 @@ void AddImportCommand(CLI::App& app)
         ->type_name("A,B,...");
     command->add_option("--skip", options->skip, TrS("ImportCommand", "Columns to leave out, as --inputs takes them"))
         ->type_name("COLS");
+    command
+        ->add_option("--missing", options->missing,
+                     TrS("ImportCommand", "Empty fields: drop (the rows that have one), mean or median (of the "
+                                          "column's values), or a value to fill in (default: refused)"))
+        ->type_name("drop|mean|median|VALUE");
+    command
+        ->add_option("--categorical", options->categorical,
+                     TrS("ImportCommand", "Input columns of text, as --inputs takes them: each level (sorted) one "
+                                          "input, 1 for the row's level and 0 for the others; the levels are kept "
+                                          "in the names"))
+        ->type_name("COLS");
+    command->add_flag("--decimal-comma", options->decimalComma,
+                      TrS("ImportCommand", "Numbers are written with a decimal comma (0,5); the delimiter is then not "
+                                           "the comma"));
+    command
+        ->add_option("--like", options->like,
+                     TrS("ImportCommand", "Map the table as the one that made this data file (or network) was "
+                                          "mapped: its categorical columns' levels and its classes, from its names"))
+        ->check(FileName())
+        ->type_name("DATA");
     command->callback([options] { Import(*options); });
 }

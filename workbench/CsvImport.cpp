@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <iterator>
 #include <span>
@@ -88,11 +90,49 @@ struct TField {
 
 enum class TRole : std::uint8_t { Unused, Input, Output, Class, Skip };
 
+// The labels of a class column or a categorical one: in the order first seen (or as given), where
+// each is found, and, once sorted, each label's place.
+struct TLabels {
+    std::vector<std::string> names;
+    std::unordered_map<std::string, std::uint32_t> index;
+    std::vector<std::uint32_t> placeOf;
+    bool given = false;
+
+    // Each label's place: in the order given, or else the labels sorted (by value where all are
+    // whole numbers, then by bytes), so that the places do not depend on the rows' order.
+    void Sort()
+    {
+        placeOf.resize(names.size());
+        for (std::uint32_t k = 0; k < placeOf.size(); ++k) placeOf[k] = k;
+        if (given) return;
+        std::vector<std::int64_t> values(names.size());
+        bool numeric = true;
+        for (std::size_t k = 0; k < names.size() && numeric; ++k) {
+            const std::string& label = names[k];
+            const auto [end, error] = std::from_chars(label.data(), label.data() + label.size(), values[k]);
+            numeric = error == std::errc() && end == label.data() + label.size();
+        }
+        std::vector<std::uint32_t> order(placeOf);
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            if (numeric && values[a] != values[b]) return values[a] < values[b];
+            return names[a] < names[b];
+        });
+        std::vector<std::string> sorted;
+        for (std::uint32_t k = 0; k < order.size(); ++k) {
+            placeOf[order[k]] = k;
+            sorted.push_back(std::move(names[order[k]]));
+        }
+        names = std::move(sorted);
+    }
+};
+
+constexpr std::uint32_t NoLabel = UINT32_MAX;
+
 class TImporter {
 public:
     TImporter(const TByteSource& table, const std::string& tableName, const TImportOptions& options,
-              TJobControl control = {})
-        : FTable(table), FTableName(tableName), FOptions(options), FControl(std::move(control))
+              TJobControl control = {}, TRowHook rows = {})
+        : FTable(table), FTableName(tableName), FOptions(options), FControl(std::move(control)), FRows(std::move(rows))
     {
     }
 
@@ -127,14 +167,28 @@ private:
     bool LooksLikeHeader(const std::vector<std::string>& first,
                          std::span<const std::vector<std::string>> following) const;
     bool IsNumber(std::string_view text) const;
+    std::optional<float> ParseNumber(std::string_view text, bool* outOfRange) const;
     void CheckGivenClasses();
+    bool Categorical(std::uint32_t column) const { return FLevelsOf[column] >= 0; }
 
     void Row();
     void AppendNumber(const TField& field, std::uint32_t column);
     std::uint32_t ClassOf(const TField& field, std::uint32_t column);
+    std::uint32_t LevelOf(const TField& field, std::uint32_t column);
+    // A label's index in labels, added where it is new and none are given; what refuses it says
+    // what it is (a class, a level).
+    std::uint32_t LabelIndex(TLabels& labels, const std::string& label, const TField& field, std::uint32_t column,
+                             const QString& notGiven);
+    // An empty field of a used column, as the missing rule takes it: counted, and the row marked
+    // to drop; refused where the rule refuses it.
+    void Missing(const TField& field, std::uint32_t column, bool fillable);
     void Flush();
     void SortClasses();
-    void WriteOut(TSampleSink& samples, std::uint32_t numOutput);
+    // Each numeric column's value for its empty fields, where it had some.
+    std::vector<float> FillValues(std::size_t rowBytes);
+    template <typename F>
+    void ReadSpool(std::size_t rowBytes, F&& each);
+    void WriteOut(TSampleSink& samples, std::uint32_t numInput, std::uint32_t numOutput, const std::vector<float>& fill);
 
     // " (name)" of a column that has one, 1-based.
     QString ColumnName(std::uint32_t column) const;
@@ -153,6 +207,7 @@ private:
     const std::string& FTableName;
     const TImportOptions& FOptions;
     const TJobControl FControl;
+    const TRowHook FRows;
     bool FRolesChecked = false;  // an import's: CheckRoles on the first row
     char FDelimiter = ',';
 
@@ -176,11 +231,17 @@ private:
     std::vector<std::uint32_t> FInputs, FOutputs;
     std::optional<std::uint32_t> FClassColumn;
 
-    // The classes in the order first seen (or as given), and where each label is found.
-    std::vector<std::string> FClasses;
-    std::unordered_map<std::string, std::uint32_t> FClassIndex;
+    TLabels FClasses;
     std::string FLabel;
-    std::vector<std::uint32_t> FOutputOf;  // the output of each class by its index above
+    // Per column, its categorical levels' index in FLevels, -1 for none.
+    std::vector<int> FLevelsOf;
+    std::vector<TLabels> FLevels;
+    // Per column: empty fields, and the sum and count of its values (for a mean).
+    std::vector<std::uint64_t> FMissing;
+    std::vector<double> FSum;
+    std::vector<std::uint64_t> FCount;
+    bool FDropRow = false;  // the row read has an empty field and is dropped
+    std::uint64_t FDropped = 0;
 
     std::uint64_t FSamples = 0;
     std::string FOut;  // the rows not yet in the spool
@@ -221,6 +282,8 @@ void TImporter::Start()
 {
     if (FOptions.delimiter == '"' || FOptions.delimiter == '\n' || FOptions.delimiter == '\r')
         FailTable(Tr("CsvImport", "a quote or a line end cannot be the delimiter"));
+    if (FOptions.decimalComma && FOptions.delimiter == ',')
+        FailTable(Tr("CsvImport", "numbers with decimal commas need another delimiter than the comma"));
     SkipByteOrderMark();
     while (FEnd - FPos < DetectBytes && !FEof) Fill();
     CheckEncoding();
@@ -265,6 +328,7 @@ char TImporter::DetectDelimiter()
     std::size_t bestFields = 1, widestFirst = 1;
     bool anyRows = false;
     for (const char candidate : candidates) {
+        if (candidate == ',' && FOptions.decimalComma) continue;
         // Fields per row, quotes respected; rows cut off by the window's end are not counted.
         std::size_t fields = 0, rowFields = 1;
         bool quoted = false, same = true, rowHasText = false;
@@ -305,7 +369,9 @@ char TImporter::DetectDelimiter()
     // Rows that disagree are refused as such, by the delimiter of the widest first row; a table
     // with no rows, as one.
     if (best == '\0') best = widest;
-    if (best == '\0' && !anyRows) best = ',';
+    if (best == '\0' && !anyRows) best = FOptions.decimalComma ? ';' : ',';
+    // A table of inputs alone may have one column: no delimiter splits it.
+    if (best == '\0' && FOptions.inputsOnly) best = FOptions.decimalComma ? ';' : ',';
     if (best == '\0')
         FailTable(Tr("CsvImport", "cannot tell the delimiter from the first rows (comma, tab or semicolon): give it"));
     return best;
@@ -456,6 +522,23 @@ void TImporter::ChooseColumns(const std::vector<std::string>* names)
                 FRoles[k] = TRole::Input;
                 FInputs.push_back(k);
             }
+    FLevelsOf.assign(FColumns, -1);
+    FLevels.clear();
+    for (const TCategoricalColumn& c : FOptions.categorical)
+        for (const std::uint32_t k : Resolve(c.column, names)) {
+            if (FRoles[k] != TRole::Input)
+                FailTable(Tr("CsvImport", "%1 is categorical but not an input column").arg(ColumnText(k + 1)));
+            if (Categorical(k)) FailTable(Tr("CsvImport", "%1 is chosen twice").arg(ColumnText(k + 1)));
+            FLevelsOf[k] = static_cast<int>(FLevels.size());
+            TLabels& levels = FLevels.emplace_back();
+            levels.given = !c.levels.empty();
+            for (const std::string& level : c.levels)
+                if (levels.index.emplace(level, static_cast<std::uint32_t>(levels.names.size())).second)
+                    levels.names.push_back(level);
+        }
+    FMissing.assign(FColumns, 0);
+    FSum.assign(FColumns, 0.0);
+    FCount.assign(FColumns, 0);
 }
 
 void TImporter::CheckRoles() const
@@ -464,8 +547,10 @@ void TImporter::CheckRoles() const
         FailTable(Tr("CsvImport", "classes are given but no class column"));
     if (FClassColumn && !FOutputs.empty())
         FailTable(Tr("CsvImport", "a class column and output columns cannot be combined"));
-    if (!FClassColumn && FOutputs.empty())
+    if (!FClassColumn && FOutputs.empty() && !FOptions.inputsOnly)
         FailTable(Tr("CsvImport", "no outputs: choose output columns or a class column"));
+    if (FOptions.inputsOnly && (FClassColumn || !FOutputs.empty()))
+        FailTable(Tr("CsvImport", "outputs are chosen where inputs alone are read"));
     if (FInputs.empty()) FailTable(Tr("CsvImport", "no inputs: every column is chosen otherwise"));
 }
 
@@ -474,7 +559,17 @@ bool TImporter::IsNumber(std::string_view text) const
     while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
     bool outOfRange = false;
-    return ParseCNumber(text, &outOfRange) || outOfRange;
+    return ParseNumber(text, &outOfRange) || outOfRange;
+}
+
+std::optional<float> TImporter::ParseNumber(std::string_view text, bool* outOfRange) const
+{
+    if (!FOptions.decimalComma || text.find(',') == std::string_view::npos) return ParseCNumber(text, outOfRange);
+    // A decimal comma is read as the C notation's point; a point besides it makes no number.
+    if (text.find('.') != std::string_view::npos) return std::nullopt;
+    std::string point(text);
+    std::replace(point.begin(), point.end(), ',', '.');
+    return ParseCNumber(point, outOfRange);
 }
 
 bool TImporter::LooksLikeHeader(const std::vector<std::string>& first,
@@ -483,7 +578,7 @@ bool TImporter::LooksLikeHeader(const std::vector<std::string>& first,
     const bool chosen = FClassColumn || !FOutputs.empty();
     for (std::uint32_t k = 0; k < FColumns; ++k) {
         const bool numeric =
-            chosen ? FRoles[k] == TRole::Input || FRoles[k] == TRole::Output
+            chosen ? (FRoles[k] == TRole::Input && !Categorical(k)) || FRoles[k] == TRole::Output
                    : !following.empty() && std::all_of(following.begin(), following.end(), [&](const auto& row) {
                          return k < row.size() && IsNumber(row[k]);
                      });
@@ -519,10 +614,21 @@ void TImporter::CheckGivenClasses()
         if (name.empty()) FailTable(Tr("CsvImport", "a class given without a name"));
         if (name.size() > MaxNameBytes)
             FailTable(Tr("CsvImport", "a class name longer than %1 bytes").arg(Number(MaxNameBytes)));
-        if (!FClassIndex.emplace(name, static_cast<std::uint32_t>(FClasses.size())).second)
+        if (!FClasses.index.emplace(name, static_cast<std::uint32_t>(FClasses.names.size())).second)
             FailTable(Tr("CsvImport", "the class %1 is given twice").arg(Shown(name)));
-        FClasses.push_back(name);
+        FClasses.names.push_back(name);
     }
+    FClasses.given = true;
+}
+
+void TImporter::Missing(const TField& field, std::uint32_t column, bool fillable)
+{
+    using TKind = TMissingRule::TKind;
+    const TKind kind = FOptions.missing.kind;
+    if (kind == TKind::Refuse || (!fillable && kind != TKind::Drop))
+        Fail(field.line, column + 1, Tr("CsvImport", "an empty field"));
+    ++FMissing[column];
+    if (kind == TKind::Drop) FDropRow = true;
 }
 
 void TImporter::AppendNumber(const TField& field, std::uint32_t column)
@@ -530,13 +636,35 @@ void TImporter::AppendNumber(const TField& field, std::uint32_t column)
     std::string_view text = field.View();
     while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
-    if (text.empty()) Fail(field.line, column + 1, Tr("CsvImport", "an empty field"));
+    bool filled = false;
+    if (text.empty()) {
+        Missing(field, column, true);
+        // Drop, mean and median: a place kept (no number read is ever NaN), filled at the end.
+        if (FOptions.missing.kind != TMissingRule::TKind::Value) {
+            AppendBytes(FOut, std::numeric_limits<float>::quiet_NaN());
+            return;
+        }
+        text = FOptions.missing.value;
+        filled = true;
+    }
     bool outOfRange = false;
-    const std::optional<float> value = ParseCNumber(text, &outOfRange);
+    const std::optional<float> value = ParseNumber(text, &outOfRange);
     if (!value) {
+        if (filled)
+            Fail(field.line, column + 1,
+                 Tr("CsvImport", "an empty field, and the value for empty fields, '%1', is not a number").arg(Shown(text)));
         if (outOfRange)
             Fail(field.line, column + 1, Tr("CsvImport", "'%1' is out of range for a 32-bit float").arg(Shown(text)));
+        if (FRoles[column] == TRole::Input)
+            Fail(field.line, column + 1,
+                 Tr("CsvImport", "'%1' is not a number (C format: 0.5, 1e-3); a column of text can be taken as "
+                                 "categorical, one input per level: --categorical %2")
+                     .arg(Shown(text), FHasHeader && !FHeader[column].empty() ? Shown(FHeader[column]) : Number(column + 1)));
         Fail(field.line, column + 1, Tr("CsvImport", "'%1' is not a number (C format: 0.5, 1e-3)").arg(Shown(text)));
+    }
+    if (!filled) {
+        FSum[column] += *value;
+        ++FCount[column];
     }
     AppendBytes(FOut, *value);
 }
@@ -547,17 +675,37 @@ std::uint32_t TImporter::ClassOf(const TField& field, std::uint32_t column)
         FLabel = field.Text();
     else
         FLabel.assign(field.data, field.size);
-    if (FLabel.empty()) Fail(field.line, column + 1, Tr("CsvImport", "an empty field"));
-    if (const auto found = FClassIndex.find(FLabel); found != FClassIndex.end()) return found->second;
-    if (!FOptions.classes.empty())
-        Fail(field.line, column + 1, Tr("CsvImport", "%1 is not one of the classes given").arg(Shown(FLabel)));
-    if (FLabel.size() > MaxNameBytes)
+    if (FLabel.empty()) {
+        Missing(field, column, false);
+        return NoLabel;
+    }
+    return LabelIndex(FClasses, FLabel, field, column, Tr("CsvImport", "%1 is not one of the classes given"));
+}
+
+std::uint32_t TImporter::LevelOf(const TField& field, std::uint32_t column)
+{
+    FLabel = field.Text();
+    if (FLabel.empty()) {
+        Missing(field, column, FOptions.missing.kind == TMissingRule::TKind::Value);
+        if (FOptions.missing.kind != TMissingRule::TKind::Value) return NoLabel;
+        FLabel = FOptions.missing.value;
+    }
+    return LabelIndex(FLevels[static_cast<std::size_t>(FLevelsOf[column])], FLabel, field, column,
+                      Tr("CsvImport", "%1 is not one of the column's levels"));
+}
+
+std::uint32_t TImporter::LabelIndex(TLabels& labels, const std::string& label, const TField& field,
+                                    std::uint32_t column, const QString& notGiven)
+{
+    if (const auto found = labels.index.find(label); found != labels.index.end()) return found->second;
+    if (labels.given) Fail(field.line, column + 1, notGiven.arg(Shown(label)));
+    if (label.size() > MaxNameBytes)
         Fail(field.line, column + 1, Tr("CsvImport", "a class name longer than %1 bytes").arg(Number(MaxNameBytes)));
-    if (FClasses.size() == MaxClasses)
+    if (labels.names.size() == MaxClasses)
         Fail(field.line, column + 1, Tr("CsvImport", "more than %1 classes").arg(Number(MaxClasses)));
-    const auto index = static_cast<std::uint32_t>(FClasses.size());
-    FClassIndex.emplace(FLabel, index);
-    FClasses.push_back(FLabel);
+    const auto index = static_cast<std::uint32_t>(labels.names.size());
+    labels.index.emplace(label, index);
+    labels.names.push_back(label);
     return index;
 }
 
@@ -575,10 +723,27 @@ void TImporter::Row()
     const std::uint64_t samples = FSamples + 1;
     if (samples * FInputs.size() > UINT32_MAX || samples * FOutputs.size() > UINT32_MAX)
         FailLine(FFields.front().line, TooManyValues());
+    const std::size_t start = FOut.size();
+    FDropRow = false;
     if (FClassColumn) AppendBytes(FOut, ClassOf(FFields[*FClassColumn], *FClassColumn));
-    for (const std::uint32_t k : FInputs) AppendNumber(FFields[k], k);
+    for (const std::uint32_t k : FInputs) {
+        if (Categorical(k))
+            AppendBytes(FOut, LevelOf(FFields[k], k));
+        else
+            AppendNumber(FFields[k], k);
+    }
     for (const std::uint32_t k : FOutputs) AppendNumber(FFields[k], k);
+    if (FDropRow) {
+        FOut.resize(start);
+        ++FDropped;
+        return;
+    }
     FSamples = samples;
+    if (FRows) {
+        std::vector<std::string> fields;
+        for (const TField& field : FFields) fields.push_back(field.Text());
+        FRows(fields, FFields.front().line);
+    }
     if (FOut.size() >= Chunk) Flush();
 }
 
@@ -672,12 +837,17 @@ TImportResult TImporter::Run(TSampleSink& samples)
         FPos = FNext;
         FLine = FNextLine;
     }
+    if (FSamples == 0 && FDropped > 0)
+        FailTable(Tr("CsvImport", "every row has an empty field: %1 rows dropped").arg(Number(FDropped)));
     if (FSamples == 0)
         FailTable(FHasHeader ? Tr("CsvImport", "no rows after the header") : Tr("CsvImport", "no rows"));
-    if (FClassColumn && FClasses.size() < 2)
+    if (FClassColumn && FClasses.names.size() < 2)
         FailTable(Tr("CsvImport", "%1, the class column, holds one class only: %2")
-                      .arg(ColumnText(*FClassColumn + 1), Shown(FClasses.front())));
-    if (FClassColumn && FSamples * FClasses.size() > UINT32_MAX) FailTable(TooManyValues());
+                      .arg(ColumnText(*FClassColumn + 1), Shown(FClasses.names.front())));
+    if (FClassColumn && FSamples * FClasses.names.size() > UINT32_MAX) FailTable(TooManyValues());
+    std::uint64_t numInput = 0;
+    for (const std::uint32_t k : FInputs) numInput += Categorical(k) ? FLevels[static_cast<std::size_t>(FLevelsOf[k])].names.size() : 1;
+    if (FSamples * numInput > UINT32_MAX) FailTable(TooManyValues());
     if (!report()) return stopped();
     Flush();
     SortClasses();
@@ -686,78 +856,139 @@ TImportResult TImporter::Run(TSampleSink& samples)
     result.delimiter = FDelimiter;
     result.header = FHasHeader;
     const auto name = [&](std::uint32_t k) { return FHasHeader ? FHeader[k] : std::string(); };
-    for (const std::uint32_t k : FInputs) result.names.inputs.push_back(name(k));
+    for (const std::uint32_t k : FInputs) {
+        if (!Categorical(k)) {
+            result.names.inputs.push_back(name(k));
+            continue;
+        }
+        TCategoricalNames& c = result.names.categorical.emplace_back();
+        c.firstInput = static_cast<std::uint32_t>(result.names.inputs.size());
+        c.column = name(k);
+        c.levels = FLevels[static_cast<std::size_t>(FLevelsOf[k])].names;
+        for (const std::string& level : c.levels) result.names.inputs.push_back(c.column + "=" + level);
+    }
     if (FClassColumn) {
         result.names.classes = true;
         result.names.classColumn = name(*FClassColumn);
-        result.names.outputs = FClasses;
+        result.names.outputs = FClasses.names;
     } else {
         for (const std::uint32_t k : FOutputs) result.names.outputs.push_back(name(k));
     }
-    WriteOut(samples, static_cast<std::uint32_t>(result.names.outputs.size()));
+    result.droppedRows = FDropped;
+    if (FHasHeader) result.columns = FHeader;
+    const std::size_t rowBytes = sizeof(float) * ((FClassColumn ? 1 : 0) + FInputs.size() + FOutputs.size());
+    const std::vector<float> fill = FillValues(rowBytes);
+    for (std::uint32_t k = 0; k < FColumns; ++k)
+        if (FMissing[k] > 0)
+            result.missing.push_back({k + 1, name(k), FMissing[k],
+                                      std::isnan(fill[k]) ? std::optional<float>() : std::optional<float>(fill[k])});
+    WriteOut(samples, static_cast<std::uint32_t>(result.names.inputs.size()),
+             static_cast<std::uint32_t>(result.names.outputs.size()), fill);
     return result;
 }
 
 void TImporter::SortClasses()
 {
-    // Each class's output: its place in the order given, or in the labels' sorted order.
-    FOutputOf.resize(FClasses.size());
-    for (std::uint32_t k = 0; k < FOutputOf.size(); ++k) FOutputOf[k] = k;
-    if (FClassColumn && FOptions.classes.empty()) {
-        std::vector<std::int64_t> values(FClasses.size());
-        bool numeric = true;
-        for (std::size_t k = 0; k < FClasses.size() && numeric; ++k) {
-            const std::string& label = FClasses[k];
-            const auto [end, error] = std::from_chars(label.data(), label.data() + label.size(), values[k]);
-            numeric = error == std::errc() && end == label.data() + label.size();
-        }
-        std::vector<std::uint32_t> order(FOutputOf);
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            if (numeric && values[a] != values[b]) return values[a] < values[b];
-            return FClasses[a] < FClasses[b];
-        });
-        std::vector<std::string> sorted;
-        for (std::uint32_t k = 0; k < order.size(); ++k) {
-            FOutputOf[order[k]] = k;
-            sorted.push_back(std::move(FClasses[order[k]]));
-        }
-        FClasses = std::move(sorted);
-    }
+    FClasses.Sort();
+    for (TLabels& levels : FLevels) levels.Sort();
 }
 
-void TImporter::WriteOut(TSampleSink& samples, std::uint32_t numOutput)
+template <typename F>
+void TImporter::ReadSpool(std::size_t rowBytes, F&& each)
 {
-    // Each row in the spool: its class's index, or else its outputs after its inputs.
-    const std::size_t numInput = FInputs.size();
-    static_assert(sizeof(std::uint32_t) == sizeof(float));
-    const std::size_t rowBytes = sizeof(float) * (numInput + (FClassColumn ? 1 : numOutput));
-    samples.Begin(FSamples, static_cast<std::uint32_t>(numInput), numOutput);
     FSpool.Rewind();
     std::vector<char> in(std::max<std::size_t>(1, Chunk / rowBytes) * rowBytes);
-    std::vector<float> inputs(numInput), outputs(numOutput);
     std::size_t have = 0;
     for (std::uint64_t rows = 0; rows < FSamples;) {
         const std::size_t got = FSpool.Read(in.data() + have, in.size() - have);
         if (got == 0) throw Exception(Tr("CsvImport", "the spool ended early"));
         have += got;
         std::size_t at = 0;
-        for (; have - at >= rowBytes; at += rowBytes, ++rows) {
-            const char* row = in.data() + at;
-            if (FClassColumn) {
-                std::uint32_t index = 0;
-                std::memcpy(&index, row, sizeof index);
-                std::memcpy(inputs.data(), row + sizeof index, numInput * sizeof(float));
-                std::fill(outputs.begin(), outputs.end(), 0.0f);
-                outputs[FOutputOf[index]] = 1.0f;
-            } else {
-                std::memcpy(inputs.data(), row, numInput * sizeof(float));
-                std::memcpy(outputs.data(), row + numInput * sizeof(float), numOutput * sizeof(float));
-            }
-            samples.Sample(inputs, outputs);
-        }
+        for (; have - at >= rowBytes && rows < FSamples; at += rowBytes, ++rows) each(in.data() + at);
         std::memmove(in.data(), in.data() + at, have - at);
         have -= at;
     }
+}
+
+std::vector<float> TImporter::FillValues(std::size_t rowBytes)
+{
+    using TKind = TMissingRule::TKind;
+    std::vector<float> fill(FColumns, std::numeric_limits<float>::quiet_NaN());
+    const TKind kind = FOptions.missing.kind;
+    if (kind != TKind::Mean && kind != TKind::Median && kind != TKind::Value) return fill;
+    // The numeric columns with empty fields, by their place in a spooled row.
+    std::vector<std::pair<std::size_t, std::uint32_t>> places;
+    std::size_t slot = FClassColumn ? 1 : 0;
+    for (const auto* list : {&FInputs, &FOutputs})
+        for (const std::uint32_t k : *list) {
+            if (FMissing[k] > 0 && !Categorical(k)) places.emplace_back(slot, k);
+            ++slot;
+        }
+    for (const auto& [at, k] : places) {
+        if (FCount[k] == 0 && kind != TKind::Value) FailTable(Tr("CsvImport", "%1 has no values to fill its empty fields from").arg(ColumnText(k + 1)));
+        if (kind == TKind::Mean) fill[k] = static_cast<float>(FSum[k] / static_cast<double>(FCount[k]));
+        if (kind == TKind::Value) fill[k] = *ParseNumber(FOptions.missing.value, nullptr);
+    }
+    if (kind != TKind::Median || places.empty()) return fill;
+    // The medians need the columns' values: one more pass over the spool.
+    std::vector<std::vector<float>> values(places.size());
+    ReadSpool(rowBytes, [&](const char* row) {
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            float v = 0.0f;
+            std::memcpy(&v, row + places[i].first * sizeof(float), sizeof v);
+            if (!std::isnan(v)) values[i].push_back(v);
+        }
+    });
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        std::vector<float>& v = values[i];
+        const std::size_t half = v.size() / 2;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(half), v.end());
+        const float upper = v[half];
+        fill[places[i].second] =
+            v.size() % 2 == 1 ? upper
+                              : static_cast<float>((static_cast<double>(*std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(half))) + upper) / 2);
+    }
+    return fill;
+}
+
+void TImporter::WriteOut(TSampleSink& samples, std::uint32_t numInput, std::uint32_t numOutput,
+                         const std::vector<float>& fill)
+{
+    // Each row in the spool: its class's index, then its inputs (a level's index for a categorical
+    // column), then its outputs; an empty field's place NaN, filled here.
+    const std::size_t rowBytes = sizeof(float) * ((FClassColumn ? 1 : 0) + FInputs.size() + FOutputs.size());
+    samples.Begin(FSamples, numInput, numOutput);
+    std::vector<float> inputs(numInput), outputs(numOutput);
+    ReadSpool(rowBytes, [&](const char* row) {
+        if (FClassColumn) {
+            std::uint32_t index = 0;
+            std::memcpy(&index, row, sizeof index);
+            row += sizeof index;
+            std::fill(outputs.begin(), outputs.end(), 0.0f);
+            outputs[FClasses.placeOf[index]] = 1.0f;
+        }
+        std::size_t in = 0;
+        for (const std::uint32_t k : FInputs) {
+            if (Categorical(k)) {
+                const TLabels& levels = FLevels[static_cast<std::size_t>(FLevelsOf[k])];
+                std::uint32_t index = 0;
+                std::memcpy(&index, row, sizeof index);
+                std::fill_n(inputs.begin() + static_cast<std::ptrdiff_t>(in), levels.names.size(), 0.0f);
+                inputs[in + levels.placeOf[index]] = 1.0f;
+                in += levels.names.size();
+            } else {
+                std::memcpy(&inputs[in], row, sizeof(float));
+                if (std::isnan(inputs[in])) inputs[in] = fill[k];
+                ++in;
+            }
+            row += sizeof(float);
+        }
+        for (std::size_t o = 0; o < FOutputs.size(); ++o, row += sizeof(float)) {
+            std::memcpy(&outputs[o], row, sizeof(float));
+            if (std::isnan(outputs[o])) outputs[o] = fill[FOutputs[o]];
+        }
+        samples.Sample(inputs, outputs);
+    });
     samples.End();
 }
 
@@ -798,7 +1029,7 @@ TTableSniff SniffTable(const TByteSource& table, const std::string& tableName, c
 }
 
 TImportResult ImportTable(const TByteSource& table, const std::string& tableName, const TImportOptions& options,
-                          TSampleSink& samples, const TJobControl& control)
+                          TSampleSink& samples, const TJobControl& control, const TRowHook& rows)
 {
-    return TImporter(table, tableName, options, control).Run(samples);
+    return TImporter(table, tableName, options, control, rows).Run(samples);
 }

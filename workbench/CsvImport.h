@@ -47,6 +47,17 @@
 // longest row (at most MaxRowBytes) and two buffers of 1 MiB, with the classes' names: a row is
 // refused at its first field past the first row's count, and its fields are not kept beyond it.
 //
+// What the table may hold besides, each taken only where options say so:
+// - empty fields (missing values): refused, or each row with one dropped, or filled with its
+//   column's mean or median (of the rows that have the value) or a value given; counted per
+//   column. A class column's empty field is refused unless rows are dropped.
+// - text input columns (categorical): each level one input, 1 for the row's level and 0 for the
+//   others; the levels are given (a later table mapped as an earlier one: another level is
+//   refused) or found and sorted as classes are. They go into the names (TDataNames::categorical).
+//   A text in an input column that is not categorical is refused with the column named, as one
+//   that could be.
+// - decimal commas: numbers written 0,5; the delimiter is then never a comma.
+//
 // Every refusal is an Exception that names the table and, for a fault in it, the line and the
 // column (1-based; a field that spans lines is on the line it starts) and the column's name:
 // a row with fewer fields than the first, or more (refused at the first one more), an empty
@@ -64,6 +75,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +98,26 @@ TColumns ParseColumns(std::string_view list);
 
 enum class THeaderRow { Auto, Yes, No };
 
+// What an empty field of a used column becomes.
+struct TMissingRule {
+    enum class TKind { Refuse, Drop, Mean, Median, Value } kind = TKind::Refuse;
+    std::string value;  // Value's: a number for a numeric column, a level for a categorical one
+};
+
+// A categorical column, with its levels where they are given (a name's empty: found and sorted).
+struct TCategoricalColumn {
+    TColumnItem column;
+    std::vector<std::string> levels;
+};
+
+// The empty fields of one column, as the import took them.
+struct TMissingCount {
+    std::uint32_t column = 0;  // 1-based
+    std::string name;          // the header's, where there is one
+    std::uint64_t fields = 0;
+    std::optional<float> filled;  // the value a numeric column's fields were filled with
+};
+
 struct TImportOptions {
     char delimiter = '\0';  // '\0': told from the first lines
     THeaderRow header = THeaderRow::Auto;
@@ -94,6 +126,11 @@ struct TImportOptions {
     std::optional<TColumnItem> classColumn;
     TColumns skip;
     std::vector<std::string> classes;  // empty: the labels found, sorted
+    TMissingRule missing;
+    std::vector<TCategoricalColumn> categorical;  // input columns of text (chosen as inputs too)
+    bool decimalComma = false;
+    // Neither outputs nor a class column: data with inputs alone (to answer, not to train on).
+    bool inputsOnly = false;
 };
 
 struct TImportResult {
@@ -105,6 +142,9 @@ struct TImportResult {
     bool header = false;
     // The inputs' and outputs' names (empty without a header), or the classes: also their counts.
     TDataNames names;
+    std::vector<std::string> columns;     // the header row's fields, where there is one
+    std::uint64_t droppedRows = 0;        // for an empty field, with TMissingRule::Drop
+    std::vector<TMissingCount> missing;   // the columns that had empty fields, in order
 };
 
 inline constexpr std::size_t MaxRowBytes = 64 << 20;
@@ -130,5 +170,8 @@ TTableSniff SniffTable(const TByteSource& table, const std::string& tableName, c
 // Reads the table from table once, from where it stands, and gives its samples to samples at the
 // end. A Rows report (rows read) every 4096 rows and once the table is read and checked; a stop
 // at one ends the import there.
+// rows, where given, takes each sample's row as read (its fields, quotes taken off, and its line),
+// in the samples' order: a dropped row is not given.
+using TRowHook = std::function<void(const std::vector<std::string>& fields, std::uint64_t line)>;
 TImportResult ImportTable(const TByteSource& table, const std::string& tableName, const TImportOptions& options,
-                          TSampleSink& samples, const TJobControl& control = {});
+                          TSampleSink& samples, const TJobControl& control = {}, const TRowHook& rows = {});

@@ -71,6 +71,16 @@ public:
     // A line "word COUNT"; the count must be expected.
     void Count(std::string_view word, std::uint32_t expected)
     {
+        const std::uint32_t count = AnyCount(word);
+        if (count != expected)
+            Fail(Tr("DataNames", "%1 names where the data has %2")
+                     .arg(QString::number(count), QString::number(expected))
+                     .toStdString());
+    }
+
+    // A line "word COUNT", its count.
+    std::uint32_t AnyCount(std::string_view word)
+    {
         const std::string_view line = Line();
         std::uint32_t count = 0;
         const std::string_view digits = line.substr(std::min(line.size(), word.size() + 1));
@@ -78,10 +88,7 @@ public:
         if (!line.starts_with(word) || line.size() <= word.size() || line[word.size()] != ' ' || error != std::errc() ||
             end != digits.data() + digits.size())
             Fail(Tr("DataNames", "'%1 COUNT' expected").arg(QString::fromStdString(std::string(word))).toStdString());
-        if (count != expected)
-            Fail(Tr("DataNames", "%1 names where the data has %2")
-                     .arg(QString::number(count), QString::number(expected))
-                     .toStdString());
+        return count;
     }
 
     std::string Name()
@@ -156,20 +163,37 @@ std::string DataNamesText(const TDataNames& names)
     text += (names.classes ? "classes " : "outputs ") + std::to_string(names.outputs.size()) + "\n";
     if (names.classes) AppendEscaped(text, names.classColumn);
     for (const std::string& name : names.outputs) AppendEscaped(text, name);
+    if (!names.categorical.empty()) {
+        text += "categorical " + std::to_string(names.categorical.size()) + "\n";
+        for (const TCategoricalNames& c : names.categorical) {
+            text += "input " + std::to_string(c.firstInput) + "\n";
+            AppendEscaped(text, c.column);
+            text += "levels " + std::to_string(c.levels.size()) + "\n";
+            for (const std::string& level : c.levels) AppendEscaped(text, level);
+        }
+    }
     return text;
 }
 
-TDataNames ReadDataNames(const QString& path, std::uint32_t numInput, std::uint32_t numOutput)
+namespace {
+
+TDataNames Read(const QString& path, std::optional<std::uint32_t> expectedInputs,
+                std::optional<std::uint32_t> expectedOutputs)
 {
     TNamesReader reader(path);
     if (reader.Line() != Magic)
         reader.Fail(Tr("DataNames", "'%1' expected").arg(QString::fromUtf8(Magic.data(), Magic.size())).toStdString());
     TDataNames names;
-    reader.Count("inputs", numInput);
+    const auto count = [&](std::string_view word, std::optional<std::uint32_t> expected) {
+        if (!expected) return reader.AnyCount(word);
+        reader.Count(word, *expected);
+        return *expected;
+    };
+    const std::uint32_t numInput = count("inputs", expectedInputs);
     names.inputs = reader.Names(numInput);
     // The outputs' line, "outputs M" or "classes M", is told by its first word.
     names.classes = reader.NextStartsWith("classes ");
-    reader.Count(names.classes ? "classes" : "outputs", numOutput);
+    const std::uint32_t numOutput = count(names.classes ? "classes" : "outputs", expectedOutputs);
     if (names.classes) {
         names.classColumn = reader.Name();
         std::set<std::string> seen;
@@ -183,6 +207,32 @@ TDataNames ReadDataNames(const QString& path, std::uint32_t numInput, std::uint3
     } else {
         names.outputs = reader.Names(numOutput);
     }
+    if (reader.NextStartsWith("categorical ")) {
+        const std::uint32_t columns = reader.AnyCount("categorical");
+        std::uint32_t next = 0;  // the first input that a column may start at
+        for (std::uint32_t k = 0; k < columns; ++k) {
+            TCategoricalNames& c = names.categorical.emplace_back();
+            c.firstInput = reader.AnyCount("input");
+            c.column = reader.Name();
+            const std::uint32_t levels = reader.AnyCount("levels");
+            if (c.firstInput < next || levels == 0 || c.firstInput > numInput || levels > numInput - c.firstInput)
+                reader.Fail(TrS("DataNames", "the levels' inputs overlap or lie past the inputs"));
+            c.levels = reader.Names(levels);
+            next = c.firstInput + levels;
+        }
+    }
     reader.End();
     return names;
+}
+
+} // namespace
+
+TDataNames ReadDataNames(const QString& path, std::uint32_t numInput, std::uint32_t numOutput)
+{
+    return Read(path, numInput, numOutput);
+}
+
+TDataNames ReadDataNamesAnyShape(const QString& path)
+{
+    return Read(path, std::nullopt, std::nullopt);
 }

@@ -12,6 +12,12 @@
 //   classes M                  then one line, the class column's name, and M lines, each the
 //                              name of a class, in the order of the outputs (one-hot: output k
 //                              is 1 for class k and 0 for the others)
+//   categorical K              optional, last: K text input columns turned into one input per
+//                              level, each as three lines and its levels:
+//   input P                      the first of its inputs (from 0); its levels' inputs follow
+//                                one another from there, in the levels' order
+//   NAME                         the column's name
+//   levels L                     then L lines, each a level's name
 //
 // A name may be empty (a table without a header row). In a name, a backslash is written \\, a
 // line feed \n, a carriage return \r, and any other byte below 0x20 and 0x7F as \xHH; every
@@ -26,11 +32,21 @@
 #include <string>
 #include <vector>
 
+// A text column turned into inputs, one per level: 1 for the row's level, 0 for the others.
+struct TCategoricalNames {
+    std::uint32_t firstInput = 0;
+    std::string column;
+    std::vector<std::string> levels;
+
+    bool operator==(const TCategoricalNames&) const = default;
+};
+
 struct TDataNames {
     std::vector<std::string> inputs;   // one per input
     std::vector<std::string> outputs;  // one per output: the output columns', or the classes
     bool classes = false;              // whether the outputs are one-hot classes
     std::string classColumn;           // the class column's name, where they are
+    std::vector<TCategoricalNames> categorical;  // in the order of their inputs
 
     bool operator==(const TDataNames&) const = default;
 };
@@ -47,3 +63,5 @@ std::string DataNamesText(const TDataNames& names);
 // Reads the side-car path and checks it for data (or a network) of numInput inputs and
 // numOutput outputs; raises Exception naming the file, the line and the fault.
 TDataNames ReadDataNames(const QString& path, std::uint32_t numInput, std::uint32_t numOutput);
+// The same for data of whatever shape the side-car says.
+TDataNames ReadDataNamesAnyShape(const QString& path);

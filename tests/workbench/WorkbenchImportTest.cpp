@@ -114,36 +114,36 @@ TEST(CsvImport, TablesBecomeTheLibrarysDataWithTheirNames)
 {
     const std::vector<TAccepted> cases = {
         {"no header, output by number", "1,2,3\n4,5,6\n", Outputs("3"), "2 2 1\n1 2\n3\n4 5\n6\n",
-         {{"", ""}, {""}, false, ""}},
+         {{"", ""}, {""}, false, "", {}}},
         {"byte-order mark, CR LF, quoted names, output by name, blank lines at the end",
          "\xEF\xBB\xBF" "a,\"b, the second\",c\r\n1,\"2\",3\r\n4,5,6\r\n\r\n\r\n", Outputs("c"),
-         "2 2 1\n1 2\n3\n4 5\n6\n", {{"a", "b, the second"}, {"c"}, false, ""}},
+         "2 2 1\n1 2\n3\n4 5\n6\n", {{"a", "b, the second"}, {"c"}, false, "", {}}},
         {"tabs told from the first rows, blanks around fields dropped, numbers to their shortest text",
          "x\ty\n 1.50 \t+2\n.5\t-0\n 1e-3\t1E+2\n", Outputs("2"), "3 1 1\n1.5\n2\n0.5\n-0\n0.001\n100\n",
-         {{"x"}, {"y"}, false, ""}},
-        {"semicolons", "1;2;3\n", Outputs("3"), "1 2 1\n1 2\n3\n", {{"", ""}, {""}, false, ""}},
+         {{"x"}, {"y"}, false, "", {}}},
+        {"semicolons", "1;2;3\n", Outputs("3"), "1 2 1\n1 2\n3\n", {{"", ""}, {""}, false, "", {}}},
         {"a given delimiter, a last row without its line end", "1|2\n3|4",
-         With(Outputs("2"), [](auto& o) { o.delimiter = '|'; }), "2 1 1\n1\n2\n3\n4\n", {{""}, {""}, false, ""}},
+         With(Outputs("2"), [](auto& o) { o.delimiter = '|'; }), "2 1 1\n1\n2\n3\n4\n", {{""}, {""}, false, "", {}}},
         {"a header of numbers, as said", "1,2\n3,4\n",
-         With(Outputs("2"), [](auto& o) { o.header = THeaderRow::Yes; }), "1 1 1\n3\n4\n", {{"1"}, {"2"}, false, ""}},
+         With(Outputs("2"), [](auto& o) { o.header = THeaderRow::Yes; }), "1 1 1\n3\n4\n", {{"1"}, {"2"}, false, "", {}}},
         {"inputs in the order given, by number and range", "a,b,c,d,e\n1,2,3,4,5\n",
          With(Outputs("5"), [](auto& o) { o.inputs = Columns("4,1-2"); }), "1 3 1\n4 1 2\n5\n",
-         {{"d", "a", "b"}, {"e"}, false, ""}},
+         {{"d", "a", "b"}, {"e"}, false, "", {}}},
         {"a column skipped, the others inputs", "a,b,c,d,e\n1,2,x,4,5\n",
-         With(Outputs("e"), [](auto& o) { o.skip = Columns("3"); }), "1 3 1\n1 2 4\n5\n", {{"a", "b", "d"}, {"e"}, false, ""}},
+         With(Outputs("e"), [](auto& o) { o.skip = Columns("3"); }), "1 3 1\n1 2 4\n5\n", {{"a", "b", "d"}, {"e"}, false, "", {}}},
         {"open ranges", "1,2,3,4\n", With(Outputs("3-"), [](auto& o) { o.inputs = Columns("-2"); }),
-         "1 2 2\n1 2\n3 4\n", {{"", ""}, {"", ""}, false, ""}},
+         "1 2 2\n1 2\n3 4\n", {{"", ""}, {"", ""}, false, "", {}}},
         {"text classes sorted by their bytes, quotes doubled and line ends inside",
          "f1,f2,kind\n1,2,\"b\"\"x\"\n3,4,a\n5,6,\"c\nd\"\n7,8,a\n", ClassColumn("kind"),
          "4 2 3\n1 2\n0 1 0\n3 4\n1 0 0\n5 6\n0 0 1\n7 8\n1 0 0\n",
-         {{"f1", "f2"}, {"a", "b\"x", "c\nd"}, true, "kind"}},
+         {{"f1", "f2"}, {"a", "b\"x", "c\nd"}, true, "kind", {}}},
         {"a CR alone inside quotes, on LF lines", "x,kind\n1,\"a\rb\"\n2,c\n", ClassColumn("kind"),
-         "2 1 2\n1\n1 0\n2\n0 1\n", {{"x"}, {"a\rb", "c"}, true, "kind"}},
+         "2 1 2\n1\n1 0\n2\n0 1\n", {{"x"}, {"a\rb", "c"}, true, "kind", {}}},
         {"integer classes sorted by value", "1,9\n2,10\n3,9\n4,-1\n", ClassColumn("2"),
-         "4 1 3\n1\n0 1 0\n2\n0 0 1\n3\n0 1 0\n4\n1 0 0\n", {{""}, {"-1", "9", "10"}, true, ""}},
+         "4 1 3\n1\n0 1 0\n2\n0 0 1\n3\n0 1 0\n4\n1 0 0\n", {{""}, {"-1", "9", "10"}, true, "", {}}},
         {"classes given: their order, one that never occurs", "1,9\n2,10\n3,9\n4,-1\n",
          ClassColumn("2", {"10", "9", "-1", "7"}), "4 1 4\n1\n0 1 0 0\n2\n1 0 0 0\n3\n0 1 0 0\n4\n0 0 1 0\n",
-         {{""}, {"10", "9", "-1", "7"}, true, ""}},
+         {{""}, {"10", "9", "-1", "7"}, true, "", {}}},
     };
     for (const TAccepted& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,6 +236,101 @@ TEST(CsvImport, BadTablesAreRefusedWithLineAndColumnAndNothingWritten)
         const std::string message = Refused(c.table, c.options);
         EXPECT_THAT(message, HasSubstr("cannot import the table: table.csv: "));
         EXPECT_THAT(message, HasSubstr(c.message));
+    }
+}
+
+TImportOptions Missing(TImportOptions options, TMissingRule::TKind kind, std::string value = {})
+{
+    options.missing = {kind, std::move(value)};
+    return options;
+}
+
+TImportOptions Categorical(TImportOptions options, const char* column, std::vector<std::string> levels = {})
+{
+    options.categorical.push_back({Columns(column).front(), std::move(levels)});
+    return options;
+}
+
+// Tables as they come: empty fields dropped or filled (counted per column, the fill said), text
+// columns as one input per level (the levels in the names, given ones kept in their order), decimal
+// commas.
+TEST(CsvImport, EmptyFieldsTextColumnsAndDecimalCommasAreTakenAsAsked)
+{
+    using TKind = TMissingRule::TKind;
+    const std::string gaps = "a,b,y\n1,,3\n,4,5\n3,8,\n5,6,7\n";
+    const struct {
+        const char* name;
+        std::string table;
+        TImportOptions options;
+        std::string data;
+        std::vector<TMissingCount> missing;
+        std::uint64_t dropped;
+    } cases[] = {
+        {"rows dropped", gaps, Missing(Outputs("y"), TKind::Drop), "1 2 1\n5 6\n7\n",
+         {{1, "a", 1, {}}, {2, "b", 1, {}}, {3, "y", 1, {}}}, 3},
+        {"means of the values there", gaps, Missing(Outputs("y"), TKind::Mean), "4 2 1\n1 6\n3\n3 4\n5\n3 8\n5\n5 6\n7\n",
+         {{1, "a", 1, 3.0f}, {2, "b", 1, 6.0f}, {3, "y", 1, 5.0f}}, 0},
+        {"medians, of an even count the middle two's mean", "a,y\n1,2\n,3\n10,4\n2,5\n7,\n",
+         Missing(Outputs("y"), TKind::Median), "5 1 1\n1\n2\n4.5\n3\n10\n4\n2\n5\n7\n3.5\n",
+         {{1, "a", 1, 4.5f}, {2, "y", 1, 3.5f}}, 0},
+        {"a value given", gaps, Missing(Outputs("y"), TKind::Value, "-1"), "4 2 1\n1 -1\n3\n-1 4\n5\n3 8\n-1\n5 6\n7\n",
+         {{1, "a", 1, -1.0f}, {2, "b", 1, -1.0f}, {3, "y", 1, -1.0f}}, 0},
+        {"an empty class dropped", "x,k\n1,a\n2,\n3,b\n", Missing(ClassColumn("k"), TKind::Drop),
+         "2 1 2\n1\n1 0\n3\n0 1\n", {{2, "k", 1, {}}}, 1},
+        {"a text column's levels sorted, a level for its empty fields", "c,x,y\nred,1,0\n,2,1\nblue,3,0\n",
+         Missing(Categorical(Outputs("y"), "c"), TKind::Value, "green"),
+         "3 4 1\n0 0 1 1\n0\n0 1 0 2\n1\n1 0 0 3\n0\n", {{1, "c", 1, {}}}, 0},
+        {"given levels in their order, one never seen", "c,y\nred,0\nblue,1\n",
+         Categorical(Outputs("y"), "c", {"red", "green", "blue"}), "2 3 1\n1 0 0\n0\n0 0 1\n1\n", {}, 0},
+        {"decimal commas, semicolons told", "a;y\n0,5;1,25\n-2;3e1\n", With(Outputs("y"), [](auto& o) { o.decimalComma = true; }),
+         "2 1 1\n0.5\n1.25\n-2\n30\n", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TImported imported = Import(c.table, c.options);
+        EXPECT_EQ(imported.data, c.data);
+        EXPECT_EQ(imported.result.droppedRows, c.dropped);
+        ASSERT_EQ(imported.result.missing.size(), c.missing.size());
+        for (std::size_t k = 0; k < c.missing.size(); ++k) {
+            EXPECT_EQ(imported.result.missing[k].column, c.missing[k].column);
+            EXPECT_EQ(imported.result.missing[k].name, c.missing[k].name);
+            EXPECT_EQ(imported.result.missing[k].fields, c.missing[k].fields);
+            EXPECT_EQ(imported.result.missing[k].filled, c.missing[k].filled);
+        }
+    }
+
+    // The levels travel in the names; a second table, its levels given from them, maps the same
+    // way whatever levels it holds and in whatever order, and refuses one it has not.
+    const TImported first = Import("c,x,k\nred,1,a\nblue,2,b\ngreen,3,a\n", Categorical(ClassColumn("k"), "c"));
+    const TDataNames& names = first.result.names;
+    EXPECT_EQ(names.inputs, (std::vector<std::string>{"c=blue", "c=green", "c=red", "x"}));
+    ASSERT_EQ(names.categorical.size(), 1u);
+    EXPECT_EQ(names.categorical[0], (TCategoricalNames{0, "c", {"blue", "green", "red"}}));
+    const TImportOptions again = Categorical(ClassColumn("k", names.outputs), "c", names.categorical[0].levels);
+    EXPECT_EQ(Import("c,x,k\nred,7,b\n", again).data, "1 4 2\n0 0 1 7\n0 1\n");
+    EXPECT_THAT(Refused("c,x,k\nred,7,b\npink,1,a\n", again), HasSubstr("line 3, column 1 (c): pink is not one of the column's levels"));
+    Folder folder;
+    EXPECT_EQ(ReadDataNames(folder.Write("c.names", DataNamesText(names)), 4, 2), names);
+    EXPECT_EQ(ReadDataNamesAnyShape(folder.Write("c.names", DataNamesText(names))), names);
+
+    const std::vector<TRefused> refused = {
+        {"text in an input column: categorical proposed", "c,y\nred,1\n", Outputs("y"),
+         "line 2, column 1 (c): 'red' is not a number (C format: 0.5, 1e-3); a column of text can be taken as "
+         "categorical, one input per level: --categorical c"},
+        {"an empty class, rows not dropped", "x,k\n1,a\n2,\n", Missing(ClassColumn("k"), TKind::Mean),
+         "line 3, column 2 (k): an empty field"},
+        {"a categorical column's empty field, a mean asked", "c,y\nred,1\n,2\n", Missing(Categorical(Outputs("y"), "c"), TKind::Mean),
+         "line 3, column 1 (c): an empty field"},
+        {"a value that is no number for a numeric column", "a,y\n,1\n", Missing(Outputs("y"), TKind::Value, "x"),
+         "line 2, column 1 (a): an empty field, and the value for empty fields, 'x', is not a number"},
+        {"every row dropped", "a,y\n,1\n", Missing(Outputs("y"), TKind::Drop), "every row has an empty field: 1 rows dropped"},
+        {"a categorical output", "c,y\nred,1\n", Categorical(Outputs("c"), "c"), "column 1 (c) is categorical but not an input column"},
+        {"decimal commas with the comma as delimiter", "1,2\n",
+         With(Outputs("2"), [](auto& o) { o.decimalComma = true; o.delimiter = ','; }), "decimal commas need another delimiter"},
+    };
+    for (const TRefused& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THAT(Refused(c.table, c.options), HasSubstr(c.message));
     }
 }
 
@@ -368,12 +463,13 @@ TEST(DataNames, SideCarsKeepEveryByteAndReadBackTheSame)
     const TDataNames names{{"sepal length", "", "a\\b\nc\rd\te\x01\x7F", "\xFF\xFEnot utf-8", "名前"},
                            {"setosa", "versi\"color"},
                            true,
-                           "species, the class"};
+                           "species, the class",
+                           {}};
     const std::string text = DataNamesText(names);
     EXPECT_EQ(text, "tovrim-names 1\ninputs 5\nsepal length\n\na\\\\b\\nc\\rd\\x09e\\x01\\x7F\n\xFF\xFEnot utf-8\n名前\n"
                     "classes 2\nspecies, the class\nsetosa\nversi\"color\n");
     EXPECT_EQ(ReadDataNames(folder.Write("d.names", text), 5, 2), names);
-    const TDataNames plain{{"x"}, {"y", "z"}, false, ""};
+    const TDataNames plain{{"x"}, {"y", "z"}, false, "", {}};
     EXPECT_EQ(DataNamesText(plain), "tovrim-names 1\ninputs 1\nx\noutputs 2\ny\nz\n");
     EXPECT_EQ(ReadDataNames(folder.Write("p.names", DataNamesText(plain)), 1, 2), plain);
     EXPECT_EQ(DataNamesPath("/a/b.data"), "/a/b.data.names");
