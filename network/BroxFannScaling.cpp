@@ -2,6 +2,7 @@
 // lands inside the network's ranges.
 
 #include "BroxFann.h"
+#include "ConstantInputs.h"
 
 #include "TrainingDataFile.h"
 #include "Translation.h"
@@ -41,7 +42,9 @@ std::pair<float, float> OutputRange(PFann ann)
 // tells how much to narrow that range so that every value lands inside it. Mean and deviation
 // are formed as the library forms them. what names the values, as written: it is translated with
 // the message.
-float FarthestInDeviations(fann_type** rows, std::uint32_t samples, std::uint32_t width, const char* what)
+// constant, where given, takes the columns of one value throughout instead of refusing them.
+float FarthestInDeviations(fann_type** rows, std::uint32_t samples, std::uint32_t width, const char* what,
+                           std::vector<std::uint32_t>* constant = nullptr)
 {
     // Every column that cannot be scaled is named, by kind.
     QStringList tooLarge, same, tooClose;
@@ -65,7 +68,10 @@ float FarthestInDeviations(fann_type** rows, std::uint32_t samples, std::uint32_
         // Nothing to divide by (the library would turn every value into NaN), or a spread so
         // small that its squares vanish in a float and dividing by it overflows.
         if (low == high) {
-            same << column;
+            if (constant)
+                constant->push_back(k);
+            else
+                same << column;
             continue;
         }
         if (!std::isfinite(1.0f / deviation) || !std::isfinite((high - low) / deviation)) {
@@ -114,15 +120,32 @@ void TBroxFann::SetScalingFromData(const TTrainingDataFile& file)
     PFann ann = FFann.get();
     fann_train_data* data = file.Data();
     const std::uint32_t samples = fann_length_train_data(data);
+    std::vector<std::uint32_t> constant;
     const float input = 1.0f / FarthestInDeviations(data->input, samples, data->num_input,
-                                                      QT_TRANSLATE_NOOP("BroxFannScaling", "入力"));
+                                                      QT_TRANSLATE_NOOP("BroxFannScaling", "入力"), &constant);
     const float output = 1.0f / FarthestInDeviations(data->output, samples, data->num_output,
                                                        QT_TRANSLATE_NOOP("BroxFannScaling", "出力"));
     const auto [low, high] = OutputRange(ann);
     const float centre = (low + high) / 2.0f, half = (high - low) / 2.0f * output;
     if (fann_set_scaling_params(ann, data, -input, input, centre - half, centre + half) != 0)
         throw Exception(Tr("BroxFannScaling", "スケーリングできません"));
+    // The library's deviation of a constant column is 0, and its scaling divides by it: with 1
+    // instead, every value (the mean) lands on the middle of the range.
+    for (const std::uint32_t k : constant) ann->scale_deviation_in[k] = 1.0f;
     StartScaling();
+}
+
+std::vector<std::uint32_t> ConstantInputs(const TTrainingDataFile& file)
+{
+    std::vector<std::uint32_t> constant;
+    fann_train_data* data = file.Data();
+    const std::uint32_t samples = fann_length_train_data(data);
+    for (std::uint32_t k = 0; k < data->num_input && samples > 0; ++k) {
+        bool same = true;
+        for (std::uint32_t i = 1; i < samples && same; ++i) same = data->input[i][k] == data->input[0][k];
+        if (same) constant.push_back(k);
+    }
+    return constant;
 }
 
 TScaling TBroxFann::GetScaling() const

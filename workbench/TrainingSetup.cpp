@@ -1,5 +1,6 @@
 #include "TrainingSetup.h"
 
+#include "ConstantInputs.h"
 #include "Errors.h"
 #include "Translation.h"
 
@@ -8,7 +9,8 @@ bool TTrainingSetup::NeedsData() const
     return scale || (startWeights && startWeights->kind == TStartWeights::TKind::WidrowNguyen);
 }
 
-void TTrainingSetup::Apply(TBroxFann& net, const TTrainingDataFile* data, std::optional<unsigned> seed) const
+std::vector<std::uint32_t> TTrainingSetup::Apply(TBroxFann& net, const TTrainingDataFile* data,
+                                                 std::optional<unsigned> seed) const
 {
     if (!data && NeedsData())
         throw Exception(TrS("TrainingSetup", "scaling and Widrow and Nguyen's start need training data"));
@@ -18,7 +20,11 @@ void TTrainingSetup::Apply(TBroxFann& net, const TTrainingDataFile* data, std::o
     if (hiddenFunction) net.SetActivationFunctionHidden(*hiddenFunction);
     if (outputFunction) net.SetActivationFunctionOutput(*outputFunction);
     if (errorFunction) net.SetTrainErrorFunction(*errorFunction);
-    if (scale) net.SetScalingFromData(*data);
+    std::vector<std::uint32_t> constant;
+    if (scale) {
+        net.SetScalingFromData(*data);
+        constant = ConstantInputs(*data);
+    }
     if (startWeights) {
         if (startWeights->kind == TStartWeights::TKind::WidrowNguyen) net.InitWeights(*data, seed);
         else net.RandomizeWeights(startWeights->low, startWeights->high, seed);
@@ -30,4 +36,5 @@ void TTrainingSetup::Apply(TBroxFann& net, const TTrainingDataFile* data, std::o
         if (candidateGroups) cascade.candidateGroups = *candidateGroups;
         net.SetCascadeSettings(cascade);
     }
+    return constant;
 }

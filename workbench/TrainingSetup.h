@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The weights a training starts from: random in low..high, or Widrow and Nguyen's start from the
 // training data's inputs.
@@ -41,5 +42,7 @@ struct TTrainingSetup {
     // the network's), where there is some (a new network made without any has none); a set-up
     // that NeedsData() without it raises Exception. seed: for the start weights' draw,
     // reproducible.
-    void Apply(TBroxFann& net, const TTrainingDataFile* data, std::optional<unsigned> seed) const;
+    // Returns the inputs that scaling put in the middle of their range, having one value
+    // throughout (TBroxFann::SetScalingFromData), for the caller to say so.
+    std::vector<std::uint32_t> Apply(TBroxFann& net, const TTrainingDataFile* data, std::optional<unsigned> seed) const;
 };

@@ -1,6 +1,7 @@
 // TBroxFann with files: saving, loading, training and testing from a data file, the settings.
 
 #include "BroxFann.h"
+#include "ConstantInputs.h"
 #include "NetworkWeights.h"
 #include "Task.h"
 #include "TestFiles.h"
@@ -314,15 +315,37 @@ TEST(BroxFannFiles, ScalingFromDataIsSavedAndRunsOnRawValues)
         EXPECT_FLOAT_EQ(loaded.TestOnFile(data).MaxError.at(0), largest);
     }
 
-    // Columns with no spread to scale by are refused, every one named: one value throughout, or
-    // values that differ by less than a float's squares can hold.
+    // An input of one value throughout is scaled to the middle of its range (0 for the inputs'
+    // -1..1) and named; the others scale as ever, and the runs stay finite.
+    const struct {
+        const char* data;
+        std::vector<std::uint32_t> constant;
+    } flat[] = {
+        {"2 2 1\n1 5\n0\n2 5\n1\n", {1}},
+        {"2 2 1\n7 5\n0\n7 5\n1\n", {0, 1}},
+    };
+    for (const auto& f : flat) {
+        SCOPED_TRACE(f.data);
+        TBroxFann net(Demo, 1.0f, 3);
+        const TTrainingDataFile data(folder.Write("flat.data", f.data), 2, 1);
+        net.SetScalingFromData(data);
+        EXPECT_EQ(ConstantInputs(data), f.constant);
+        ASSERT_TRUE(net.HasScaling());
+        const TScaling scaling = net.GetScaling();
+        for (const std::uint32_t k : f.constant) {
+            const float mean = scaling.meanIn[k];
+            EXPECT_EQ(((mean - mean) / scaling.deviationIn[k] + 1.0f) * scaling.factorIn[k] + scaling.newMinIn[k], 0.0f);
+        }
+        EXPECT_TRUE(std::isfinite(Output(net, 7.0f, 5.0f)));
+    }
+
+    // Columns that cannot be scaled are refused, every one named: an output of one value
+    // throughout, or values that differ by less than a float's squares can hold.
     struct Refusal {
         const char* data;
         const char* expected;
     };
     const Refusal refusals[] = {
-        {"2 2 1\n1 5\n0\n2 5\n1\n", "入力 2 の値がすべて同じです"},
-        {"2 2 1\n7 5\n0\n7 5\n1\n", "入力 1, 2 の値がすべて同じです"},
         {"3 2 1\n1e-30 1\n0\n-1e-30 2\n1\n0 3\n0\n", "入力 1 の値は近すぎて浮動小数点数では区別できません"},
         {"2 2 1\n1 2\n0.5\n2 1\n0.5\n", "出力 1 の値がすべて同じです"},
     };

@@ -164,9 +164,11 @@ public:
     // Scaling: the network learns and answers in the data's own units. Computed from training
     // data, so that every value of each input lies in -1..1 and every value of each output in the
     // output layer's range (0..1, or -1..1 for the symmetric functions); saved with the network.
-    // A scaled network's training, testing and Run scale what they are given. Raises when an
-    // input or output has one value throughout, or values too close together for a float to
-    // tell apart once scaled (there is no spread to scale by).
+    // A scaled network's training, testing and Run scale what they are given. An input with one
+    // value throughout carries nothing to learn from: it is scaled to the middle of its range
+    // (its deviation taken as 1, so nothing divides by 0); ConstantInputs (ConstantInputs.h)
+    // names such inputs. Raises when a value is not finite, an output has one value throughout,
+    // or a column's values lie too close together for a float to tell apart once scaled.
     void SetScalingFromData(const TTrainingDataFile& data);
     void SetScalingFromFile(const QString& FileName);
     bool HasScaling() const { return FScaled; }
