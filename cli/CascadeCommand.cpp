@@ -11,6 +11,7 @@
 #include "NamesFile.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
+#include "SideCarNames.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
@@ -56,7 +57,7 @@ void Cascade(const TCascadeOptions& options)
     }
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     const auto grown = files.Add(options.output);
-    TNamesFile names(files, options.data, options.output);
+    TNamesFile names(files, {options.data, options.from.value_or("-")}, options.output);
     TCurveFile curveFile(files, options.curve);
 
     const bool progress = ProgressWanted();
@@ -71,7 +72,7 @@ void Cascade(const TCascadeOptions& options)
         net = std::make_unique<TBroxFann>(TBroxFann::TShortcut{}, sizes, options.seed);
     }
     names.Read(data->NumInput(), data->NumOutput());
-    options.setup.Apply(*net, &*data, options.seed);
+    WarnConstantInputs(options.setup.Apply(*net, &*data, options.seed), options.data, data->NumInput(), data->NumOutput());
     const std::optional<TTrainingDataFile> validation = options.validation.Load(*net);
 
     TCascadeTraining training;
@@ -106,6 +107,7 @@ void Cascade(const TCascadeOptions& options)
     names.Write();
     curveFile.Write(result.curve, CurveTitle(options, *net), nullptr, TCurveAxis::Neurons);
     files.Commit();
+    names.RemoveStale();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 #include "OutputFiles.h"
+#include "NamesFile.h"
 #include "Subcommands.h"
 #include "Translation.h"
 
@@ -30,6 +31,7 @@ void Create(const TCreateOptions& options)
     options.setup.Apply(net, nullptr, options.seed);
     files.Write(output, [&](const QString& path) { net.SaveToFile(path); });
     files.Commit();
+    RemoveStaleNames(options.output);
 }
 
 } // namespace

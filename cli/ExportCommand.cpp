@@ -6,6 +6,7 @@
 #include "CExport.h"
 #include "FixedExport.h"
 #include "OutputFiles.h"
+#include "SideCarNames.h"
 #include "OwnPrograms.h"
 #include "Subcommands.h"
 #include "Terminal.h"
@@ -65,6 +66,9 @@ void Export(const TExportOptions& options)
         code = FloatCCode(*net, names);
     }
     if (options.c) {
+        // The names beside the network travel into the code.
+        if (const std::optional<TDataNames> given = ReadNamesBeside(options.network, net->GetNumInput(), net->GetNumOutput()))
+            AddNames(code, *given, names);
         files.Write(*source, [&](const QString& path) { WriteText(path, code.source); });
         files.Write(*header, [&](const QString& path) { WriteText(path, code.header); });
     }

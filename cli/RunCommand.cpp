@@ -5,6 +5,7 @@
 #include "Arguments.h"
 #include "Classes.h"
 #include "DataNames.h"
+#include "DisplayTexts.h"
 #include "NumberTexts.h"
 #include "Subcommands.h"
 #include "Terminal.h"
@@ -212,7 +213,20 @@ void Run(const TRunOptions& options)
     if (options.withClass) {
         const std::optional<TDataNames> names =
             ReadNamesBeside(options.network, net->GetNumInput(), net->GetNumOutput());
-        runner.ShowClasses(names && names->classes ? names->outputs : std::vector<std::string>{});
+        std::vector<std::string> classes;
+        if (names && names->classes) {
+            classes = names->outputs;
+        } else {
+            // Named by the outputs' numbers, as export's C code and a person's program count them.
+            for (std::uint32_t k = 0; k < net->GetNumOutput() && net->GetNumOutput() > 1; ++k)
+                classes.push_back(std::to_string(k));
+            Warn(Tr("RunCommand", "no class names beside the network (%1 is missing or names no classes): each class is "
+                                  "its output's number, counted from 0; with one output, 1 from the middle of its "
+                                  "range on, else 0")
+                     .arg(QString::fromStdString(DisplayName(NamesArgument(options.network))))
+                     .toStdString());
+        }
+        runner.ShowClasses(classes);
     }
     if (!options.inputs.empty()) {
         const std::vector<std::string_view> texts(options.inputs.begin(), options.inputs.end());
@@ -238,6 +252,7 @@ void AddRunCommand(CLI::App& app)
     command->add_flag("--class", options->withClass,
                       TrS("RunCommand", "End each line with the class that the outputs answer: the largest output's "
                                         "(the first of equal ones), for one output 1 from the middle of its range "
-                                        "on, else 0; named by NET.names where it names classes"));
+                                        "on, else 0; named by NET.names where it names classes, else numbered from 0 "
+                                        "as the outputs are"));
     command->callback([options] { Run(*options); });
 }

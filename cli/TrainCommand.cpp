@@ -10,6 +10,7 @@
 #include "PressTraining.h"
 #include "Painting.h"
 #include "PictureOptions.h"
+#include "NamesFile.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "TrainingDataFile.h"
@@ -90,6 +91,7 @@ void Train(const TTrainOptions& options)
         files.Write(*diagram, [&](const QString& path) { WriteDiagram(path, *options.diagram, session.Network()); });
     if (curveFile) curveFile.Write(result.curve, CurveTitle(options, task), &task);
     files.Commit();
+    if (network) RemoveStaleNames(*options.output);
     // A person at a terminal may take the trained network for kept; a script asked for what it gets.
     if (!network && OnTerminal())
         std::cerr << "tovrim-cli: "

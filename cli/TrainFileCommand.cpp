@@ -10,6 +10,7 @@
 #include "NamesFile.h"
 #include "NumberTexts.h"
 #include "OutputFiles.h"
+#include "SideCarNames.h"
 #include "Subcommands.h"
 #include "Terminal.h"
 #include "Translation.h"
@@ -53,7 +54,7 @@ void TrainFile(const TTrainFileOptions& options)
     }
     TOutputFiles files(TOutputFiles::TResults::OnStandardOutput);
     const auto trained = files.Add(options.output);
-    TNamesFile names(files, options.data, options.output);
+    TNamesFile names(files, {options.data, options.network}, options.output);
     TCurveFile curveFile(files, options.curve);
 
     const bool progress = ProgressWanted();
@@ -62,7 +63,7 @@ void TrainFile(const TTrainFileOptions& options)
     const TTrainingDataFile data = LoadData(TInputFile(options.data), *net);
     names.Read(data.NumInput(), data.NumOutput());
     const std::optional<TTrainingDataFile> validation = options.validation.Load(*net);
-    options.setup.Apply(*net, &data, options.seed);
+    WarnConstantInputs(options.setup.Apply(*net, &data, options.seed), options.data, data.NumInput(), data.NumOutput());
     const std::uint32_t max = options.maxEpochs;
     TFileTraining training;
     training.maxEpochs = max;
@@ -99,6 +100,7 @@ void TrainFile(const TTrainFileOptions& options)
     names.Write();
     curveFile.Write(result.curve, CurveTitle(options, *net));
     files.Commit();
+    names.RemoveStale();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "CExport.h"
 
 #include "CWriter.h"
+#include "DisplayTexts.h"
 #include "Errors.h"
 #include "RunLayout.h"
 #include "Translation.h"
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -289,4 +291,69 @@ TCCode FloatCCode(const TBroxFann& network, const TCExportOptions& options)
                  "/* The network's outputs for one sample: input holds @N@_NUM_INPUT values (raw values for a "
                  "scaled\n   network), output receives @N@_NUM_OUTPUT. */\nvoid @P@_run(const float *input, float "
                  "*output);\n");
+}
+
+namespace {
+
+// A name in a comment: shown as a terminal shows it, never closing the comment.
+std::string CommentName(const std::string& name)
+{
+    std::string shown = DisplayName(name);
+    for (std::size_t at; (at = shown.find("*/")) != std::string::npos;) shown.replace(at, 2, "* /");
+    return shown;
+}
+
+// A name as a C string literal, every byte kept: printable ASCII as it is (a quote, a backslash
+// and a question mark, which could start a trigraph, escaped), any other byte in octal.
+std::string CString(const std::string& name)
+{
+    std::string literal = "\"";
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\' || c == '?') {
+            literal += '\\';
+            literal += c;
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            literal += c;
+        } else {
+            literal += '\\';
+            literal += static_cast<char>('0' + (byte >> 6));
+            literal += static_cast<char>('0' + ((byte >> 3) & 7));
+            literal += static_cast<char>('0' + (byte & 7));
+        }
+    }
+    return literal + "\"";
+}
+
+std::string CommentList(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (std::size_t k = 0; k < names.size(); ++k)
+        list += " *     " + std::to_string(k) + ": " + CommentName(names[k]) + "\n";
+    return list;
+}
+
+} // namespace
+
+void AddNames(TCCode& code, const TDataNames& names, const TCExportOptions& options)
+{
+    std::string upper = options.name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string block = "/* The names that came with the network, in the order of the arrays' elements:\n * inputs:\n" +
+                        CommentList(names.inputs);
+    block += names.classes ? " * outputs, the classes of " + CommentName(names.classColumn) + ":\n" : std::string(" * outputs:\n");
+    block += CommentList(names.outputs);
+    for (const TCategoricalNames& c : names.categorical)
+        block += " * " + CommentName(c.column) + ", a text column: inputs " + std::to_string(c.firstInput) + " to " +
+                 std::to_string(c.firstInput + c.levels.size() - 1) + ", 1 for the row's level, 0 for the others\n";
+    block += " */\n";
+    if (names.classes) {
+        block += "#ifdef " + upper + "_WITH_CLASS_NAMES\nstatic const char *const " + options.name + "_class_names[" + upper +
+                 "_NUM_OUTPUT] = {";
+        for (std::size_t k = 0; k < names.outputs.size(); ++k) block += (k == 0 ? "" : ", ") + CString(names.outputs[k]);
+        block += "};\n#endif\n";
+    }
+    // Before the include guard's end.
+    const std::size_t end = code.header.rfind("#endif\n");
+    code.header.insert(end == std::string::npos ? code.header.size() : end, block + "\n");
 }

@@ -22,6 +22,7 @@
 
 #include "BroxFann.h"
 #include "CExportOptions.h"
+#include "DataNames.h"
 
 #include <string>
 
@@ -34,3 +35,10 @@ void CheckNames(const TCExportOptions& options);
 // steepness or scaling parameter that is not a finite number, or whose run reads a neuron
 // before computing it.
 TCCode FloatCCode(const TBroxFann& network, const TCExportOptions& options);
+
+// The names that travel with the network (its side-car) added to code's header: a comment block
+// of its inputs, outputs or classes and categorical levels, and, where the outputs are classes, a
+// table of their names in the outputs' order behind a macro, so that a program that wants it
+// defines NAME_WITH_CLASS_NAMES before including the header:
+//     static const char *const name_class_names[NAME_NUM_OUTPUT];
+void AddNames(TCCode& code, const TDataNames& names, const TCExportOptions& options);
