@@ -99,6 +99,14 @@ std::map<std::string, TExample> Examples()
         {"split",
          {"tovrim-cli split sums.data --fractions 0.8,0.2 -o part-train.data part-test.data --seed 1",
           TrS("ManPageCommand", "Shuffle the sums into a training part and a test part.")}},
+        {"predict",
+         {"printf 'x,kind\\n0,low\\n1,high\\n0,low\\n1,high\\n' > kinds.csv\n"
+          "tovrim-cli import kinds.csv -o kinds.data --class kind\n"
+          "tovrim-cli cascade kinds.data -o kinds.net --max-neurons 1 --seed 1\n"
+          "printf 'x\\n1\\n0\\n' > new.csv\n"
+          "tovrim-cli predict kinds.net new.csv",
+          TrS("ManPageCommand", "Answer the rows of a new table with the class that a network trained on an "
+                                "imported table gives, found by the names beside it.")}},
         {"completion",
          {"source <(tovrim-cli completion bash)",
           TrS("ManPageCommand", "Complete tovrim-cli's commands and options in the running bash.")}},

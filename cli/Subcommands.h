@@ -23,6 +23,7 @@ void AddTuneCommand(CLI::App& app);
 void AddTuneMergeCommand(CLI::App& app);
 void AddImportCommand(CLI::App& app);
 void AddSplitCommand(CLI::App& app);
+void AddPredictCommand(CLI::App& app);
 // Last: they describe the subcommands added before them.
 void AddCompletionCommand(CLI::App& app);
 void AddManPageCommand(CLI::App& app);

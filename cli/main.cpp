@@ -108,6 +108,7 @@ int main(int argc, char** argv)
     AddTuneMergeCommand(app);
     AddImportCommand(app);
     AddSplitCommand(app);
+    AddPredictCommand(app);
     AddCompletionCommand(app);
     AddManPageCommand(app);
     DecidePainting(app);
