@@ -41,7 +41,11 @@ public:
     std::string make_option_opts(const CLI::Option* option) const override
     {
         std::string out;
-        if (option->get_type_size() != 0) {
+        // Where the option spells its value out itself (a list: F,F,...), that is all it shows.
+        if (!option->get_option_text().empty()) {
+            out += " " + option->get_option_text();
+            if (option->get_required()) out += " " + get_label("REQUIRED");
+        } else if (option->get_type_size() != 0) {
             QStringList parts = QString::fromStdString(get_label(option->get_type_name())).split(QLatin1Char(':'));
             // "TEXT" tells a user nothing: a value's checker ("FILE.png") or a positional's own
             // name ("NET") says what it takes.
@@ -198,6 +202,8 @@ std::string UsageMessage(const CLI::Error& error)
             said = Tr("Help", "%1 needs a value").arg(match.captured(1));
         else if (matches("Expected (?:exactly|at least) (\\d+) arguments? to (.+), got (\\d+)"))
             said = Tr("Help", "%1 takes %2 values, not %3").arg(match.captured(2), match.captured(1), match.captured(3));
+        else if (matches("(.+): At least (\\d+) required but received (\\d+)"))
+            said = Tr("Help", "%1 takes at least %2 values, not %3").arg(match.captured(1), match.captured(2), match.captured(3));
     }
     return (said.isEmpty() ? what : said).toStdString();
 }

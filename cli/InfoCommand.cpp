@@ -80,7 +80,8 @@ void Info(const TInfoOptions& options)
     // The library's names (layered, FANN_TRAIN_RPROP) stay as they are, as in the JSON.
     QString text = Tr("InfoCommand", "layers: %1").arg(QString::number(count)) + "\n";
     for (std::uint32_t l = 0; l < count; ++l) {
-        text += Tr("InfoCommand", "  layer %1: %2 neurons, %3 bias")
+        text += (neurons[l] == 1 ? Tr("InfoCommand", "  layer %1: %2 neuron, %3 bias")
+                                 : Tr("InfoCommand", "  layer %1: %2 neurons, %3 bias"))
                     .arg(QString::number(l), QString::number(neurons[l]), QString::number(bias[l]));
         if (!functions[l].empty())
             text += Tr("InfoCommand", ", %1").arg(ShownNames(functions[l]));

@@ -139,6 +139,8 @@ void AddSplitCommand(CLI::App& app)
                           ->expected(2, 1000)
                           ->check(CLI::PositiveNumber)
                           ->check(FloatBetween(0, std::numeric_limits<float>::max()));
+    // The help shows the list as it is written, not the parser's element type and count.
+    fractions->option_text("F,F,...");
     command
         ->add_option("--folds", options->folds,
                      TrS("SplitCommand", "k folds: -o NAME writes NAME-i-train.data and NAME-i-test.data for each "
