@@ -402,6 +402,38 @@ wrong answer</source>
         <source>more fields than the first row&apos;s %1</source>
         <translation>フィールドが最初の行の %1 個より多くあります</translation>
     </message>
+    <message>
+        <source>numbers with decimal commas need another delimiter than the comma</source>
+        <translation>小数点にコンマを使う数には、コンマ以外の区切り文字が必要です</translation>
+    </message>
+    <message>
+        <source>%1 is categorical but not an input column</source>
+        <translation>%1 はカテゴリの列ですが、入力の列ではありません</translation>
+    </message>
+    <message>
+        <source>outputs are chosen where inputs alone are read</source>
+        <translation>入力だけを読むところで出力が選ばれています</translation>
+    </message>
+    <message>
+        <source>an empty field, and the value for empty fields, &apos;%1&apos;, is not a number</source>
+        <translation>空のフィールドです。空のフィールドに入れる値 &apos;%1&apos; は数ではありません</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number (C format: 0.5, 1e-3); a column of text can be taken as categorical, one input per level: --categorical %2</source>
+        <translation>&apos;%1&apos; は数ではありません（C の書式: 0.5、1e-3）。文字の列はカテゴリとして、水準ごとに入力 1 つにできます: --categorical %2</translation>
+    </message>
+    <message>
+        <source>%1 is not one of the column&apos;s levels</source>
+        <translation>%1 はこの列の水準のどれでもありません</translation>
+    </message>
+    <message>
+        <source>every row has an empty field: %1 rows dropped</source>
+        <translation>どの行にも空のフィールドがあります: %1 行を除きました</translation>
+    </message>
+    <message>
+        <source>%1 has no values to fill its empty fields from</source>
+        <translation>%1 には空のフィールドを埋めるもとになる値がありません</translation>
+    </message>
 </context>
 <context>
     <name>CurveChart</name>
@@ -559,6 +591,10 @@ wrong answer</source>
         <source>the class %1 is named twice</source>
         <translation>クラス %1 が二度あります</translation>
     </message>
+    <message>
+        <source>the levels&apos; inputs overlap or lie past the inputs</source>
+        <translation>水準の入力が重なっているか、入力の範囲を超えています</translation>
+    </message>
 </context>
 <context>
     <name>DiagramLegend</name>
@@ -650,6 +686,30 @@ wrong answer</source>
     <message>
         <source>largest error per output:</source>
         <translation>出力ごとの最大誤差:</translation>
+    </message>
+    <message>
+        <source>mean squared error per output (the data&apos;s units):</source>
+        <translation>出力ごとの平均二乗誤差（データの単位）:</translation>
+    </message>
+    <message>
+        <source>mean absolute error per output (the data&apos;s units):</source>
+        <translation>出力ごとの平均絶対誤差（データの単位）:</translation>
+    </message>
+    <message>
+        <source>R² per output (- where the desired values are all one value):</source>
+        <translation>出力ごとの R²（正解の値がすべて同じときは -）:</translation>
+    </message>
+    <message>
+        <source>over all outputs: mean squared error %1, mean absolute error %2</source>
+        <translation>全出力で: 平均二乗誤差 %1、平均絶対誤差 %2</translation>
+    </message>
+    <message>
+        <source>mean squared error per output:</source>
+        <translation>出力ごとの平均二乗誤差:</translation>
+    </message>
+    <message>
+        <source>mean absolute error per output:</source>
+        <translation>出力ごとの平均絶対誤差:</translation>
     </message>
 </context>
 <context>
@@ -906,6 +966,10 @@ wrong answer</source>
         <source>%1 takes %2 values, not %3</source>
         <translation>%1 は %3 個ではなく %2 個の値を取ります</translation>
     </message>
+    <message>
+        <source>%1 takes at least %2 values, not %3</source>
+        <translation>%1 は %3 個ではなく %2 個以上の値を取ります</translation>
+    </message>
 </context>
 <context>
     <name>ImportCommand</name>
@@ -985,6 +1049,46 @@ wrong answer</source>
         <source>Columns to leave out, as --inputs takes them</source>
         <translation>使わない列。--inputs と同じ書き方</translation>
     </message>
+    <message>
+        <source>--like: no names beside %1 (%2)</source>
+        <translation>--like: %1 の隣に名前がありません（%2）</translation>
+    </message>
+    <message>
+        <source>categorical %1: %2 levels (%3)</source>
+        <translation>カテゴリ %1: 水準 %2 個（%3）</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>%1列目</translation>
+    </message>
+    <message>
+        <source>empty fields in %1: %2, filled with %3</source>
+        <translation>%1 の空のフィールド: %2 個、%3 で埋めました</translation>
+    </message>
+    <message>
+        <source>empty fields in %1: %2</source>
+        <translation>%1 の空のフィールド: %2 個</translation>
+    </message>
+    <message>
+        <source>rows dropped for empty fields: %1</source>
+        <translation>空のフィールドのために除いた行: %1</translation>
+    </message>
+    <message>
+        <source>Empty fields: drop (the rows that have one), mean or median (of the column&apos;s values), or a value to fill in (default: refused)</source>
+        <translation>空のフィールド: drop（その行を除く）、mean か median（列の値の平均か中央値）、または埋める値（既定: 拒否）</translation>
+    </message>
+    <message>
+        <source>Input columns of text, as --inputs takes them: each level (sorted) one input, 1 for the row&apos;s level and 0 for the others; the levels are kept in the names</source>
+        <translation>文字の入力の列。--inputs と同じ書き方: 水準（整列）ごとに入力 1 つ、その行の水準は 1、ほかは 0。水準は名前のファイルに残す</translation>
+    </message>
+    <message>
+        <source>Numbers are written with a decimal comma (0,5); the delimiter is then not the comma</source>
+        <translation>数は小数点にコンマを使って書かれている（0,5）。そのとき区切り文字はコンマではない</translation>
+    </message>
+    <message>
+        <source>Map the table as the one that made this data file (or network) was mapped: its categorical columns&apos; levels and its classes, from its names</source>
+        <translation>このデータファイル（またはネットワーク）を作った表と同じように表を対応付ける: カテゴリの列の水準とクラスを、その名前のファイルから取る</translation>
+    </message>
 </context>
 <context>
     <name>InfoCommand</name>
@@ -1035,6 +1139,10 @@ wrong answer</source>
     <message>
         <source>, %1</source>
         <translation>、%1</translation>
+    </message>
+    <message>
+        <source>  layer %1: %2 neuron, %3 bias</source>
+        <translation>  レイヤー %1: ニューロン %2 個、バイアス %3 個</translation>
     </message>
 </context>
 <context>
@@ -1240,6 +1348,17 @@ wrong answer</source>
         <source>An existing folder</source>
         <translation>既存のフォルダー</translation>
     </message>
+    <message>
+        <source>Answer the rows of a new table with the class that a network trained on an imported table gives, found by the names beside it.</source>
+        <translation>取り込んだ表で学習させたネットワークが答えるクラスを、新しい表の各行に付けます。列は隣の名前のファイルで見つけます。</translation>
+    </message>
+</context>
+<context>
+    <name>NamesFile</name>
+    <message>
+        <source>cannot remove the names of another network: %1</source>
+        <translation>別のネットワークの名前のファイルを削除できません: %1</translation>
+    </message>
 </context>
 <context>
     <name>OutputFiles</name>
@@ -1296,6 +1415,41 @@ wrong answer</source>
     </message>
 </context>
 <context>
+    <name>PredictCommand</name>
+    <message>
+        <source>no names beside %1 (%2): the table&apos;s columns are found by the names that its training data was imported with</source>
+        <translation>%1 の隣に名前がありません（%2）: 表の列は、学習データを取り込んだときの名前で見つけます</translation>
+    </message>
+    <message>
+        <source>cannot open: %1: %2</source>
+        <translation>開けません: %1: %2</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>標準入力</translation>
+    </message>
+    <message>
+        <source>the table&apos;s columns give %1 inputs where the network has %2</source>
+        <translation>表の列から入力が %1 個できますが、ネットワークの入力は %2 個です</translation>
+    </message>
+    <message>
+        <source>A network&apos;s answers for the rows of a table (CSV, TSV), its columns found by the names beside the network (NET.names) as the import of its training data found them: each row with the class, or the outputs in the data&apos;s units, appended as a column</source>
+        <translation>表（CSV、TSV）の各行に対するネットワークの答え。列は、学習データを取り込んだときと同じく、ネットワークの隣の名前のファイル（NET.names）で見つける: 各行の後ろに、クラスか、データの単位の出力を列として付ける</translation>
+    </message>
+    <message>
+        <source>The table (- for standard input)</source>
+        <translation>表（- は標準入力）</translation>
+    </message>
+    <message>
+        <source>Write the table with its answers to this file (default: standard output)</source>
+        <translation>答えを付けた表をこのファイルに書く（既定: 標準出力）</translation>
+    </message>
+    <message>
+        <source>Numbers are written with a decimal comma (0,5)</source>
+        <translation>数は小数点にコンマを使って書かれている（0,5）</translation>
+    </message>
+</context>
+<context>
     <name>RunCommand</name>
     <message>
         <source>line %1: </source>
@@ -1338,8 +1492,12 @@ wrong answer</source>
         <translation>%1 行目: %2 バイトより長い行です（このネットワークの入力の 1 行はそこまでです）</translation>
     </message>
     <message>
-        <source>End each line with the class that the outputs answer: the largest output&apos;s (the first of equal ones), for one output 1 from the middle of its range on, else 0; named by NET.names where it names classes</source>
-        <translation>各行の最後に出力が答えるクラスを書く: 最大の出力のクラス（等しいものは先のもの）、出力が 1 つなら範囲の中央以上で 1、それ以外は 0。NET.names がクラスの名前を持つときはその名前</translation>
+        <source>no class names beside the network (%1 is missing or names no classes): each class is its output&apos;s number, counted from 0; with one output, 1 from the middle of its range on, else 0</source>
+        <translation>ネットワークの隣にクラスの名前がありません（%1 がないか、クラスの名前がありません）: 各クラスはその出力の番号で、0 から数えます。出力が 1 つなら、範囲の中央以上で 1、それ以外は 0</translation>
+    </message>
+    <message>
+        <source>End each line with the class that the outputs answer: the largest output&apos;s (the first of equal ones), for one output 1 from the middle of its range on, else 0; named by NET.names where it names classes, else numbered from 0 as the outputs are</source>
+        <translation>各行の最後に出力が答えるクラスを付ける: 最大の出力のもの（等しいものは先のもの）、出力が 1 つなら範囲の中央以上で 1、それ以外は 0。NET.names がクラスの名前を持つときはその名前、なければ出力と同じく 0 から数えた番号</translation>
     </message>
 </context>
 <context>
@@ -1441,6 +1599,17 @@ wrong answer</source>
     <message>
         <source>new random numbers each run</source>
         <translation>実行ごとに新しい乱数</translation>
+    </message>
+</context>
+<context>
+    <name>SideCarNames</name>
+    <message>
+        <source>inputs with one value throughout, scaled to the middle of their range (they carry nothing to learn from): %1</source>
+        <translation>値がすべて同じ入力は、範囲の中央にスケーリングしました（学習できることがありません）: %1</translation>
+    </message>
+    <message>
+        <source>the names in %1 have no column names (the data came from a table without a header row): a table&apos;s columns cannot be found by them</source>
+        <translation>%1 の名前には列の名前がありません（データは見出し行のない表から作られました）: それでは表の列を見つけられません</translation>
     </message>
 </context>
 <context>
@@ -1577,10 +1746,6 @@ wrong answer</source>
 <context>
     <name>TestCommand</name>
     <message>
-        <source>A network&apos;s error on a training-data file, without training: mean squared error, bit fails, largest error per output</source>
-        <translation>学習せずに、学習データファイルに対するネットワークの誤差を求める: 平均二乗誤差、ビット失敗数、出力ごとの最大誤差</translation>
-    </message>
-    <message>
         <source>The error of the network in fixed point (export --fixed), as the library&apos;s fixed-point build runs it</source>
         <translation>固定小数点にしたネットワーク（export --fixed）の誤差。ライブラリの固定小数点版が実行するとおりに求める</translation>
     </message>
@@ -1599,6 +1764,14 @@ wrong answer</source>
     <message>
         <source>The outputs are classes: also accuracy, each class&apos;s precision, recall and F1, and the confusion matrix; the largest output wins (the first of equal ones), a single output decides between two classes at --threshold. Given where a side-car of names (DATA.names or NET.names) says so, or where the data&apos;s several outputs are one-hot; the classes are named from the side-car</source>
         <translation>出力はクラス: 正解率、クラスごとの適合率・再現率・F1、混同行列も出す。最大の出力が勝ち（等しいものは先のもの）、出力が 1 つなら --threshold で 2 クラスを分ける。名前のファイル（DATA.names か NET.names）がクラスと言うとき、またはデータの複数の出力が one-hot のときは指定なしでも出す。クラスの名前は名前のファイルから取る</translation>
+    </message>
+    <message>
+        <source>A network&apos;s error on a training-data file, without training: mean squared error, bit fails, largest error per output; for outputs that are not classes, the mean squared and absolute errors in the data&apos;s units and R² per output</source>
+        <translation>学習させずに、学習データのファイルに対するネットワークの誤差を求める: 平均二乗誤差、ビット失敗、出力ごとの最大誤差。出力がクラスでなければ、データの単位での平均二乗誤差と平均絶対誤差、出力ごとの R² も</translation>
+    </message>
+    <message>
+        <source>Write each sample&apos;s desired and answered outputs, in the data&apos;s units, to this CSV file</source>
+        <translation>各サンプルの正解の出力と答えた出力を、データの単位で、この CSV ファイルに書く</translation>
     </message>
 </context>
 <context>
@@ -2057,6 +2230,10 @@ wrong answer</source>
     <message>
         <source>stopped at epoch %1: no new best in %2 reports</source>
         <translation>%1 エポックで停止: %2 回の報告で最良の更新なし</translation>
+    </message>
+    <message>
+        <source>error %1, validation error %2 (mean squared, the data&apos;s units)</source>
+        <translation>誤差 %1、検証誤差 %2（平均二乗、データの単位）</translation>
     </message>
 </context>
 <context>

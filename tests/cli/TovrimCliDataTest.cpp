@@ -256,10 +256,15 @@ TEST_F(TovrimCliData, RunAndInfoShowTheNames)
             words << line.section(' ', -1);
         return words.join(' ');
     };
-    EXPECT_EQ(lastWords({"run", net, "--class"}), "1 2 3 1");
+    // Without names, the classes are the outputs' numbers, counted from 0, as standard error says once.
+    EXPECT_EQ(lastWords({"run", net, "--class"}), "0 1 2 0");
+    const Result unnamed = Cli({"run", net, "--class"}, "1 0\n0 1\n", {"LANGUAGE=en"});
+    EXPECT_EQ(unnamed.err.count("counted from 0"), 1) << unnamed.err.toStdString();
+    EXPECT_TRUE(unnamed.err.contains("animals.net.names")) << unnamed.err.toStdString();
     const Result plain = Cli({"info", net});
     folder.Write("animals.net.names", AnimalsNames);
     EXPECT_EQ(lastWords({"run", net, "--class"}), "cat dog emu cat");
+    EXPECT_TRUE(Cli({"run", net, "--class"}, "1 0\n").err.isEmpty());
     EXPECT_EQ(Cli({"run", net, "--class", "0", "1"}).out, Cli({"run", net, "0", "1"}).out.chopped(1) + " dog\n");
 
     const Result info = Cli({"info", net});
@@ -267,6 +272,136 @@ TEST_F(TovrimCliData, RunAndInfoShowTheNames)
     const QJsonObject names = QJsonDocument::fromJson(Cli({"info", "--json", net}).out).object().value("names").toObject();
     EXPECT_EQ(QJsonDocument(names).toJson(QJsonDocument::Compact),
               R"({"class_column":"kind, as seen","classes":["cat","dog","emu"],"inputs":["x","y"]})");
+}
+
+// Outputs that are values: test scores them in the data's units against hand-worked figures
+// (two linear outputs, x and 2x + 1, missing by 1 twice and by 3 once), and writes each sample's
+// desired and answered outputs.
+TEST_F(TovrimCliData, TestScoresValuesAndWritesThePredictions)
+{
+    std::string text = testfiles::NetworkText({1, 2}, {1.0f, 0.0f, 2.0f, 1.0f});
+    for (std::size_t at; (at = text.find("(2, 3, 0.5)")) != std::string::npos;) text.replace(at, 11, "(2, 0, 1.0)");
+    const QString net = folder.Write("linear.net", text);
+    const QString data = folder.Write("five.data", "5 1 2\n0\n0 1\n1\n1 3\n2\n3 5\n3\n3 7\n4\n5 12\n");
+    const QString predictions = folder.Path("predictions.csv");
+    const Result r = Cli({"test", "--json", net, data, "--predictions", predictions});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonObject g = QJsonDocument::fromJson(r.out).object().value("regression").toObject();
+    const auto near = [](const QJsonValue& value, double expected) { EXPECT_NEAR(value.toDouble(), expected, 1e-6); };
+    near(g["mse"].toArray()[0], 0.4);
+    near(g["mse"].toArray()[1], 1.8);
+    near(g["mae"].toArray()[0], 0.4);
+    near(g["mae"].toArray()[1], 0.6);
+    near(g["r2"].toArray()[0], 1.0 - 2.0 / 15.2);
+    near(g["r2"].toArray()[1], 1.0 - 9.0 / 71.2);
+    near(g["mse_overall"], 1.1);
+    near(g["mae_overall"], 0.5);
+    EXPECT_EQ(Contents(predictions), "desired_0,desired_1,answered_0,answered_1\n0,1,0,1\n1,3,1,3\n3,5,2,5\n3,7,3,7\n5,12,4,9\n");
+    const QString shown = QString::fromUtf8(Cli({"test", net, data}, {}, {"LANGUAGE=en"}).out);
+    EXPECT_TRUE(shown.contains("mean absolute error per output: 0.4 0.6\n")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("over all outputs: mean squared error 1.1, mean absolute error 0.5\n")) << shown.toStdString();
+    // A class report has no regression scores.
+    EXPECT_FALSE(QJsonDocument::fromJson(Cli({"test", "--json", folder.Write("animals.net", AnimalsNetwork()),
+                                              folder.Write("animals.data", AnimalsData)})
+                                             .out)
+                     .object()
+                     .contains("regression"));
+}
+
+// A table as it comes: empty fields filled and counted, a text column as one input per level, the
+// levels carried by the names to a second table imported --like the first, and to predict.
+TEST_F(TovrimCliData, ImportTakesTablesAsTheyComeAndPredictMapsNewRowsTheSameWay)
+{
+    const QString first = folder.Write("first.csv", "colour;size;kind\nred;1,5;a\nblue;;b\nred;2,5;a\n");
+    const QString data = folder.Path("first.data");
+    const Result r = Cli({"import", first, "--class", "kind", "--categorical", "colour", "--missing", "mean",
+                          "--decimal-comma", "-o", data},
+                         {}, {"LANGUAGE=en"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(Contents(data), "3 3 2\n0 1 1.5\n1 0\n1 0 2\n0 1\n0 1 2.5\n1 0\n");
+    EXPECT_TRUE(r.out.contains("categorical colour: 2 levels (blue, red)\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("empty fields in column 2 (size): 1, filled with 2\n")) << r.out.toStdString();
+    const QString second = folder.Write("second.csv", "kind;size;colour\nb;7;red\n");
+    ASSERT_EQ(Cli({"import", second, "--class", "kind", "--like", data, "-o", folder.Path("second.data")}).code, 0);
+    EXPECT_EQ(Contents(folder.Path("second.data")), "1 3 2\n0 1 7\n0 1\n");
+    EXPECT_EQ(Contents(folder.Path("second.data.names")), Contents(data + ".names"));
+    const Result text = Cli({"import", first, "--class", "kind", "--decimal-comma", "-o", folder.Path("t.data")},
+                            {}, {"LANGUAGE=en"});
+    EXPECT_EQ(text.code, 1);
+    EXPECT_TRUE(text.err.contains("line 2, column 1 (colour): 'red' is not a number")) << text.err.toStdString();
+    EXPECT_TRUE(text.err.contains("--categorical colour")) << text.err.toStdString();
+
+    // A network of that data's shape with its names answers new rows, columns in any order and
+    // the class column absent; the answers are run's.
+    const QString net = folder.Path("first.net");
+    ASSERT_EQ(Cli({"train-file", folder.Write("fresh.net", testfiles::NetworkText({3, 2}, {1, -1, 0.5f, 0, -1, 1, 0.25f, 0})),
+                   data, "--max-epochs", "0", "-o", net})
+                  .code,
+              0);
+    const auto classOf = [&](const char* inputs) {
+        return QString::fromUtf8(Cli({"run", net, "--class"}, inputs).out).trimmed().section(' ', -1);
+    };
+    const QString rows = folder.Write("new.csv", "size,colour,note\n3,blue,\"x, y\"\n-2,red,z\n");
+    const Result predicted = Cli({"predict", net, rows});
+    ASSERT_EQ(predicted.code, 0) << predicted.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(predicted.out),
+              "size,colour,note,kind\n3,blue,\"x, y\"," + classOf("1 0 3\n") + "\n-2,red,z," + classOf("0 1 -2\n") + "\n");
+    const QString bad = folder.Write("bad.csv", "size,colour\n3,blue\n1,green\n");
+    const QString kept = folder.Write("kept.csv", "keep me");
+    const Result refused = Cli({"predict", net, bad, "-o", kept}, {}, {"LANGUAGE=en"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("line 3, column 2 (colour): green is not one of the column's levels")) << refused.err.toStdString();
+    EXPECT_EQ(Contents(kept), "keep me");
+    QFile::remove(net + ".names");
+    EXPECT_TRUE(Cli({"predict", net, rows}, {}, {"LANGUAGE=en"}).err.contains("no names beside"));
+}
+
+// The names never lost: a side-car left beside a network written anew is removed; export's C
+// header names the classes behind a macro.
+TEST_F(TovrimCliData, NamesAreNeverLeftStaleAndTravelIntoTheCode)
+{
+    const QString net = folder.Path("n.net");
+    folder.Write("n.net.names", AnimalsNames);
+    ASSERT_EQ(Cli({"create", "2", "3", "-o", net}).code, 0);
+    EXPECT_FALSE(QFile::exists(net + ".names"));
+    folder.Write("n.net.names", AnimalsNames);
+    ASSERT_EQ(Cli({"train-file", net, folder.Write("bare.data", AnimalsData), "--max-epochs", "1", "-o", net}).code, 0);
+    EXPECT_EQ(Contents(net + ".names").toStdString(), AnimalsNames);  // carried from the network trained on
+    ASSERT_EQ(Cli({"train-file", folder.Write("other.net", AnimalsNetwork()), folder.Path("bare.data"), "--max-epochs",
+                   "1", "-o", net})
+                  .code,
+              0);
+    EXPECT_FALSE(QFile::exists(net + ".names"));
+
+    const QString animals = folder.Write("animals.net", AnimalsNetwork());
+    folder.Write("animals.net.names", AnimalsNames);
+    ASSERT_EQ(Cli({"export", animals, "--c", folder.Path("animals.c"), "--name", "zoo"}).code, 0);
+    const QString header = QString::fromUtf8(Contents(folder.Path("animals.h")));
+    EXPECT_TRUE(header.contains(" *     1: dog\n")) << header.toStdString();
+    EXPECT_TRUE(header.contains("#ifdef ZOO_WITH_CLASS_NAMES\nstatic const char *const zoo_class_names[ZOO_NUM_OUTPUT] = "
+                                "{\"cat\", \"dog\", \"emu\"};\n#endif\n"))
+        << header.toStdString();
+}
+
+// A scaled network's validation error is in the data's units: the error test measures on the
+// validation data for the network saved at the best report.
+TEST_F(TovrimCliData, AScaledNetworksValidationErrorIsInTheDataUnits)
+{
+    const QString raw = folder.Write("raw.data", testfiles::RawSumsText());
+    const QString fresh = folder.Path("fresh.net"), best = folder.Path("best.net");
+    ASSERT_EQ(Cli({"create", "2", "3", "1", "--seed", "1", "-o", fresh}).code, 0);
+    const QStringList training{"train-file", fresh, raw, "--scale", "--max-epochs", "40", "--curve-every", "10",
+                               "--validate", raw, "--keep-best", "-o", best};
+    const Result r = Cli(training + QStringList{"--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(o["validation_units"].toString(), "raw");
+    const double said = o["best"].toObject()["validation_mse"].toDouble();
+    const double measured = QJsonDocument::fromJson(Cli({"test", "--json", best, raw}).out)
+                                .object()["regression"].toObject()["mse_overall"].toDouble();
+    EXPECT_NEAR(said, measured, 1e-5 * measured);
+    EXPECT_GT(said, 0.0);
+    EXPECT_TRUE(Cli(training, {}, {"LANGUAGE=en"}).out.contains("(mean squared, the data's units)"));
 }
 
 } // namespace

@@ -69,6 +69,8 @@ TEST_F(TovrimCliHelp, OptionsShowTheirRangesDefaultsAndChoicesInWords)
         {"tune", "--test", {"--test DATA "}},
         {"tune", "--chart", {"--chart (FILE.png) OR (FILE.svg)"}},
         {"import", "--inputs", {"--inputs COLS "}},
+        {"split", "--fractions", {"--fractions F,F,... "}, {"POSITIVE", " x 2"}},
+        {"import", "--missing", {"--missing drop|mean|median|VALUE "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.command + " " + c.option).toStdString());
@@ -118,6 +120,7 @@ TEST_F(TovrimCliHelp, UsageErrorsAreTranslatedAndNameTheOption)
     const QString kept = folder.Write("kept.net", "keep me");
     const TCliCase cases[] = {
         {{"tune", "--layers", "2", "0", "1", data}, 2, "tovrim-cli: --layers: 1 以上でなければなりません"},
+        {{"create", "2", "-o", kept}, 2, "tovrim-cli: SIZE は 1 個ではなく 2 個以上の値を取ります"},
         {{"train", "--epochs", "1e3", "-o", kept}, 2, "tovrim-cli: --epochs: '1e3' は整数ではありません"},
         {{"train", "--epochs", "99999999999", "-o", kept}, 2, "--epochs: '99999999999' は大きすぎます: 最大 2147483647"},
         {{"train", "--seed", "abc", "-o", kept}, 2, "--seed: 'abc' は整数ではありません"},

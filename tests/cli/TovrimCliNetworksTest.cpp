@@ -173,7 +173,13 @@ TEST(TovrimCliNetworks, TestMeasuresTheErrorOnAFile)
     const testfiles::Folder folder;
     const QString net = folder.Write("zero.net", testfiles::NetworkText({2, 1}, {0, 0, 0}));
     const QString data = folder.Write("d.data", "2 2 1\n0 0\n0.5\n1 1\n1\n");
-    const QByteArray expected = "samples: 2\nmse: 0.125\nbit fail: 1 (limit 0.35)\nlargest error per output: 0.5\n";
+    // The outputs are values, so their errors follow in the data's units: the desired values' mean
+    // is 0.75, their squared deviations 0.125, so R² is 1 - 0.25 / 0.125.
+    const QByteArray expected = "samples: 2\nmse: 0.125\nbit fail: 1 (limit 0.35)\nlargest error per output: 0.5\n"
+                                "mean squared error per output: 0.125\n"
+                                "mean absolute error per output: 0.25\n"
+                                "R² per output (- where the desired values are all one value): -1\n"
+                                "over all outputs: mean squared error 0.125, mean absolute error 0.25\n";
     const QStringList english{"LANGUAGE=en"};
     const Result text = Cli({"test", net, data}, {}, english);
     ASSERT_EQ(text.code, 0) << text.err.toStdString();
@@ -201,7 +207,8 @@ TEST(TovrimCliNetworks, ScaledNetworksLabelTheirUnits)
     ASSERT_EQ(text.code, 0) << text.err.toStdString();
     const QRegularExpressionMatch said =
         QRegularExpression("^samples: 4\\nmse \\(scaled units\\): (\\S+)\\nbit fail \\(scaled units\\): \\d+ \\(limit "
-                           "0\\.35\\)\\nlargest error per output \\(the data's units\\): (\\S+)\\n$")
+                           "0\\.35\\)\\nlargest error per output \\(the data's units\\): (\\S+)\\n"
+                           "mean squared error per output \\(the data's units\\): \\S+\\n(?:.*\\n){3}$")
             .match(QString::fromUtf8(text.out));
     ASSERT_TRUE(said.hasMatch()) << text.out.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(Cli({"test", "--json", scaled, raw}).out).object();
@@ -220,14 +227,27 @@ TEST(TovrimCliNetworks, ScaledNetworksLabelTheirUnits)
               (QJsonObject{{"mse", "raw"}, {"bit_fail", "raw"}, {"max_error", "raw"}}));
     EXPECT_FALSE(QString::fromUtf8(Cli({"test", fresh, raw}, {}, {"LANGUAGE=en"}).out).contains("units"));
 
+    // Inputs of one value throughout are scaled to the middle, said once by number and name.
     const QString constant = folder.Write("constant.data", "3 3 1\n1 0 5\n0\n1 1 5\n1\n1 2 5\n0.5\n");
+    folder.Write("constant.data.names", "tovrim-names 1\ninputs 3\nbias\nx\nflat\noutputs 1\ny\n");
     const QString fresh3 = folder.Path("fresh3.net"), kept = folder.Write("kept.net", "keep me");
     ASSERT_EQ(Cli({"create", "3", "2", "1", "-o", fresh3}).code, 0);
-    const QString both = "スケーリングできません: 入力 1, 3 の値がすべて同じです";
+    for (const QStringList& command : {QStringList{"train-file", fresh3, constant, "--max-epochs", "5"},
+                                       QStringList{"cascade", constant, "--max-neurons", "1"}}) {
+        const QString trained = folder.Path("constant.net");
+        const Result r = Cli(command + QStringList{"--scale", "-o", trained}, {}, {"LANGUAGE=en"});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err.count("one value throughout"), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("1 (bias), 3 (flat)")) << r.err.toStdString();
+        EXPECT_TRUE(std::isfinite(QJsonDocument::fromJson(Cli({"test", "--json", trained, constant}).out).object().value("mse").toDouble()));
+    }
+    // An output of one value throughout has nothing to scale by: refused.
+    const QString flatOutput = folder.Write("flat-output.data", "3 3 1\n1 0 5\n0.5\n1 1 4\n0.5\n1 2 5\n0.5\n");
+    const QString refused = "スケーリングできません: 出力 1 の値がすべて同じです";
     const TCliCase cases[] = {
-        {{"train-file", fresh3, constant, "-o", kept, "--scale"}, 1, both},
-        {{"cascade", constant, "-o", kept, "--scale"}, 1, both},
-        {{"tune", constant, "--layers", "3", "2", "1", "--epochs", "2", "--scale", "-o", kept}, 1, both},
+        {{"train-file", fresh3, flatOutput, "-o", kept, "--scale"}, 1, refused},
+        {{"cascade", flatOutput, "-o", kept, "--scale"}, 1, refused},
+        {{"tune", flatOutput, "--layers", "3", "2", "1", "--epochs", "2", "--scale", "-o", kept}, 1, refused},
     };
     ExpectEach(cases, [&](const Result& r) {
         EXPECT_EQ(Contents(kept), "keep me");

@@ -150,7 +150,7 @@ TEST_F(TovrimCli, InfoDescribesTheNetwork)
     const QString made = folder.Path("made.net");
     ASSERT_EQ(Cli({"create", "2", "3", "1", "--hidden-function", "elliot", "--output-function", "linear", "-o", made}).code, 0);
     const Result text = Cli({"info", made}, {}, {"LANGUAGE=en"});
-    EXPECT_TRUE(text.out.contains("  layer 1: 3 neurons, 1 bias, elliot\n  layer 2: 1 neurons, 0 bias, linear\n"))
+    EXPECT_TRUE(text.out.contains("  layer 1: 3 neurons, 1 bias, elliot\n  layer 2: 1 neuron, 0 bias, linear\n"))
         << text.out.toStdString();
     EXPECT_TRUE(text.out.contains("training algorithm: rprop\n")) << text.out.toStdString();
 }
